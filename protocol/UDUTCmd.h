@@ -1,0 +1,25 @@
+#pragma once
+
+// The sensor protocol over the serial link: the shared frames and the one transaction routine.
+
+#include "protocol/Frame.h"
+
+#include <cstdint>
+
+namespace orsa {
+
+class TDUT;
+
+// The shared request and reply frames. A command routine writes its command byte and payload into
+// TxFrame from offset 2, calls Transact, and reads the reply from RxFrame before the next transaction.
+extern uint8_t TxFrame[kFrameSize];
+extern uint8_t RxFrame[kFrameSize];
+
+constexpr uint16_t kReplyTimeoutMs = 100;
+
+// Completes and sends the request of n command-and-payload bytes to the sensor's address, reads the
+// reply and checks it. Returns the reply length, or kTrNoReply, kTrBadFrame, kTrBadChecksum,
+// kTrPortFailure (see TransactResult).
+uint16_t Transact(const TDUT &sensor, std::size_t n);
+
+} // namespace orsa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+namespace orsa {
+
+// The serial link's notifications as they reach the GUI thread: the transmit and receive lamps and
+// the port log. The log window and `orsa-cli --verbose` listen here; this is the program's only log.
+class PortLog : public QObject {
+    Q_OBJECT
+public:
+    static PortLog &instance();
+
+    // A worker line: time of day in the locale's long time format, '.', milliseconds, a blank, text.
+    void appendTimed(const QString &text);
+    // A line of a blocking call of its own (no time prefix).
+    void appendPlain(const QString &text);
+
+    void indicateTx();
+    void indicateRx();
+
+    QDateTime lastTxTime() const { return m_lastTx; }
+    QDateTime lastRxTime() const { return m_lastRx; }
+
+signals:
+    void line(const QString &text);
+    void txIndicated();
+    void rxIndicated();
+
+private:
+    PortLog() = default;
+    QDateTime m_lastTx;
+    QDateTime m_lastRx;
+};
+
+// Formats a worker log line: the text is trimmed of blanks and control characters, and a text of 300
+// characters or more is cut to its first 30 before trimming.
+QString FormatPortLogLine(const QTime &time, const QString &text);
+
+} // namespace orsa
