@@ -1,0 +1,10 @@
+#include "SensorDefaults.h"
+
+namespace orsa {
+
+SensorDefaults &CurrentSensorDefaults() {
+    static SensorDefaults defaults;
+    return defaults;
+}
+
+} // namespace orsa
