@@ -1,0 +1,234 @@
+// The serial link against a scripted pseudo-terminal peer: opening, failures, sending, end-of-reply
+// detection, speed changes, and the rule that a late result never reaches a later caller.
+
+#include "ScriptedPty.h"
+#include "serial/URS232.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+using namespace orsa;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray result;
+    for (int value : values)
+        result.append(static_cast<char>(value));
+    return result;
+}
+
+} // namespace
+
+class SerialLinkTest : public QObject {
+    Q_OBJECT
+
+private:
+    QStringList m_log;
+
+    bool logContains(const QString &text) const {
+        for (const QString &line : m_log)
+            if (line.endsWith(text))
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase() {
+        connect(&PortLog::instance(), &PortLog::line, this, [this](const QString &line) { m_log << line; });
+    }
+
+    void init() { m_log.clear(); }
+
+    void cleanup() {
+        if (PortOpen)
+            close232();
+    }
+
+    void openingAMissingPortFailsWithTheWorkerLines() {
+        const QString name = QStringLiteral("/dev/orsa-no-such-port");
+        QCOMPARE(open232(name, 19200), uint8_t{255});
+        QVERIFY(!PortOpen);
+        QVERIFY(logContains(QStringLiteral("Инициализация порта ввода\\вывода ") + name + QStringLiteral("...")));
+        QVERIFY(logContains(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + name));
+        QCOMPARE(PortState, uint8_t{PsFailed});
+    }
+
+    void callsOnAClosedPortFailAndSaySo_data() {
+        QTest::addColumn<int>("call");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("rs232send") << 0 << QStringLiteral("rs232send: ошибка, порт не открыт.");
+        QTest::newRow("rs232rd") << 1 << QStringLiteral("rs232rd: ошибка, порт не открыт.");
+        QTest::newRow("rs232conf") << 2 << QStringLiteral("rs232conf: ошибка, порт не открыт.");
+        QTest::newRow("close232") << 3 << QStringLiteral("Ошибка close232(). Поток не существует.");
+    }
+
+    void callsOnAClosedPortFailAndSaySo() {
+        QFETCH(int, call);
+        QFETCH(QString, line);
+        uint8_t buffer[256] = {};
+        const uint8_t frame[4] = {0x31, 0xFF, 0x93, 0x07};
+        switch (call) {
+        case 0: QCOMPARE(rs232send(frame, 4), uint8_t{255}); break;
+        case 1: QCOMPARE(rs232rd(buffer, 100), uint16_t{0xFFFF}); break;
+        case 2: QCOMPARE(rs232conf(9600), uint8_t{255}); break;
+        case 3: close232(); break;
+        }
+        // These lines come from the calls themselves and carry no time prefix.
+        QCOMPARE(m_log, QStringList{line});
+        QVERIFY(!PortBusy);
+    }
+
+    void openSendReceiveClose() {
+        ScriptedPty peer;
+        QVERIFY(peer.isValid());
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        QVERIFY(PortOpen);
+        QCOMPARE(peer.clientSpeed(), 19200);
+        QVERIFY(logContains(QStringLiteral("Подключение к ") + peer.path() + QStringLiteral(" - успех!")));
+
+        const QByteArray reply = bytes({0x3E, 0x01, 0x93, 0x00, 0x01, 0x02, 0x07, 0xD0, 0x00, 0x55});
+        peer.answerNextRequest({{5, reply}});
+        const uint8_t request[9] = {0x31, 0x01, 0x93, 0xAB, 0x00, 0x10, 0xFF, 0x0A, 0x5C};
+        QCOMPARE(rs232send(request, 9), uint8_t{0});
+        QVERIFY(logContains(QStringLiteral("Send(9): 31 01 93 AB 00 10 FF 0A 5C")));
+        QVERIFY(peer.waitForReceived(9, 1000));
+        QCOMPARE(peer.received(), QByteArray(reinterpret_cast<const char *>(request), 9));
+
+        uint8_t buffer[256] = {};
+        QCOMPARE(rs232rd(buffer, 100), uint16_t(reply.size()));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer), reply.size()), reply);
+        QVERIFY(logContains(QStringLiteral("Recv(10): 3E 01 93 00 01 02 07 D0 00 55")));
+
+        close232();
+        QVERIFY(!PortOpen);
+        QVERIFY(logContains(QStringLiteral("Поток завершен")));
+        m_log.clear();
+        close232();
+        QCOMPARE(m_log, QStringList{QStringLiteral("Ошибка close232(). Поток не существует.")});
+    }
+
+    void openingAnOpenPortKeepsTheOldOne() {
+        ScriptedPty first;
+        ScriptedPty second;
+        QCOMPARE(open232(first.path(), 19200), uint8_t{0});
+        m_log.clear();
+        QCOMPARE(open232(second.path(), 9600), uint8_t{0});
+        QVERIFY(m_log.isEmpty());
+        QCOMPARE(first.clientSpeed(), 19200);
+        const uint8_t request[4] = {0x31, 0xFF, 0x93, 0x07};
+        QCOMPARE(rs232send(request, 4), uint8_t{0});
+        QVERIFY(first.waitForReceived(4, 1000));
+        QVERIFY(second.received().isEmpty());
+    }
+
+    void silenceGivesAnEmptyReplyAfterTheFirstByteWait() {
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        uint8_t buffer[256] = {};
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rs232rd(buffer, 100), uint16_t{0});
+        // Twelve sleeps of 10 ms for a 100 ms time-out, plus the pause after the read.
+        QVERIFY2(clock.elapsed() >= 120, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(logContains(QStringLiteral("Ответа не дождались")));
+        QCOMPARE(PortState, uint8_t{PsIdle});
+    }
+
+    void replySplitByAGap_data() {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("oneReply");
+        QTest::newRow("gap under 20 ms joins") << 8 << true;
+        QTest::newRow("gap over 20 ms splits") << 45 << false;
+    }
+
+    void replySplitByAGap() {
+        QFETCH(int, gapMs);
+        QFETCH(bool, oneReply);
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        const QByteArray head = bytes({0x3E, 0x01, 0x06, 0x15});
+        const QByteArray tail = bytes({0x10, 0x02, 0x20, 0x03, 0x44});
+        peer.answerNextRequest({{2, head}, {gapMs, tail}});
+        const uint8_t request[4] = {0x31, 0x01, 0x06, 0x00};
+        QCOMPARE(rs232send(request, 4), uint8_t{0});
+        uint8_t buffer[256] = {};
+        const uint16_t first = rs232rd(buffer, 100);
+        if (oneReply) {
+            QCOMPARE(first, uint16_t(head.size() + tail.size()));
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer), first), head + tail);
+        } else {
+            QCOMPARE(first, uint16_t(head.size()));
+            const uint16_t rest = rs232rd(buffer, 100);
+            QCOMPARE(rest, uint16_t(tail.size()));
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer), rest), tail);
+        }
+    }
+
+    void speedChangeReachesTheLine() {
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 9600), uint8_t{0});
+        QCOMPARE(peer.clientSpeed(), 9600);
+        for (uint32_t speed : {19200u, 38400u, 57600u, 115200u}) {
+            QCOMPARE(rs232conf(speed), uint8_t{0});
+            QCOMPARE(peer.clientSpeed(), int(speed));
+            QVERIFY(logContains(QStringLiteral("Conf: speed ") + QString::number(speed)));
+        }
+        QVERIFY(PortOpen);
+    }
+
+    void portBusyWhileAReceiveWaits() {
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        bool busySeen = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] { busySeen = busySeen || PortBusy; });
+        probe.start(5);
+        uint8_t buffer[256] = {};
+        QCOMPARE(rs232rd(buffer, 100), uint16_t{0});
+        probe.stop();
+        QVERIFY(busySeen);
+        QVERIFY(!PortBusy);
+    }
+
+    void aLateResultNeverReachesTheNextCaller() {
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        const uint8_t request[4] = {0x31, 0x01, 0x93, 0x00};
+        // The reply comes after the caller's wait (500 sleeps of 2 ms) is over, but within the
+        // worker's first-byte wait for a 1200 ms time-out.
+        peer.answerNextRequest({{1150, bytes({0x3E, 0x01, 0x93, 0x00, 0x11})}});
+        QCOMPARE(rs232send(request, 4), uint8_t{0});
+        uint8_t buffer[256] = {};
+        QCOMPARE(rs232rd(buffer, 1200), uint16_t{0xFFFF});
+        QVERIFY(!PortBusy);
+        std::fill(std::begin(buffer), std::end(buffer), uint8_t{0xEE});
+        // The worker finishes the abandoned receive first; its bytes must not appear here.
+        const uint16_t next = rs232rd(buffer, 100);
+        QCOMPARE(next, uint16_t{0});
+        QCOMPARE(buffer[0], uint8_t{0xEE});
+        QVERIFY(logContains(QStringLiteral("Recv(5): 3E 01 93 00 11")));
+    }
+
+    void theVanishedPortFailsTheNextSend() {
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        peer.hangUp();
+        const uint8_t request[4] = {0x31, 0x01, 0x93, 0x00};
+        uint8_t buffer[256] = {};
+        // Whichever call notices first, the link ends up closed and reports failure, never hangs.
+        const bool sent = rs232send(request, 4) == 0;
+        const uint16_t read = sent ? rs232rd(buffer, 100) : 0xFFFF;
+        if (PortOpen) {
+            QCOMPARE(read, uint16_t{0});
+            QCOMPARE(rs232send(request, 4), uint8_t{255});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!PortOpen, 3000);
+        QCOMPARE(rs232send(request, 4), uint8_t{255});
+        QVERIFY(logContains(QStringLiteral("rs232send: ошибка, порт не открыт.")));
+    }
+};
+
+QTEST_GUILESS_MAIN(SerialLinkTest)
+#include "tst_serial_link.moc"
