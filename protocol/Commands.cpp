@@ -56,11 +56,22 @@ std::optional<CommandInfo> FindCommand(uint8_t code) {
 
 std::size_t StampChangeBytes(uint8_t changeType) {
     switch (changeType) {
-    case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 16:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 16:
         return 1;
-    case 1: case 12: case 14:
+    case 1:
+    case 12:
+    case 14:
         return 2;
-    case 7: case 13: case 15:
+    case 7:
+    case 13:
+    case 15:
         return 6;
     default:
         return 0;

@@ -62,7 +62,7 @@ std::size_t StampChangeBytes(uint8_t changeType);
 
 // Line speeds the sensor supports and their codes (speed / 9600).
 constexpr uint32_t kSpeeds[] = {9600, 19200, 38400, 57600, 115200};
-uint8_t SpeedCode(uint32_t baud);       // 0 for a speed outside the five
-uint32_t SpeedFromCode(uint8_t code);   // 0 for an unknown code
+uint8_t SpeedCode(uint32_t baud);     // 0 for a speed outside the five
+uint32_t SpeedFromCode(uint8_t code); // 0 for an unknown code
 
 } // namespace orsa

@@ -15,8 +15,8 @@ enum StatKind : int { StatSuccess = 0, StatError = 1, StatInfo = 2 };
 
 // The values of the settings controls at the moment a settings change is stamped.
 struct SettingsSelection {
-    uint32_t speed = 0;    // selected line speed in baud; 0 when nothing is selected
-    int outMode = 0;       // 0..2
+    uint32_t speed = 0; // selected line speed in baud; 0 when nothing is selected
+    int outMode = 0;    // 0..2
     uint8_t outInterval = 0;
     uint8_t filterInterval = 0;
     uint16_t freqOutMax = 0;

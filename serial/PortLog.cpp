@@ -1,12 +1,15 @@
 #include "PortLog.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace orsa {
 
 namespace {
 
-bool isBlankOrControl(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+bool isBlankOrControl(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
 
 QString trimmed(const QString &text) {
     qsizetype begin = 0;
@@ -29,7 +32,14 @@ QString longTimeFormat() {
 } // namespace
 
 PortLog &PortLog::instance() {
-    static PortLog *log = new PortLog; // lives until exit; the worker may still notify at shutdown
+    // Lives until exit (the worker may still notify at shutdown) and always on the GUI thread, where
+    // the worker's blocking notifications must run, whichever thread asked for it first.
+    static PortLog *log = [] {
+        auto *created = new PortLog;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            created->moveToThread(app->thread());
+        return created;
+    }();
     return *log;
 }
 
@@ -39,9 +49,13 @@ QString FormatPortLogLine(const QTime &time, const QString &text) {
            QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')) + QLatin1Char(' ') + body;
 }
 
-void PortLog::appendTimed(const QString &text) { emit line(FormatPortLogLine(QTime::currentTime(), text)); }
+void PortLog::appendTimed(const QString &text) {
+    emit line(FormatPortLogLine(QTime::currentTime(), text));
+}
 
-void PortLog::appendPlain(const QString &text) { emit line(text); }
+void PortLog::appendPlain(const QString &text) {
+    emit line(text);
+}
 
 void PortLog::indicateTx() {
     m_lastTx = QDateTime::currentDateTime();

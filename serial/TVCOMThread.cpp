@@ -152,8 +152,8 @@ bool TVCOMThread::serveSend(const Request &request) {
     bool written = false;
     try {
         Port->clearError();
-        written = Port->write(request.tx) == request.tx.size() && Port->waitForBytesWritten(1000) &&
-                  !portFailed();
+        written =
+            Port->write(request.tx) == request.tx.size() && Port->waitForBytesWritten(1000) && !portFailed();
         QThread::msleep(static_cast<unsigned long>(request.tx.size() / 10));
     } catch (...) {
         written = false;

@@ -19,7 +19,7 @@ struct WorkerNotice {
     quint64 requestId = 0;
     uint8_t state = 0;
     QString logText;
-    bool final = false;   // the request is complete; state and received bytes are its outcome
+    bool final = false;  // the request is complete; state and received bytes are its outcome
     QByteArray received; // bytes of a completed receive
 };
 

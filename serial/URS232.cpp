@@ -44,7 +44,9 @@ template <typename Predicate> void waitWhile(unsigned long stepMs, Predicate kee
     }
 }
 
-void processMessages() { QCoreApplication::processEvents(); }
+void processMessages() {
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -63,6 +65,7 @@ void DeliverWorkerNotice(const WorkerNotice &notice) {
 uint8_t open232(const QString &portName, uint32_t speed) {
     if (PortOpen)
         return 0;
+    PortLog::instance(); // created on this thread before the worker needs it
     PortState = PsStarting;
     const quint64 id = beginWaiting();
     ComThread = new TVCOMThread(portName, speed, id);

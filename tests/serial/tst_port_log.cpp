@@ -14,7 +14,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("body");
         QTest::newRow("plain") << QStringLiteral("Поток завершен") << QStringLiteral("Поток завершен");
-        QTest::newRow("trimmed") << QStringLiteral("  Send(4): 31 FF 93 07 \r\n") << QStringLiteral("Send(4): 31 FF 93 07");
+        QTest::newRow("trimmed") << QStringLiteral("  Send(4): 31 FF 93 07 \r\n")
+                                 << QStringLiteral("Send(4): 31 FF 93 07");
         QTest::newRow("299 characters whole")
             << QString(299, QLatin1Char('a')) << QString(299, QLatin1Char('a'));
         QTest::newRow("300 characters cut to 30")

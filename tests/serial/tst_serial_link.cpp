@@ -50,7 +50,8 @@ private slots:
         const QString name = QStringLiteral("/dev/orsa-no-such-port");
         QCOMPARE(open232(name, 19200), uint8_t{255});
         QVERIFY(!PortOpen);
-        QVERIFY(logContains(QStringLiteral("Инициализация порта ввода\\вывода ") + name + QStringLiteral("...")));
+        QVERIFY(
+            logContains(QStringLiteral("Инициализация порта ввода\\вывода ") + name + QStringLiteral("...")));
         QVERIFY(logContains(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + name));
         QCOMPARE(PortState, uint8_t{PsFailed});
     }
@@ -70,10 +71,18 @@ private slots:
         uint8_t buffer[256] = {};
         const uint8_t frame[4] = {0x31, 0xFF, 0x93, 0x07};
         switch (call) {
-        case 0: QCOMPARE(rs232send(frame, 4), uint8_t{255}); break;
-        case 1: QCOMPARE(rs232rd(buffer, 100), uint16_t{0xFFFF}); break;
-        case 2: QCOMPARE(rs232conf(9600), uint8_t{255}); break;
-        case 3: close232(); break;
+        case 0:
+            QCOMPARE(rs232send(frame, 4), uint8_t{255});
+            break;
+        case 1:
+            QCOMPARE(rs232rd(buffer, 100), uint16_t{0xFFFF});
+            break;
+        case 2:
+            QCOMPARE(rs232conf(9600), uint8_t{255});
+            break;
+        case 3:
+            close232();
+            break;
         }
         // These lines come from the calls themselves and carry no time prefix.
         QCOMPARE(m_log, QStringList{line});
