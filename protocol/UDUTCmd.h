@@ -3,6 +3,7 @@
 // The sensor protocol over the serial link: the shared frames and the one transaction routine.
 
 #include "protocol/Frame.h"
+#include "serial/URS232.h"
 
 #include <cstdint>
 
@@ -20,6 +21,7 @@ constexpr uint16_t kReplyTimeoutMs = 100;
 // Completes and sends the request of n command-and-payload bytes to the sensor's address, reads the
 // reply and checks it. Returns the reply length, or kTrNoReply, kTrBadFrame, kTrBadChecksum,
 // kTrPortFailure (see TransactResult).
-uint16_t Transact(const TDUT &sensor, std::size_t n);
+// Bytes of the request that must not appear in the port log (a password) are named by mask.
+uint16_t Transact(const TDUT &sensor, std::size_t n, LogMask mask = {});
 
 } // namespace orsa

@@ -22,11 +22,16 @@ constexpr int kQuietStepsMax = 25;
 constexpr int kMaxReplyBytes = 255;
 constexpr int kAfterReadPauseMs = 15;
 
-QString hexBytes(const QByteArray &bytes) {
+// Every byte as two upper-case hexadecimal digits and a blank; masked bytes as "** ".
+QString hexBytes(const QByteArray &bytes, int maskOffset = 0, int maskLength = 0) {
     QString text;
     text.reserve(bytes.size() * 3);
-    for (char byte : bytes)
-        text += QStringLiteral("%1 ").arg(static_cast<uint8_t>(byte), 2, 16, QLatin1Char('0')).toUpper();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i >= maskOffset && i < maskOffset + maskLength)
+            text += QStringLiteral("** ");
+        else
+            text += QStringLiteral("%1 ").arg(static_cast<uint8_t>(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
+    }
     return text;
 }
 
@@ -46,8 +51,11 @@ void TVCOMThread::post(const Request &request) {
     m_wakeupEvent.notify_one();
 }
 
-void TVCOMThread::postSend(quint64 requestId, const uint8_t *bytes, uint8_t count) {
+void TVCOMThread::postSend(quint64 requestId, const uint8_t *bytes, uint8_t count, uint8_t maskOffset,
+                           uint8_t maskLength) {
     Request request;
+    request.maskOffset = maskOffset;
+    request.maskLength = maskLength;
     request.send = true;
     request.id = requestId;
     request.tx = QByteArray(reinterpret_cast<const char *>(bytes), count);
@@ -147,7 +155,7 @@ bool TVCOMThread::serveSend(const Request &request) {
     ShowTx();
     State = PsSending;
     LogText = QStringLiteral("Send(") + QString::number(request.tx.size()) + QStringLiteral("): ") +
-              hexBytes(request.tx);
+              hexBytes(request.tx, request.maskOffset, request.maskLength);
     ShowLog();
     bool written = false;
     try {

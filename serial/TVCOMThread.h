@@ -32,7 +32,9 @@ public:
     TVCOMThread(const QString &portName, uint32_t speed, quint64 startRequestId);
 
     // Request hand-over, called on the GUI thread. Each sets exactly one request and wakes the worker.
-    void postSend(quint64 requestId, const uint8_t *bytes, uint8_t count);
+    // The bytes [maskOffset, maskOffset + maskLength) are logged as "**".
+    void postSend(quint64 requestId, const uint8_t *bytes, uint8_t count, uint8_t maskOffset = 0,
+                  uint8_t maskLength = 0);
     void postReceive(quint64 requestId, uint16_t timeoutMs);
     void postConfigure(quint64 requestId, uint32_t speed);
     void postTerminate(quint64 requestId);
@@ -48,6 +50,8 @@ private:
         bool terminate = false;
         quint64 id = 0;
         QByteArray tx;
+        int maskOffset = 0;
+        int maskLength = 0;
         uint16_t rxTimeout = 0;
         uint32_t speed = 0;
     };

@@ -114,7 +114,7 @@ uint8_t rs232conf(uint32_t speed) {
     return PortState == PsIdle ? 0 : 255;
 }
 
-uint8_t rs232send(const uint8_t *bytes, uint8_t count) {
+uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) {
     if (!PortOpen || !ComThread) {
         PortLog::instance().appendPlain(QStringLiteral("rs232send: ошибка, порт не открыт."));
         return 255;
@@ -124,7 +124,7 @@ uint8_t rs232send(const uint8_t *bytes, uint8_t count) {
     PortState = PsSending;
     processMessages();
     if (ComThread)
-        ComThread->postSend(id, bytes, count);
+        ComThread->postSend(id, bytes, count, mask.offset, mask.length);
     processMessages();
     waitWhile(kTransferStepMs, [] { return PortState == PsSending; });
     waiting.requestId = 0;

@@ -25,8 +25,14 @@ uint8_t open232(const QString &portName, uint32_t speed);
 void close232();
 // Changes the speed of the open port: 0 done, 255 failed or port not open.
 uint8_t rs232conf(uint32_t speed);
+// Bytes of a send that the port log shows as "**" instead of their value (secrets such as passwords).
+struct LogMask {
+    uint8_t offset = 0;
+    uint8_t length = 0;
+};
+
 // Writes count (1..255) bytes: 0 sent, 255 failed or port not open.
-uint8_t rs232send(const uint8_t *bytes, uint8_t count);
+uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask = {});
 // Reads one reply into buffer (at least 255 bytes): number of bytes (0 = no reply), 0xFFFF failed or
 // port not open.
 uint16_t rs232rd(uint8_t *buffer, uint16_t firstByteTimeoutMs);

@@ -118,6 +118,17 @@ private slots:
         QCOMPARE(m_log, QStringList{QStringLiteral("Ошибка close232(). Поток не существует.")});
     }
 
+    void maskedBytesStayOutOfTheLog() {
+        ScriptedPty peer;
+        QCOMPARE(open232(peer.path(), 19200), uint8_t{0});
+        const uint8_t request[8] = {0x31, 0x01, 0xAA, 0x31, 0x32, 0x33, 0x34, 0x9C};
+        QCOMPARE(rs232send(request, 8, LogMask{3, 4}), uint8_t{0});
+        QVERIFY(logContains(QStringLiteral("Send(8): 31 01 AA ** ** ** ** 9C")));
+        // The line itself still carries the real bytes.
+        QVERIFY(peer.waitForReceived(8, 1000));
+        QCOMPARE(peer.received(), QByteArray(reinterpret_cast<const char *>(request), 8));
+    }
+
     void openingAnOpenPortKeepsTheOldOne() {
         ScriptedPty first;
         ScriptedPty second;
