@@ -1,0 +1,21 @@
+#include "MyBCP.h"
+
+#include "Look.h"
+
+#include <QLabel>
+
+namespace orsa {
+
+TMyBCP::TMyBCP(QWidget *parent) : TCaptionPanel(QStringLiteral("Mn1"), QPoint(40, 4), parent) {
+    // The buttons of every form share this look; a form changes only what differs.
+    setClnormal(look::buttonNormal());
+    setClfocus(look::buttonHover());
+    setBorderWidth(1);
+    showLook(false);
+    setFont(look::pixelFont(15, true));
+    setCaptionColor(Qt::white);
+    setCaption(caption()); // size the label to the font just set
+    setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace orsa
