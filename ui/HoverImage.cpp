@@ -1,10 +1,8 @@
 #include "HoverImage.h"
 
-#include <QMouseEvent>
-
 namespace orsa {
 
-THoverImage::THoverImage(QWidget *parent) : QLabel(parent) {}
+THoverImage::THoverImage(QWidget *parent) : TClickLabel(parent) {}
 
 void THoverImage::setNormalPicture(const QPixmap &picture) {
     m_normal = picture;
@@ -28,31 +26,13 @@ void THoverImage::showPicture(bool highlighted) {
 }
 
 void THoverImage::enterEvent(QEnterEvent *event) {
-    QLabel::enterEvent(event);
     showPicture(true);
-    emit mouseEntered();
+    TClickLabel::enterEvent(event);
 }
 
 void THoverImage::leaveEvent(QEvent *event) {
-    QLabel::leaveEvent(event);
     showPicture(false);
-    emit mouseLeft();
-}
-
-void THoverImage::mousePressEvent(QMouseEvent *event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton)
-        m_leftPressed = true;
-    emit pressed(event->button());
-}
-
-void THoverImage::mouseReleaseEvent(QMouseEvent *event) {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_leftPressed)
-        return;
-    m_leftPressed = false;
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
+    TClickLabel::leaveEvent(event);
 }
 
 } // namespace orsa

@@ -1,15 +1,15 @@
 #pragma once
 
 // A picture that lights up under the pointer: the close, minimise and about pictures of the title
-// bars and the maker's logo. It reports a mouse press (any button), a left click and the pointer
-// entering and leaving.
+// bars and the maker's logo.
 
-#include <QLabel>
+#include "ClickLabel.h"
+
 #include <QPixmap>
 
 namespace orsa {
 
-class THoverImage : public QLabel {
+class THoverImage : public TClickLabel {
     Q_OBJECT
     Q_PROPERTY(QPixmap normalPicture READ normalPicture WRITE setNormalPicture)
     Q_PROPERTY(QPixmap hoverPicture READ hoverPicture WRITE setHoverPicture)
@@ -26,17 +26,9 @@ public:
 
     bool highlighted() const { return m_highlighted; }
 
-signals:
-    void pressed(Qt::MouseButton button);
-    void clicked();
-    void mouseEntered();
-    void mouseLeft();
-
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showPicture(bool highlighted);
@@ -44,7 +36,6 @@ private:
     QPixmap m_normal;
     QPixmap m_hover;
     bool m_highlighted = false;
-    bool m_leftPressed = false;
 };
 
 } // namespace orsa
