@@ -1,5 +1,6 @@
 #include "TVCOMThread.h"
 
+#include "GuiHandOff.h"
 #include "PortLog.h"
 #include "PortState.h"
 #include "SerialLinkState.h"
@@ -30,7 +31,8 @@ QString hexBytes(const QByteArray &bytes, int maskOffset = 0, int maskLength = 0
         if (i >= maskOffset && i < maskOffset + maskLength)
             text += QStringLiteral("** ");
         else
-            text += QStringLiteral("%1 ").arg(static_cast<uint8_t>(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
+            text +=
+                QStringLiteral("%1 ").arg(static_cast<uint8_t>(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
     }
     return text;
 }
@@ -298,18 +300,15 @@ void TVCOMThread::ShowLog(bool final, const QByteArray &received) {
     notice.logText = LogText;
     notice.final = final;
     notice.received = received;
-    QMetaObject::invokeMethod(
-        &PortLog::instance(), [notice] { DeliverWorkerNotice(notice); }, Qt::BlockingQueuedConnection);
+    RunOnGuiThread([&notice] { DeliverWorkerNotice(notice); });
 }
 
 void TVCOMThread::ShowTx() {
-    QMetaObject::invokeMethod(
-        &PortLog::instance(), [] { PortLog::instance().indicateTx(); }, Qt::BlockingQueuedConnection);
+    RunOnGuiThread([] { PortLog::instance().indicateTx(); });
 }
 
 void TVCOMThread::ShowRx() {
-    QMetaObject::invokeMethod(
-        &PortLog::instance(), [] { PortLog::instance().indicateRx(); }, Qt::BlockingQueuedConnection);
+    RunOnGuiThread([] { PortLog::instance().indicateRx(); });
 }
 
 } // namespace orsa

@@ -1,5 +1,6 @@
 #include "URS232.h"
 
+#include "GuiHandOff.h"
 #include "SerialLinkState.h"
 #include "TVCOMThread.h"
 
@@ -34,10 +35,11 @@ quint64 beginWaiting() {
     return waiting.requestId;
 }
 
-// Sleep, process GUI messages, test: at most 500 times.
+// Sleep, process GUI messages, test: at most 500 times. A step ends early when the worker posts a
+// notification, so the worker never waits a whole step for the GUI thread.
 template <typename Predicate> void waitWhile(unsigned long stepMs, Predicate keepWaiting) {
     for (int step = 0; step < kWaitSteps; ++step) {
-        QThread::msleep(stepMs);
+        WaitStep(stepMs);
         QCoreApplication::processEvents();
         if (!keepWaiting())
             break;
