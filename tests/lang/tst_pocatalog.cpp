@@ -1,0 +1,194 @@
+#include "PoFiles.h"
+
+#include "ui/PoCatalog.h"
+#include "ui/PoTranslator.h"
+#include "ui/uresstr.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orsa;
+using namespace orsa::test;
+
+namespace {
+
+QByteArray utf8(const QString &text) {
+    return text.toUtf8();
+}
+
+// A well-formed catalogue with one entry of every kind the reader must keep or leave out.
+QByteArray sampleCatalogue() {
+    return poHeader() + poEntry("TFAbout", utf8(QStringLiteral("О программе")), "About") +
+           poEntry("msg_appver", utf8(QStringLiteral("Версия ")), "Version ") + "#, fuzzy\n" +
+           poEntry("TFAbout", utf8(QStringLiteral("Закрыть окно")), "Close") +
+           poEntry("TFAbout", "Web:", "") + "msgid \"no context\"\nmsgstr \"without context\"\n\n" +
+           "msgctxt \"TFAbout|tooltip\"\nmsgid \"" + utf8(QStringLiteral("Сайт")) +
+           "\"\nmsgstr \"Website\"\n\n" + "msgctxt \"TFAbout\"\nmsgid \"\"\n\"" +
+           utf8(QStringLiteral("Две ")) + "\"\n\"" + utf8(QStringLiteral("строки")) +
+           "\"\nmsgstr \"\"\n\"Two \"\n\"lines \\\"quoted\\\"\"\n\n" +
+           "msgid \"one file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n\n" +
+           "#~ msgctxt \"TFAbout\"\n#~ msgid \"old\"\n#~ msgstr \"gone\"\n";
+}
+
+QString sourceOf(const PoCatalog &catalog, const QString &context, const QString &translation) {
+    for (const PoMessage &message : catalog.messages)
+        if (message.context == context && message.translation == translation)
+            return message.source;
+    return QStringLiteral("<absent>");
+}
+
+} // namespace
+
+class TestPoCatalog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, const QByteArray &content) {
+        const QString path = m_dir.filePath(name);
+        if (!writeFile(path, content))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void cleanup() { resetToDefaults(); }
+
+    void keepsOnlyTranslatedCurrentEntries() {
+        const PoCatalog catalog = readPoCatalog(write(QStringLiteral("sample.po"), sampleCatalogue()));
+        QVERIFY2(catalog.ok, qPrintable(catalog.problems.join(u'\n')));
+        QCOMPARE(catalog.language, QStringLiteral("en"));
+        // Kept: two with a form context, one catalogue entry, one without context, one with a comment
+        // context. Left out: header, fuzzy, untranslated, plural, obsolete.
+        QCOMPARE(catalog.messages.size(), 5);
+        QCOMPARE(sourceOf(catalog, QStringLiteral("TFAbout"), QStringLiteral("About")),
+                 QStringLiteral("О программе"));
+        QCOMPARE(sourceOf(catalog, QStringLiteral("msg_appver"), QStringLiteral("Version ")),
+                 QStringLiteral("Версия "));
+        QCOMPARE(sourceOf(catalog, QString(), QStringLiteral("without context")),
+                 QStringLiteral("no context"));
+        QCOMPARE(sourceOf(catalog, QStringLiteral("TFAbout"), QStringLiteral("Two lines \"quoted\"")),
+                 QStringLiteral("Две строки"));
+        QCOMPARE(sourceOf(catalog, QStringLiteral("TFAbout"), QStringLiteral("Close")),
+                 QStringLiteral("<absent>"));
+    }
+
+    void refusesBrokenFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray good = sampleCatalogue();
+        QStringEncoder cp1251("windows-1251");
+        QByteArray cyrillic8bit = cp1251(QStringLiteral("О программе"));
+        QTest::newRow("garbage") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00 not a catalogue \"\"\"", 31);
+        QTest::newRow("truncated in a string") << good.left(good.indexOf("About") + 3);
+        QTest::newRow("truncated after a keyword") << good.left(good.indexOf("msgstr \"About"));
+        QTest::newRow("8-bit text declared UTF-8") << poHeader() + poEntry("TFAbout", cyrillic8bit, "About");
+        QTest::newRow("8-bit charset declared")
+            << poHeader("CP1251") + poEntry("TFAbout", cyrillic8bit, "About");
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe", 2) +
+                                       QByteArray(
+                                           reinterpret_cast<const char *>(QString::fromUtf8(good).utf16()),
+                                           good.size() * 2);
+        QTest::newRow("no header") << poEntry("TFAbout", "a", "b");
+        QTest::newRow("duplicate entry")
+            << poHeader() + poEntry("TFAbout", "a", "b") + poEntry("TFAbout", "a", "c");
+        QTest::newRow("unterminated quote") << poHeader() + "msgctxt \"TFAbout\nmsgid \"a\"\nmsgstr \"b\"\n";
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("NUL bytes") << QByteArray(4096, '\0');
+    }
+    void refusesBrokenFiles() {
+        QFETCH(QByteArray, content);
+        const PoCatalog catalog = readPoCatalog(write(QStringLiteral("broken.po"), content));
+        QVERIFY(!catalog.ok);
+        QVERIFY(catalog.messages.isEmpty());
+        QVERIFY(!catalog.problems.isEmpty());
+    }
+
+    void reportsFewProblemsOfAHugeBrokenFile() {
+        const PoCatalog catalog =
+            readPoCatalog(write(QStringLiteral("huge.po"), QByteArray("x ").repeated(50000)));
+        QVERIFY(!catalog.ok);
+        QVERIFY(catalog.problems.size() <= 21);
+    }
+
+    void refusesWhatIsNoFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << QStringLiteral("missing.po");
+        QTest::newRow("directory") << QStringLiteral("folder.po");
+    }
+    void refusesWhatIsNoFile() {
+        QFETCH(QString, name);
+        QDir(m_dir.path()).mkdir(QStringLiteral("folder.po"));
+        const PoCatalog catalog = readPoCatalog(m_dir.filePath(name));
+        QVERIFY(!catalog.ok);
+        QVERIFY(!catalog.problems.isEmpty());
+    }
+
+    void translatesFormTexts_data() {
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("disambiguation");
+        QTest::addColumn<QString>("expected");
+        const QByteArray about = utf8(QStringLiteral("О программе"));
+        const QByteArray site = utf8(QStringLiteral("Сайт"));
+        QTest::newRow("form text") << QByteArray("TFAbout") << about << QByteArray() << "About";
+        QTest::newRow("other form") << QByteArray("TFLogs") << about << QByteArray() << "";
+        QTest::newRow("unknown text") << QByteArray("TFAbout") << QByteArray("x") << QByteArray() << "";
+        QTest::newRow("comment context")
+            << QByteArray("TFAbout") << site << QByteArray("tooltip") << "Website";
+        QTest::newRow("comment not given") << QByteArray("TFAbout") << site << QByteArray() << "";
+        QTest::newRow("comment falls back") << QByteArray("TFAbout") << about << QByteArray("x") << "About";
+        QTest::newRow("fuzzy not used")
+            << QByteArray("TFAbout") << utf8(QStringLiteral("Закрыть окно")) << QByteArray() << "";
+        QTest::newRow("catalogue entry is no form text")
+            << QByteArray("msg_appver") << utf8(QStringLiteral("Версия ")) << QByteArray() << "";
+    }
+    void translatesFormTexts() {
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, disambiguation);
+        QFETCH(QString, expected);
+        PoTranslator translator;
+        QVERIFY(translator.loadPo(write(QStringLiteral("sample.po"), sampleCatalogue())));
+        QCOMPARE(translator.translate(context.constData(), source.constData(),
+                                      disambiguation.isEmpty() ? nullptr : disambiguation.constData()),
+                 expected);
+    }
+
+    void appliesCatalogueEntries() {
+        const QByteArray content = poHeader() + poEntry("msg_appver", "x", "Version ") +
+                                   poEntry("msg_mfsc_hz", "x", " Hz") +
+                                   poEntry("msg_no_such_entry", "x", "ignored") +
+                                   poEntry("TFAbout", "msg_devsel_search", "not a catalogue entry");
+        PoTranslator translator;
+        QVERIFY(translator.loadPo(write(QStringLiteral("catalogue.po"), content)));
+        QCOMPARE(translator.catalogueTexts().size(), 3);
+        QCOMPARE(translator.applyCatalogue(), 2);
+        QCOMPARE(msg(msg_appver), QStringLiteral("Version "));
+        QCOMPARE(msg(msg_mfsc_hz), QStringLiteral(" Hz"));
+        QCOMPARE(msg(msg_devsel_search), msgDefault(msg_devsel_search));
+    }
+
+    void failedLoadKeepsWhatWasRead() {
+        PoTranslator translator;
+        const QString good = write(QStringLiteral("sample.po"), sampleCatalogue());
+        QVERIFY(translator.loadPo(good));
+        QVERIFY(!translator.loadPo(write(QStringLiteral("bad.po"), "msgid \"unterminated")));
+        QVERIFY(!translator.problems().isEmpty());
+        QCOMPARE(translator.cataloguePath(), good);
+        QCOMPARE(translator.translate("TFAbout", utf8(QStringLiteral("О программе")).constData()),
+                 QStringLiteral("About"));
+        QCOMPARE(translator.catalogueTexts().value(QStringLiteral("msg_appver")), QStringLiteral("Version "));
+    }
+
+    void readingAgainAfterAnErrorStillWorks() {
+        // libgettextpo keeps its error handler in globals; a refused file must leave it usable.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!readPoCatalog(write(QStringLiteral("bad.po"), "msgstr msgid \"\n\"")).ok);
+            QVERIFY(readPoCatalog(write(QStringLiteral("sample.po"), sampleCatalogue())).ok);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPoCatalog)
+#include "tst_pocatalog.moc"
