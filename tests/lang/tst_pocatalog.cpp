@@ -79,16 +79,17 @@ private slots:
         const QByteArray good = sampleCatalogue();
         QStringEncoder cp1251("windows-1251");
         QByteArray cyrillic8bit = cp1251(QStringLiteral("О программе"));
-        QTest::newRow("garbage") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00 not a catalogue \"\"\"", 31);
+        QTest::newRow("garbage") << QByteArrayLiteral(
+            "\x7f\x45\x4c\x46\x02\x01\x01\x00 not a catalogue \"\"\"");
         QTest::newRow("truncated in a string") << good.left(good.indexOf("About") + 3);
         QTest::newRow("truncated after a keyword") << good.left(good.indexOf("msgstr \"About"));
         QTest::newRow("8-bit text declared UTF-8") << poHeader() + poEntry("TFAbout", cyrillic8bit, "About");
         QTest::newRow("8-bit charset declared")
             << poHeader("CP1251") + poEntry("TFAbout", cyrillic8bit, "About");
-        QTest::newRow("UTF-16") << QByteArray("\xff\xfe", 2) +
-                                       QByteArray(
-                                           reinterpret_cast<const char *>(QString::fromUtf8(good).utf16()),
-                                           good.size() * 2);
+        const QString text = QString::fromUtf8(good);
+        QTest::newRow("UTF-16") << QByteArrayLiteral("\xff\xfe") +
+                                       QByteArray(reinterpret_cast<const char *>(text.utf16()),
+                                                  text.size() * 2);
         QTest::newRow("no header") << poEntry("TFAbout", "a", "b");
         QTest::newRow("duplicate entry")
             << poHeader() + poEntry("TFAbout", "a", "b") + poEntry("TFAbout", "a", "c");
