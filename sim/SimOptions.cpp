@@ -1,0 +1,136 @@
+#include "SimOptions.h"
+
+#include "SimControl.h"
+#include "protocol/Commands.h"
+
+#include <cstdlib>
+
+namespace orsa::sim {
+
+namespace {
+
+std::optional<std::string> parseSensor(const std::string &text, SensorConfig &sensor) {
+    const std::size_t colon = text.find(':');
+    long long address, baud = 19200;
+    if (!ParseInteger(text.substr(0, colon), 0, 254, address))
+        return "bad sensor address in " + text;
+    if (colon != std::string::npos && (!ParseInteger(text.substr(colon + 1), 1, 4000000, baud) ||
+                                       SpeedCode(static_cast<uint32_t>(baud)) == 0))
+        return "bad line speed in " + text + " (9600, 19200, 38400, 57600 or 115200)";
+    sensor.address = static_cast<uint8_t>(address);
+    sensor.baud = static_cast<uint32_t>(baud);
+    return std::nullopt;
+}
+
+struct Collected {
+    std::vector<std::string> sensors;
+    std::string password, master;
+    bool bootloader = false;
+};
+
+std::optional<std::string> applyValue(const std::string &option, const std::string &value,
+                                      Collected &collected, SimOptions &options) {
+    long long number;
+    if (option == "--sensor")
+        collected.sensors.push_back(value);
+    else if (option == "--link")
+        options.linkPath = value;
+    else if (option == "--password" || option == "--master") {
+        if (value.size() != 4)
+            return option + " needs exactly 4 bytes";
+        (option == "--password" ? collected.password : collected.master) = value;
+    } else if (option == "--reply-delay") {
+        if (!ParseInteger(value, 0, 10000, number))
+            return "bad --reply-delay " + value;
+        options.replyDelayMs = static_cast<int>(number);
+    } else if (option == "--fill") {
+        if (!ParseInteger(value, 1, 86400, number))
+            return "bad --fill " + value;
+        options.fillSeconds = static_cast<double>(number);
+    } else if (option == "--broadcast") {
+        if (!ParseBroadcastMode(value, options.broadcast))
+            return "bad --broadcast " + value + " (all, first or collide)";
+    } else if (option == "--fault") {
+        FaultSpec fault;
+        std::string error;
+        if (!ParseFaultSpec(SplitWords(value), fault, error))
+            return error;
+        options.fault = fault;
+    } else {
+        return "unknown option " + option;
+    }
+    return std::nullopt;
+}
+
+bool takesValue(const std::string &option) {
+    return option != "--bootloader" && option != "--help" && option != "-h";
+}
+
+} // namespace
+
+std::string DefaultLinkPath() {
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    return std::string(runtime && *runtime ? runtime : "/tmp") + "/orsa-sim";
+}
+
+std::optional<std::string> ParseSimOptions(const std::vector<std::string> &args, SimOptions &options) {
+    Collected collected;
+    options.linkPath = DefaultLinkPath();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i], value;
+        const std::size_t equals = option.find('=');
+        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        } else if (takesValue(option)) {
+            if (i + 1 >= args.size())
+                return option + " needs a value";
+            value = args[++i];
+        }
+        if (option == "--help" || option == "-h")
+            options.help = true;
+        else if (option == "--bootloader")
+            collected.bootloader = true;
+        else if (auto error = applyValue(option, value, collected, options))
+            return error;
+    }
+    if (collected.sensors.empty())
+        collected.sensors.push_back("1:19200");
+    for (const std::string &text : collected.sensors) {
+        SensorConfig sensor;
+        if (auto error = parseSensor(text, sensor))
+            return error;
+        sensor.password = collected.password;
+        sensor.masterPassword = collected.master;
+        sensor.bootloader = collected.bootloader;
+        options.sensors.push_back(sensor);
+    }
+    return std::nullopt;
+}
+
+const char *SimUsage() {
+    return "Usage: orsa-sim [options]\n"
+           "A simulated bus of ORSA fuel-level sensors behind a pseudo-terminal.\n"
+           "\n"
+           "  --sensor ADDR[:BAUD]   add a sensor (repeatable; default one sensor 1:19200)\n"
+           "  --link PATH            symbolic link to the port (default $XDG_RUNTIME_DIR/orsa-sim or\n"
+           "                         /tmp/orsa-sim); an existing regular file is never replaced\n"
+           "  --password PWD         settings password of every sensor (4 bytes, default the factory one)\n"
+           "  --master PWD           master password of every sensor (4 bytes, default 1234)\n"
+           "  --bootloader           the sensors start in their bootloader, waiting for firmware\n"
+           "  --reply-delay MS       sensor's pause between request and reply (default 5)\n"
+           "  --fill SECONDS         demo: the tank fills step by step over SECONDS\n"
+           "  --broadcast MODE       who answers a broadcast heard by several sensors: all (one after\n"
+           "                         the other, default), first, collide\n"
+           "  --fault SPEC           start with a line fault, e.g. \"split gap=40 count=2\" (see below)\n"
+           "  --help                 this text\n"
+           "\n"
+           "Prints \"READY <path>\" once serving and serves until killed or told to quit.\n"
+           "Control on standard input, one command per line, one answer line on standard output:\n"
+           "  help | sensors | state [ADDR] | set ADDR KEY VALUE\n"
+           "  refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]\n"
+           "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX] | fault off\n"
+           "  drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit\n";
+}
+
+} // namespace orsa::sim
