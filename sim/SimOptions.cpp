@@ -63,7 +63,11 @@ std::optional<std::string> applyValue(const std::string &option, const std::stri
 }
 
 bool takesValue(const std::string &option) {
-    return option != "--bootloader" && option != "--help" && option != "-h";
+    for (const char *known : {"--sensor", "--link", "--password", "--master", "--reply-delay", "--fill",
+                              "--broadcast", "--fault"})
+        if (option == known)
+            return true;
+    return false;
 }
 
 } // namespace
