@@ -43,6 +43,7 @@ std::vector<WireChunk> ShapeReply(const Bytes &reply, const FaultSpec &fault, co
         bytes.insert(bytes.end(), reply.begin(), reply.end());
         return {WireChunk{0, bytes}};
     }
+    case FaultKind::Drop: // the bus acts on it before any reply exists
     case FaultKind::None:
         break;
     }
@@ -76,6 +77,8 @@ const char *FaultName(FaultKind kind) {
         return "split";
     case FaultKind::Stale:
         return "stale";
+    case FaultKind::Drop:
+        return "drop";
     case FaultKind::None:
         break;
     }
@@ -83,8 +86,8 @@ const char *FaultName(FaultKind kind) {
 }
 
 std::optional<FaultKind> ParseFaultName(const std::string &name) {
-    for (FaultKind kind :
-         {FaultKind::None, FaultKind::Silence, FaultKind::BadChecksum, FaultKind::Split, FaultKind::Stale})
+    for (FaultKind kind : {FaultKind::None, FaultKind::Silence, FaultKind::BadChecksum, FaultKind::Split,
+                           FaultKind::Stale, FaultKind::Drop})
         if (name == FaultName(kind))
             return kind;
     return std::nullopt;

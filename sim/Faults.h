@@ -18,6 +18,7 @@ enum class FaultKind {
     BadChecksum, // the reply's last byte is corrupted
     Split,       // the reply arrives in two parts with a pause between them
     Stale,       // bytes left over from an earlier reply arrive in front of the reply
+    Drop,        // the port vanishes when a request arrives, after dropAfter more answered requests
 };
 
 struct FaultSpec {
@@ -26,6 +27,7 @@ struct FaultSpec {
     int splitGapMs = 40;     // pause between the two parts of a split reply
     std::size_t splitAt = 0; // bytes in the first part; 0 = half the reply
     Bytes staleBytes;        // empty: the tail of the previous reply
+    int dropAfter = 0;       // requests still answered before the port drops
 };
 
 // One write to the line: the pause after the previous write ends, then the bytes.

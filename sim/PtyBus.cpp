@@ -229,9 +229,10 @@ void PtyBus::processInput(Clock::time_point now) {
         if (scan.kind == FrameScan::NeedMore)
             return;
         const auto end = m_input.begin() + static_cast<std::ptrdiff_t>(scan.length);
-        if (scan.kind == FrameScan::Frame)
-            processFrame(Bytes(m_input.begin(), end), now);
+        const Bytes frame(m_input.begin(), end);
         m_input.erase(m_input.begin(), end);
+        if (scan.kind == FrameScan::Frame)
+            processFrame(frame, now); // may drop the port, and the input with it
     }
 }
 
@@ -246,6 +247,12 @@ void PtyBus::processFrame(const Bytes &frame, Clock::time_point now) {
         return;
     if (m_fault.kind == FaultKind::Silence) {
         consumeFault();
+        return;
+    }
+    if (m_fault.kind == FaultKind::Drop && m_fault.dropAfter-- <= 0) {
+        m_fault = FaultSpec{};
+        closePort();
+        m_dropped = true;
         return;
     }
     const std::vector<Bytes> replies = answersTo(frame, baud);

@@ -145,7 +145,7 @@ bool ParseFaultSpec(const std::vector<std::string> &words, FaultSpec &fault, std
     }
     const auto kind = parts.empty() ? std::nullopt : ParseFaultName(parts[0]);
     if (!kind) {
-        error = "unknown fault; use silence, badcrc, split, stale or off";
+        error = "unknown fault; use silence, badcrc, split, stale, drop or off";
         return false;
     }
     FaultSpec parsed;
@@ -161,6 +161,8 @@ bool ParseFaultSpec(const std::vector<std::string> &words, FaultSpec &fault, std
             parsed.splitGapMs = static_cast<int>(number);
         else if (key == "at" && ParseInteger(value, 1, 255, number))
             parsed.splitAt = static_cast<std::size_t>(number);
+        else if (key == "after" && ParseInteger(value, 0, 1000000, number))
+            parsed.dropAfter = static_cast<int>(number);
         else if (!(key == "bytes" && parseHex(value, parsed.staleBytes))) {
             error = "bad fault argument " + parts[i];
             return false;
@@ -172,7 +174,8 @@ bool ParseFaultSpec(const std::vector<std::string> &words, FaultSpec &fault, std
 
 const char *SimControl::usage() {
     return "commands: help | sensors | state [ADDR] | set ADDR KEY VALUE | refuse CMD STATUS|silent [ADDR] | "
-           "refuse off [ADDR] | allow CMD [ADDR] | fault NAME [count=N] [gap=MS] [at=N] [bytes=HEX] | "
+           "refuse off [ADDR] | allow CMD [ADDR] | fault NAME [count=N] [gap=MS] [at=N] [bytes=HEX] "
+           "[after=N] | "
            "fault off | drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit";
 }
 

@@ -68,6 +68,7 @@ private slots:
     void framingRecovers();
     void replyWaitsForTheWire();
     void dropAndRestore();
+    void dropAfterRequests();
     void clientMayCloseAndReopen();
     void sensorsAreReachableWhileServing();
     void replacesStaleLinkOnly();
@@ -286,6 +287,22 @@ void TestPtyBus::dropAndRestore() {
     QVERIFY(Exists(linkPath()));
     PosixClient again(linkPath());
     QCOMPARE(Hex(again.transact(Request(1, 0x93))), Hex(IdentifyReply()));
+}
+
+void TestPtyBus::dropAfterRequests() {
+    PtyBus &bus = startBus({Sensor(1, 19200)});
+    FaultSpec fault;
+    fault.kind = FaultKind::Drop;
+    fault.dropAfter = 1;
+    bus.setFault(fault);
+    PosixClient client(linkPath());
+    QCOMPARE(Hex(client.transact(Request(1, 0x93))), Hex(IdentifyReply()));
+    QVERIFY(Exists(linkPath()));
+    QVERIFY(client.transact(Request(1, 0x93), 80).empty());
+    QVERIFY(bus.isDropped());
+    QVERIFY(!Exists(linkPath()));
+    QVERIFY(client.portGone());
+    QVERIFY(bus.fault().kind == FaultKind::None);
 }
 
 void TestPtyBus::clientMayCloseAndReopen() {

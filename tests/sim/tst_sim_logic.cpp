@@ -301,6 +301,9 @@ void TestSimLogic::faultFromControl() {
     QVERIFY(fault.kind == FaultKind::Stale);
     QCOMPARE(fault.remaining, 3);
     QCOMPARE(ToHex(fault.staleBytes), QByteArray("3e 01"));
+    QCOMPARE(control.execute("fault drop after=2"), std::string("OK"));
+    QVERIFY(bus.fault().kind == FaultKind::Drop);
+    QCOMPARE(bus.fault().dropAfter, 2);
     QCOMPARE(control.execute("fault off"), std::string("OK"));
     QVERIFY(bus.fault().kind == FaultKind::None);
 }
