@@ -1,0 +1,111 @@
+#include "Ole2File.h"
+
+#include <QFile>
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <mutex>
+
+namespace orsa {
+
+namespace {
+
+// The container keeps streams below 4096 bytes in its short-sector stream; Excel refuses a workbook
+// stored there, so a small workbook is padded. Readers stop at the sheet's EOF record.
+constexpr qsizetype kMinStreamSize = 4096;
+
+void initGsf() {
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+}
+
+// Owns one GObject reference.
+template <typename T> class GRef {
+public:
+    explicit GRef(T *object) : m_object(object) {}
+    ~GRef() {
+        if (m_object)
+            g_object_unref(m_object);
+    }
+    GRef(const GRef &) = delete;
+    GRef &operator=(const GRef &) = delete;
+    T *get() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+
+private:
+    T *m_object;
+};
+
+QString takeError(GError *gerror, const QString &fallback) {
+    if (!gerror)
+        return fallback;
+    const QString text = QString::fromUtf8(gerror->message);
+    g_error_free(gerror);
+    return text;
+}
+
+QString outputError(GsfOutput *output, const QString &fallback) {
+    const GError *gerror = gsf_output_error(output);
+    return gerror ? QString::fromUtf8(gerror->message) : fallback;
+}
+
+void setError(QString *error, const QString &text) {
+    if (error)
+        *error = text;
+}
+
+bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray data, QString *error) {
+    GRef<GsfOutput> stream(gsf_outfile_new_child(container, streamName.toUtf8().constData(), FALSE));
+    if (!stream) {
+        setError(error, QStringLiteral("cannot create the stream %1").arg(streamName));
+        return false;
+    }
+    if (data.size() < kMinStreamSize)
+        data.append(QByteArray(kMinStreamSize - data.size(), '\0'));
+    const bool written = gsf_output_write(stream.get(), static_cast<size_t>(data.size()),
+                                          reinterpret_cast<const guint8 *>(data.constData()));
+    const bool closed = gsf_output_close(stream.get());
+    if (!written || !closed) {
+        setError(error, outputError(stream.get(), QStringLiteral("write error")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeOle2File(const QString &path, const QString &streamName, const QByteArray &streamData,
+                   QString *error) {
+    initGsf();
+    GError *gerror = nullptr;
+    const QByteArray nativePath = QFile::encodeName(path);
+    GRef<GsfOutput> file(gsf_output_stdio_new(nativePath.constData(), &gerror));
+    if (!file) {
+        setError(error, takeError(gerror, QStringLiteral("cannot create the file")));
+        return false;
+    }
+    GRef<GsfOutfile> container(gsf_outfile_msole_new(file.get()));
+    if (!container) {
+        setError(error, QStringLiteral("cannot create the compound document"));
+        gsf_output_close(file.get());
+        return false;
+    }
+    bool ok = writeStream(container.get(), streamName, streamData, error);
+    // Closing the container writes its directory; closing the file renames the finished temporary
+    // file over the target, or discards it when something failed before.
+    const bool containerClosed = gsf_output_close(GSF_OUTPUT(container.get()));
+    if (ok && !containerClosed) {
+        setError(error, outputError(GSF_OUTPUT(container.get()), QStringLiteral("write error")));
+        ok = false;
+    }
+    if (!gsf_output_is_closed(file.get()) && !gsf_output_close(file.get()) && ok) {
+        setError(error, outputError(file.get(), QStringLiteral("write error")));
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace orsa

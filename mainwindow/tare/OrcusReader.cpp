@@ -1,0 +1,88 @@
+#include "OrcusReader.h"
+
+#include "TareImport.h"
+
+#include <QFile>
+
+#include <ixion/address.hpp>
+#include <ixion/formula_result.hpp>
+#include <ixion/model_context.hpp>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+
+#include <exception>
+#include <memory>
+
+namespace orsa {
+
+namespace {
+
+// The largest sheet either format allows.
+constexpr orcus::spreadsheet::range_size_t kSheetSize{1048576, 16384};
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString formulaText(const ixion::model_context &model, const ixion::abs_address_t &address) {
+    const ixion::formula_result result = model.get_formula_result(address);
+    switch (result.get_type()) {
+    case ixion::formula_result::result_type::value:
+        return sheetNumberText(result.get_value());
+    case ixion::formula_result::result_type::string:
+        return QString::fromStdString(result.get_string());
+    default:
+        return QString::fromStdString(result.str(model));
+    }
+}
+
+QString cellText(const ixion::model_context &model, int row, int column) {
+    const ixion::abs_address_t address(0, row, column);
+    try {
+        switch (model.get_celltype(address)) {
+        case ixion::celltype_t::numeric:
+            return sheetNumberText(model.get_numeric_value(address));
+        case ixion::celltype_t::string:
+            return fromUtf8(model.get_string_value(address));
+        case ixion::celltype_t::boolean:
+            return model.get_boolean_value(address) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case ixion::celltype_t::formula:
+            return formulaText(model, address);
+        default:
+            return {};
+        }
+    } catch (const std::exception &) {
+        return {}; // a formula without a result reads as an empty cell
+    }
+}
+
+std::unique_ptr<orcus::iface::import_filter> makeFilter(OrcusFormat format,
+                                                        orcus::spreadsheet::import_factory *factory) {
+    if (format == OrcusFormat::Xlsx)
+        return std::make_unique<orcus::orcus_xlsx>(factory);
+    return std::make_unique<orcus::orcus_ods>(factory);
+}
+
+} // namespace
+
+TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
+    try {
+        orcus::spreadsheet::document document(kSheetSize);
+        orcus::spreadsheet::import_factory factory(document);
+        factory.set_recalc_formula_cells(true);
+        makeFilter(format, &factory)->read_file(QFile::encodeName(path).toStdString());
+        if (document.get_sheet_count() == 0)
+            return TareFileResult::failure(QStringLiteral("the spreadsheet has no worksheet"));
+        const ixion::model_context &model = document.get_model_context();
+        return tableFromSheet([&model](int row, int column) { return cellText(model, row, column); });
+    } catch (const std::exception &e) {
+        return TareFileResult::failure(QStringLiteral("not a spreadsheet of this kind, or a damaged one (%1)")
+                                           .arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        return TareFileResult::failure(QStringLiteral("not a spreadsheet of this kind, or a damaged one"));
+    }
+}
+
+} // namespace orsa

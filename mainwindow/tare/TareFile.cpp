@@ -1,0 +1,149 @@
+#include "TareFile.h"
+
+#include "Ole2File.h"
+#include "OrcusReader.h"
+#include "TareCsv.h"
+#include "TareWorkbook.h"
+#include "XlsReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace orsa {
+
+namespace {
+
+// A text file of more than this is no tare table; it is refused before it is read into memory.
+constexpr qint64 kMaxTextFileSize = 1 << 20;
+
+QString describe(const QString &path, const QString &reason) {
+    return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+}
+
+QString unknownFormatText(const QString &path) {
+    return describe(path, QStringLiteral("unknown file type; use .xls, .xlsx, .ods or .csv"));
+}
+
+TareFileResult readCsv(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TareFileResult::failure(file.errorString());
+    if (file.size() > kMaxTextFileSize)
+        return TareFileResult::failure(QStringLiteral("the file is too large for a tare table"));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return TareFileResult::failure(file.errorString());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError() || bytes.contains('\0'))
+        return TareFileResult::failure(QStringLiteral("not a UTF-8 text file"));
+    return tableFromCsvText(text);
+}
+
+bool writeCsv(const QString &path, const TareTable &table, QString *error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(tareCsvText(table).toUtf8());
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Reports a file that is missing or unreadable with the system's reason before a library that
+// would only say "cannot open" gets it.
+std::optional<QString> unreadable(const QString &path) {
+    QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return std::nullopt;
+}
+
+TareFileResult readByFormat(const QString &path, TareFileFormat format) {
+    switch (format) {
+    case TareFileFormat::Csv:
+        return readCsv(path);
+    case TareFileFormat::Xls:
+        return readXlsTable(path);
+    case TareFileFormat::Xlsx:
+        return readOrcusTable(path, OrcusFormat::Xlsx);
+    case TareFileFormat::Ods:
+        return readOrcusTable(path, OrcusFormat::Ods);
+    case TareFileFormat::Unknown:
+        break;
+    }
+    return TareFileResult::failure({});
+}
+
+} // namespace
+
+TareFileFormat tareFileFormat(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"csv" || suffix == u"txt")
+        return TareFileFormat::Csv;
+    if (suffix == u"xls")
+        return TareFileFormat::Xls;
+    if (suffix == u"xlsx")
+        return TareFileFormat::Xlsx;
+    if (suffix == u"ods")
+        return TareFileFormat::Ods;
+    return TareFileFormat::Unknown;
+}
+
+bool canReadTareFormat(TareFileFormat format) {
+    return format != TareFileFormat::Unknown;
+}
+
+bool canWriteTareFormat(TareFileFormat format) {
+    return format == TareFileFormat::Csv || format == TareFileFormat::Xls;
+}
+
+TareFileResult readTareFile(const QString &path) {
+    const TareFileFormat format = tareFileFormat(path);
+    if (!canReadTareFormat(format))
+        return TareFileResult::failure(unknownFormatText(path));
+    if (const std::optional<QString> reason = unreadable(path))
+        return TareFileResult::failure(describe(path, *reason));
+    TareFileResult result = readByFormat(path, format);
+    if (!result.ok) {
+        const QString reason = result.error;
+        result = TareFileResult::failure(describe(path, reason));
+    }
+    return result;
+}
+
+bool writeTareFile(const QString &path, const TareTable &table, QString *error) {
+    QString reason;
+    bool ok = false;
+    switch (tareFileFormat(path)) {
+    case TareFileFormat::Csv:
+        ok = writeCsv(path, table, &reason);
+        break;
+    case TareFileFormat::Xls:
+        ok = writeOle2File(path, QStringLiteral("Workbook"), tareWorkbookStream(table), &reason);
+        break;
+    case TareFileFormat::Xlsx:
+    case TareFileFormat::Ods:
+        reason = QStringLiteral("this type is read only; write .xls or .csv");
+        break;
+    case TareFileFormat::Unknown:
+        reason = QStringLiteral("unknown file type; use .xls or .csv");
+        break;
+    }
+    if (!ok && error)
+        *error = describe(path, reason);
+    return ok;
+}
+
+} // namespace orsa

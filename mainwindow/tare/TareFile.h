@@ -1,0 +1,36 @@
+#pragma once
+
+// Reading and writing a tare table as a file, the format chosen by the file name's extension
+// (any letter case): .xls (Excel 97-2003) read and written, .xlsx and .ods read, .csv and .txt
+// ("volume;value" lines) read and written. Used by the tare page and by orsa-cli.
+
+#include "TareFileResult.h"
+#include "TareTable.h"
+
+#include <QString>
+
+namespace orsa {
+
+enum class TareFileFormat { Unknown, Csv, Xls, Xlsx, Ods };
+
+TareFileFormat tareFileFormat(const QString &path);
+bool canReadTareFormat(TareFileFormat format);
+bool canWriteTareFormat(TareFileFormat format);
+
+// The table in the file. On failure (no such file, no permission, unknown extension, not a
+// spreadsheet of that kind, damaged) ok is false, error says why and the table is to be ignored:
+// the caller keeps what it has.
+TareFileResult readTareFile(const QString &path);
+
+// Writes the table over path. The old file stays as it was unless the new one was written
+// completely. On failure returns false and sets error (if given).
+bool writeTareFile(const QString &path, const TareTable &table, QString *error);
+
+// The tare page exports only a table of two rows or more (msg_mfsc_tartbl_linecntlow otherwise);
+// the file functions themselves take any table.
+constexpr int kTareMinExportRows = 2;
+inline bool hasEnoughRowsForExport(const TareTable &table) {
+    return table.rowCount() >= kTareMinExportRows;
+}
+
+} // namespace orsa

@@ -1,0 +1,115 @@
+#include "TareReport.h"
+
+#include "ui/uresstr.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace orsa {
+
+namespace {
+
+constexpr int kTitleFontSize = 14;
+constexpr int kTableFontSize = 10;
+constexpr double kFrameWidth = 0.75;
+
+QFont reportFont(int points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    // The painter works in points, so a pixel here is a point on paper.
+    font.setPixelSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+ReportGeometry geometryFor(const QPagedPaintDevice &device) {
+    const QRectF page = device.pageLayout().fullRect(QPageLayout::Point);
+    ReportGeometry geometry;
+    geometry.pageWidth = page.width();
+    geometry.pageHeight = page.height();
+    return geometry;
+}
+
+// Maps page points onto the device's printable area.
+void mapPointsToDevice(QPainter &painter, const QPagedPaintDevice &device) {
+    const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
+    if (printable.width() <= 0 || printable.height() <= 0)
+        return;
+    painter.scale(device.width() / printable.width(), device.height() / printable.height());
+    painter.translate(-printable.left(), -printable.top());
+}
+
+void drawBox(QPainter &painter, const QRectF &box, const QString &text, bool filled) {
+    if (filled)
+        painter.fillRect(box, QColor(kTareReportHeaderGrey, kTareReportHeaderGrey, kTareReportHeaderGrey));
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void drawHeader(QPainter &painter, const ReportGeometry &g, bool firstPage, int column) {
+    const QString texts[3] = {QString(), msg(msg_tar_value), msg(msg_tar_sensor)};
+    for (int box = 0; box < 3; ++box) {
+        painter.setFont(reportFont(kTableFontSize, box > 0));
+        drawBox(painter, reportBoxRect(g, firstPage, column, true, 0, box), texts[box], true);
+    }
+}
+
+void drawRow(QPainter &painter, const ReportGeometry &g, const ReportSlot &slot, int gridRow,
+             const TareTable &table) {
+    const QString texts[3] = {QString::number(gridRow), table.text(gridRow, TareColVolume),
+                              table.text(gridRow, TareColValue)};
+    painter.setFont(reportFont(kTableFontSize, false));
+    for (int box = 0; box < 3; ++box)
+        drawBox(painter, reportBoxRect(g, slot.page == 0, slot.column, false, slot.slot, box), texts[box],
+                false);
+}
+
+void drawTitle(QPainter &painter, const ReportGeometry &g) {
+    painter.setFont(reportFont(kTitleFontSize, false));
+    painter.drawText(reportTitleRect(g), Qt::AlignCenter, msg(msg_mfsc_tar_table));
+}
+
+} // namespace
+
+void prepareTareReportDevice(QPagedPaintDevice *device) {
+    device->setPageSize(QPageSize(QPageSize::A4));
+    device->setPageOrientation(QPageLayout::Portrait);
+    device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    mapPointsToDevice(painter, *device);
+    painter.setPen(QPen(Qt::black, kFrameWidth));
+    const ReportGeometry geometry = geometryFor(*device);
+    const ReportLayout layout = reportLayout(geometry);
+
+    drawTitle(painter, geometry);
+    int page = 0;
+    for (int index = 0; index < table.rowCount(); ++index) {
+        const ReportSlot slot = reportSlot(index, layout);
+        if (slot.page != page) {
+            device->newPage();
+            page = slot.page;
+        }
+        if (slot.slot == 0)
+            drawHeader(painter, geometry, page == 0, slot.column);
+        drawRow(painter, geometry, slot, index + 1, table);
+    }
+    return painter.end();
+}
+
+bool saveTareReportPdf(const QString &path, const TareTable &table) {
+    QPdfWriter writer(path);
+    writer.setTitle(msg(msg_mfsc_tar_table));
+    writer.setCreator(QStringLiteral("ORSA Configurator"));
+    prepareTareReportDevice(&writer);
+    return paintTareReport(&writer, table);
+}
+
+} // namespace orsa

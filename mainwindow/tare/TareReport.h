@@ -1,0 +1,30 @@
+#pragma once
+
+// The printed tare table: title, then the rows in two columns per A4 page, each column headed by
+// "№ / Объём, л / Знач. ДУТ" on grey, every line framed.
+
+#include "ReportLayout.h"
+#include "TareTable.h"
+
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace orsa {
+
+// Header background of the printed table.
+constexpr int kTareReportHeaderGrey = 216;
+
+// Sets A4 portrait without margins (the report keeps its own); a printer may keep its minimum.
+void prepareTareReportDevice(QPagedPaintDevice *device);
+
+// Paints the whole report onto the device, starting on its current page and adding pages as
+// needed. The drawing is laid out on the device's page size; the printable area's offset is
+// allowed for. False when the device cannot be painted on (for instance a PDF file that cannot be
+// created).
+bool paintTareReport(QPagedPaintDevice *device, const TareTable &table);
+
+// Writes the report as a PDF file.
+bool saveTareReportPdf(const QString &path, const TareTable &table);
+
+} // namespace orsa

@@ -1,0 +1,90 @@
+#include "XlsReader.h"
+
+#include "TareImport.h"
+
+#include <QFile>
+
+#include <freexl.h>
+
+namespace orsa {
+
+namespace {
+
+// Closes the workbook however reading ends.
+class XlsHandle {
+public:
+    XlsHandle() = default;
+    ~XlsHandle() {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+    XlsHandle(const XlsHandle &) = delete;
+    XlsHandle &operator=(const XlsHandle &) = delete;
+    const void **out() { return &m_handle; }
+    const void *get() const { return m_handle; }
+
+private:
+    const void *m_handle = nullptr;
+};
+
+QString cellText(const FreeXL_CellValue &cell) {
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return sheetNumberText(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+    default:
+        return {};
+    }
+}
+
+QString openError(int code) {
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+        return QStringLiteral("the file does not exist or cannot be opened");
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return QStringLiteral("not enough memory");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("the file holds no workbook");
+    default:
+        return QStringLiteral("not an Excel 97-2003 workbook, or a damaged one (FreeXL error %1)").arg(code);
+    }
+}
+
+} // namespace
+
+TareFileResult readXlsTable(const QString &path) {
+    XlsHandle xls;
+    const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());
+    if (opened != FREEXL_OK)
+        return TareFileResult::failure(openError(opened));
+
+    unsigned int sheets = 0;
+    if (freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+        return TareFileResult::failure(QStringLiteral("the workbook has no worksheet"));
+    if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK)
+        return TareFileResult::failure(QStringLiteral("the first worksheet cannot be read"));
+
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(xls.get(), &rows, &columns) != FREEXL_OK)
+        return TareFileResult::failure(QStringLiteral("the first worksheet cannot be read"));
+
+    return tableFromSheet([&](int row, int column) -> QString {
+        if (unsigned(row) >= rows || unsigned(column) >= columns)
+            return {};
+        FreeXL_CellValue cell;
+        if (freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column), &cell) !=
+            FREEXL_OK)
+            return {};
+        return cellText(cell);
+    });
+}
+
+} // namespace orsa
