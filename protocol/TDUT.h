@@ -1,11 +1,17 @@
 #pragma once
 
 // The program's model of one sensor on the line: where it is, whether it was selected, the values
-// last read from it, and every sensor command as an operation.
+// last read from it, and every sensor command as an operation. Operations run on the GUI thread, one
+// at a time (the caller keeps to PortBusy), share the frames of UDUTCmd, report their own failures
+// through the host and return whether the sensor did what was asked.
+
+#include "protocol/Codecs.h"
+#include "protocol/ProtocolTexts.h"
 
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace orsa {
@@ -34,22 +40,99 @@ public:
     virtual void MarkPasswordRefused() = 0;
     // The settings as the user has them selected now (the type-7 change stamp reports these).
     virtual SettingsSelection CurrentSettings() const = 0;
+    // A live-data read succeeded: the labels' new texts.
+    virtual void LiveDataShown(const LiveDataTexts &texts) { (void)texts; }
 };
 
-struct TableRow {
-    uint16_t Volume = 0; // litres; 60000 or more marks an empty row
-    uint16_t Value = 0;  // level N or frequency F
+// Calibration point codes of Calibrate.
+enum CalibKind : uint8_t { CalibEmpty = 1, CalibFull = 2, CalibReset = 3 };
+
+// Change types the sensor's change log records.
+enum ChangeType : uint8_t {
+    ChangeAddress = 1,
+    ChangePasswordChanged = 2,
+    ChangeMasterReset = 3,
+    ChangeCalibReset = 4,
+    ChangeCalibEmpty = 5,
+    ChangeCalibFull = 6,
+    ChangeSettings = 7,
+    ChangeTableCleared = 8,
+    ChangeTableCommitted = 9,
+    ChangePullUp = 12,
+    ChangeAnalogOutput = 13,
+    ChangeUseTable = 14,
+    ChangeManualCalib = 15,
+    ChangeFactoryReset = 16,
 };
 
-constexpr int kTableRows = 128;
-constexpr uint16_t kEmptyRowVolume = 60000;
+// Results of CheckPassword.
+enum PasswordCheck : int {
+    PwdAccepted = 0,
+    PwdRefused = 1,
+    PwdTooShort = 2, // nothing sent
+    PwdTooLong = 3,  // nothing sent
+    PwdNoReply = 4,
+};
 
 class TDUT {
 public:
     TDUT() = default;
 
+    // Without a host the object reports nothing, uses the factory settings password and stamps its
+    // own settings.
     void setHost(DutHost *host) { m_host = host; }
     DutHost *host() const { return m_host; }
+
+    // Identity and live data (DutIdentity.cpp).
+    bool Identify();
+    bool ReadLiveData();
+    bool ReadRawFreq();
+    bool ReadFirmwareInfo();
+    bool ReadSerialNumber();
+    bool ReadPullUp();
+
+    // Settings (DutSettings.cpp); all guarded by the settings password.
+    int CheckPassword(const QString &text);
+    bool WriteAddress(uint8_t address);
+    bool WriteSpeed(uint32_t baud);
+    bool WriteOutMode(uint8_t mode);
+    bool WriteOutInterval(uint8_t seconds);
+    bool WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare = 0);
+    bool WritePullUp(bool on);
+
+    // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes the caller has put at
+    // TxFrame offsets 13 .. 12 + k.
+    bool SendChangeStamp(std::size_t k);
+    bool StampSettingsChange();
+    void ReadPcId();
+
+    // Calibration (DutCalibration.cpp). WriteManualCalib takes point 0 empty, 1 full.
+    bool ReadCalibState();
+    bool Calibrate(uint8_t kind);
+    bool ReadCalibFreqs();
+    bool WriteManualCalib(uint8_t point, uint32_t hz);
+
+    // Service commands (DutService.cpp).
+    bool ChangePassword(const QString &newPassword);
+    bool MasterReset(const QString &masterPassword);
+    bool Restart();
+    bool FactoryReset();
+    bool WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin);
+    bool WriteSerialNumber(uint32_t serialNumber);
+    bool ReadDeltaStab();
+    bool WriteDeltaStab(uint16_t delta);
+
+    // Tare table (DutTable.cpp): rows travel four at a time, s is the first of them (0..124).
+    bool ReadTableRows(uint8_t s);
+    bool WriteTableRows(uint8_t s);
+    bool CommitTable(uint8_t count);
+    bool ClearTable();
+    bool WriteUseTable(bool on);
+
+    // Change log (DutLog.cpp). ReadLogRecord leaves the record in RxFrame from offset 3.
+    bool ReadLogSummary();
+    bool ReadLogRecord(uint8_t index);
+    LogRecord LastLogRecord() const;
 
     QString PortName;
     uint32_t Speed = 0;
@@ -86,7 +169,28 @@ public:
     uint32_t PcId = 0;
 
 private:
+    // One transaction of n command-and-payload bytes already in TxFrame; the reply length or a
+    // failure code.
+    uint16_t run(std::size_t n) const;
+    // A password request: its four bytes stay out of the port log.
+    uint16_t runSecret(std::size_t n) const;
+    // Shows "Ошибка в полученных данных" and returns false.
+    bool dataError() const;
+    void report(int kind, const QString &text) const;
+    // The settings-password guard: true when the sensor accepted the password.
+    bool passwordGuard();
+    // Sends a stamp of type with its value bytes; the result is left to the caller to ignore.
+    bool stamp(uint8_t type, std::initializer_list<uint8_t> values = {});
+    bool stamp(uint8_t type, const uint8_t *values, std::size_t count);
+    // Writes command and a one-byte payload, guarded; true when d[0] is success.
+    bool guardedByteWrite(uint8_t command, uint8_t value, uint8_t success = 0);
+    // Writes a frame with a status reply of 5 bytes; true when d[0] is success.
+    bool statusWrite(std::size_t n, uint8_t success = 0);
+
     DutHost *m_host = nullptr;
 };
+
+// The settings the object holds, as a type-7 stamp would report them.
+SettingsSelection SettingsOf(const TDUT &sensor);
 
 } // namespace orsa

@@ -18,4 +18,13 @@ uint16_t Transact(const TDUT &sensor, std::size_t n, LogMask mask) {
     return CheckReply(RxFrame, received, TxFrame[1], TxFrame[2]);
 }
 
+TDUT &DUT() {
+    static TDUT dut = [] {
+        TDUT object;
+        object.ReadPcId();
+        return object;
+    }();
+    return dut;
+}
+
 } // namespace orsa

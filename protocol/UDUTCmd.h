@@ -1,6 +1,7 @@
 #pragma once
 
-// The sensor protocol over the serial link: the shared frames and the one transaction routine.
+// The sensor protocol over the serial link: the shared frames, the one transaction routine and the
+// main sensor object.
 
 #include "protocol/Frame.h"
 #include "serial/URS232.h"
@@ -23,5 +24,12 @@ constexpr uint16_t kReplyTimeoutMs = 100;
 // kTrPortFailure (see TransactResult).
 // Bytes of the request that must not appear in the port log (a password) are named by mask.
 uint16_t Transact(const TDUT &sensor, std::size_t n, LogMask mask = {});
+
+// Where a password travels in a request: the four bytes after the command byte.
+constexpr LogMask kPasswordMask{3, 4};
+
+// The main sensor object all pages use. Created on first use, which the program makes happen at
+// start-up, with the PC identifier read.
+TDUT &DUT();
 
 } // namespace orsa

@@ -1,0 +1,29 @@
+#include "ChangeLogLoad.h"
+
+#include "protocol/ChangeLogText.h"
+#include "protocol/TDUT.h"
+
+namespace orsa {
+
+LogLoadResult LoadChangeLog(TDUT &sensor, const std::function<void(const QString &)> &emitLine,
+                            const std::function<void(int, int)> &progress, const QLocale &locale) {
+    if (!sensor.ReadLogSummary())
+        return LogLoadResult::SummaryFailed;
+    const LogSummary summary{sensor.PowerOnCount, sensor.ChangeCount, sensor.WorkTime};
+    for (const QString &line : ChangeLogHeader(summary, locale))
+        emitLine(line);
+    if (summary.changeCount == 0)
+        return LogLoadResult::Empty;
+    const LogWindow window = ChangeLogWindow(summary.changeCount);
+    uint8_t index = window.first;
+    for (int line = 1; line <= window.count; ++line, ++index) {
+        if (!sensor.ReadLogRecord(index))
+            return LogLoadResult::RecordFailed;
+        emitLine(ChangeLogLine(line, sensor.LastLogRecord()));
+        if (progress)
+            progress(line, window.count);
+    }
+    return LogLoadResult::Done;
+}
+
+} // namespace orsa

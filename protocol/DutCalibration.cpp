@@ -1,0 +1,81 @@
+// Calibration on an empty and a full tank, by the present level or by a frequency typed in.
+
+#include "protocol/Commands.h"
+#include "protocol/TDUT.h"
+#include "protocol/UDUTCmd.h"
+
+namespace orsa {
+
+namespace {
+
+uint32_t be24(const uint8_t *bytes) {
+    return (uint32_t{bytes[0]} << 16) | (uint32_t{bytes[1]} << 8) | bytes[2];
+}
+
+} // namespace
+
+bool TDUT::ReadCalibState() {
+    TxFrame[2] = CmdReadCalibState;
+    if (run(1) != 12)
+        return dataError();
+    CalibState = RxFrame[3];
+    TableRows = RxFrame[4];
+    CalibError = RxFrame[10];
+    return true;
+}
+
+bool TDUT::Calibrate(uint8_t kind) {
+    if (!passwordGuard())
+        return false;
+    TxFrame[2] = CmdCalibrate;
+    TxFrame[3] = kind;
+    if (run(2) != 7)
+        return dataError();
+    const uint8_t state = RxFrame[4];
+    CalibError = RxFrame[5];
+    switch (kind) {
+    case CalibReset:
+        if (state != 0)
+            return false;
+        CalibState = 0;
+        stamp(ChangeCalibReset);
+        return true;
+    case CalibEmpty:
+    case CalibFull:
+        if ((state & kind) == 0 || CalibError != 0)
+            return false;
+        CalibState = state;
+        stamp(kind == CalibEmpty ? ChangeCalibEmpty : ChangeCalibFull);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TDUT::ReadCalibFreqs() {
+    TxFrame[2] = CmdReadCalibFreqs;
+    if (run(1) != 10)
+        return dataError();
+    FreqFull = be24(RxFrame + 3);
+    FreqEmpty = be24(RxFrame + 6);
+    return true;
+}
+
+bool TDUT::WriteManualCalib(uint8_t point, uint32_t hz) {
+    if (!passwordGuard())
+        return false;
+    const uint8_t values[] = {static_cast<uint8_t>(point + 1), static_cast<uint8_t>(hz),
+                              static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz >> 16),
+                              static_cast<uint8_t>(hz >> 24)};
+    TxFrame[2] = CmdWriteManualCalib;
+    std::copy(std::begin(values), std::end(values), TxFrame + 3);
+    if (run(6) != 7)
+        return dataError();
+    CalibError = RxFrame[5];
+    if (RxFrame[3] != 0)
+        return false;
+    stamp(ChangeManualCalib, values, std::size(values));
+    return true;
+}
+
+} // namespace orsa

@@ -1,0 +1,147 @@
+// Password change and master reset, restart, factory reset, analog output, serial number and
+// stability delta.
+
+#include "protocol/Commands.h"
+#include "protocol/SensorDefaults.h"
+#include "protocol/TDUT.h"
+#include "protocol/UDUTCmd.h"
+#include "serial/URS232.h"
+#include "ui/uresstr.h"
+
+namespace orsa {
+
+namespace {
+
+constexpr qsizetype kPasswordBytes = 4;
+constexpr uint32_t kFactorySpeed = 19200;
+constexpr uint8_t kSerialWrittenStatus = 5;
+
+// Puts the four bytes of a password after the command byte; false if it is not four bytes long.
+bool putPassword(uint8_t command, const QString &password) {
+    const QByteArray bytes = password.toUtf8();
+    if (bytes.size() != kPasswordBytes)
+        return false;
+    TxFrame[2] = command;
+    std::copy(bytes.cbegin(), bytes.cend(), TxFrame + 3);
+    return true;
+}
+
+void putLe16(uint8_t *at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+} // namespace
+
+bool TDUT::ChangePassword(const QString &newPassword) {
+    if (newPassword.toUtf8().size() != kPasswordBytes) {
+        report(StatError, msg(msg_dutcmd_pwd_4));
+        return false;
+    }
+    if (!passwordGuard())
+        return false;
+    putPassword(CmdChangePassword, newPassword);
+    if (runSecret(5) != 5)
+        return dataError();
+    if (RxFrame[3] != 0)
+        return false;
+    report(StatSuccess, msg(msg_dutcmd_pwd_save));
+    stamp(ChangePasswordChanged);
+    return true;
+}
+
+bool TDUT::MasterReset(const QString &masterPassword) {
+    if (!putPassword(CmdMasterReset, masterPassword)) {
+        report(StatError, msg(msg_dutcmd_pwd_4));
+        return false;
+    }
+    if (runSecret(5) != 5)
+        return dataError();
+    if (RxFrame[3] != 0) {
+        report(StatError, msg(msg_dutcmd_master_err));
+        return false;
+    }
+    stamp(ChangeMasterReset);
+    return true;
+}
+
+bool TDUT::Restart() {
+    const auto &code = CurrentSensorDefaults().restartCode;
+    TxFrame[2] = CmdRestart;
+    std::copy(code.begin(), code.end(), TxFrame + 3);
+    if (run(1 + code.size()) != 5)
+        return dataError();
+    if (RxFrame[3] != 0) {
+        report(StatError, msg(msg_dutcmd_rstcode_err));
+        return false;
+    }
+    return true;
+}
+
+bool TDUT::FactoryReset() {
+    if (!passwordGuard())
+        return false;
+    TxFrame[2] = CmdFactoryReset;
+    if (run(1) != 5) {
+        report(StatError, QStringLiteral("ошибка"));
+        return false;
+    }
+    if (RxFrame[3] != 0)
+        return false;
+    Speed = kFactorySpeed;
+    rs232conf(Speed); // the sensor answers at its factory speed from now on
+    stamp(ChangeFactoryReset);
+    return true;
+}
+
+bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
+    if (!passwordGuard())
+        return false;
+    const AnalogOutput value{vdd, vmin, vmax};
+    if (!AnalogOutputValid(value))
+        return false; // the caller has its own message for values out of range
+    TxFrame[2] = CmdWriteAnalogOutput;
+    putLe16(TxFrame + 3, vdd);
+    putLe16(TxFrame + 5, vmin);
+    putLe16(TxFrame + 7, vmax);
+    if (!statusWrite(7))
+        return false;
+    DacVdd = vdd;
+    DacVMax = vmax;
+    DacVMin = vmin;
+    const auto packed = PackAnalogOutput(value);
+    stamp(ChangeAnalogOutput, packed.data(), packed.size());
+    return true;
+}
+
+bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
+    TxFrame[2] = CmdWriteSerialNumber;
+    for (int i = 0; i < 4; ++i)
+        TxFrame[3 + i] = static_cast<uint8_t>(serialNumber >> (24 - 8 * i));
+    if (run(5) != 7)
+        return dataError();
+    if (RxFrame[3] != kSerialWrittenStatus) {
+        report(StatError, msg(msg_dutcmd_answ_err));
+        return false;
+    }
+    return true;
+}
+
+bool TDUT::ReadDeltaStab() {
+    TxFrame[2] = CmdReadDeltaStab;
+    if (run(1) != 6)
+        return dataError();
+    DeltaStab = static_cast<uint16_t>(RxFrame[3] | (RxFrame[4] << 8));
+    return true;
+}
+
+bool TDUT::WriteDeltaStab(uint16_t delta) {
+    TxFrame[2] = CmdWriteDeltaStab;
+    putLe16(TxFrame + 3, delta);
+    if (!statusWrite(3))
+        return false;
+    DeltaStab = delta;
+    return true;
+}
+
+} // namespace orsa

@@ -1,0 +1,92 @@
+// The settings password and the settings writes of the General page.
+
+#include "protocol/Commands.h"
+#include "protocol/TDUT.h"
+#include "protocol/UDUTCmd.h"
+#include "serial/URS232.h"
+
+namespace orsa {
+
+namespace {
+
+constexpr qsizetype kPasswordBytes = 4;
+constexpr uint8_t kSpeedSetStatus = 5; // the sensor confirms a speed change with 5, not 0
+
+} // namespace
+
+int TDUT::CheckPassword(const QString &text) {
+    // Counted in bytes as stored: a Cyrillic letter takes two.
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() < kPasswordBytes)
+        return PwdTooShort;
+    if (bytes.size() > kPasswordBytes)
+        return PwdTooLong;
+    TxFrame[2] = CmdCheckPassword;
+    std::copy(bytes.cbegin(), bytes.cend(), TxFrame + 3);
+    if (runSecret(5) != 5)
+        return PwdNoReply;
+    return RxFrame[3] == 0 ? PwdAccepted : PwdRefused;
+}
+
+bool TDUT::WriteAddress(uint8_t address) {
+    if (!guardedByteWrite(CmdWriteAddress, address))
+        return false;
+    Address = address; // the stamp goes to the sensor where it now answers
+    stamp(ChangeAddress, {address});
+    return true;
+}
+
+bool TDUT::WriteSpeed(uint32_t baud) {
+    // A speed the sensor does not know goes out as code 1; the port then follows to what code 1
+    // means, so that the object and the sensor stay on the same speed.
+    const uint8_t code = SpeedCode(baud) != 0 ? SpeedCode(baud) : 1;
+    if (!guardedByteWrite(CmdWriteSpeed, code, kSpeedSetStatus))
+        return false;
+    Speed = SpeedFromCode(code);
+    rs232conf(Speed); // a failure shows in the next transaction
+    StampSettingsChange();
+    return true;
+}
+
+bool TDUT::WriteOutMode(uint8_t mode) {
+    if (!guardedByteWrite(CmdWriteOutMode, mode))
+        return false;
+    OutMode = mode;
+    StampSettingsChange();
+    return true;
+}
+
+bool TDUT::WriteOutInterval(uint8_t seconds) {
+    if (!guardedByteWrite(CmdWriteOutInterval, seconds))
+        return false;
+    OutInterval = seconds;
+    StampSettingsChange();
+    return true;
+}
+
+bool TDUT::WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare) {
+    if (!passwordGuard())
+        return false;
+    TxFrame[2] = CmdWriteFilterAndFreqMax;
+    TxFrame[3] = seconds;
+    TxFrame[4] = static_cast<uint8_t>(hz >> 8);
+    TxFrame[5] = static_cast<uint8_t>(hz);
+    TxFrame[6] = spare;
+    if (!statusWrite(5))
+        return false;
+    FilterInterval = seconds;
+    FreqOutMax = hz;
+    StampSettingsChange();
+    return true;
+}
+
+bool TDUT::WritePullUp(bool on) {
+    const uint8_t value = on ? 1 : 0;
+    if (!guardedByteWrite(CmdWritePullUp, value))
+        return false;
+    PullUp = on;
+    stamp(ChangePullUp, {value});
+    return true;
+}
+
+} // namespace orsa

@@ -1,0 +1,77 @@
+// Tare table rows in groups of four, the commit that makes them the sensor's table, clearing it
+// and switching its use.
+
+#include "protocol/Commands.h"
+#include "protocol/TDUT.h"
+#include "protocol/UDUTCmd.h"
+#include "ui/uresstr.h"
+
+namespace orsa {
+
+namespace {
+
+bool validStart(uint8_t s) {
+    return s <= kLastGroupStart;
+}
+
+} // namespace
+
+bool TDUT::ReadTableRows(uint8_t s) {
+    if (!validStart(s)) {
+        report(StatError, msg(msg_dutcmd_wrong_line));
+        return false;
+    }
+    TxFrame[2] = CmdReadTableRows;
+    TxFrame[3] = s;
+    if (run(2) != 20)
+        return dataError();
+    DecodeRowGroup(RxFrame + 3, Table.data() + s);
+    return true;
+}
+
+bool TDUT::WriteTableRows(uint8_t s) {
+    if (!validStart(s)) {
+        report(StatError, msg(msg_dutcmd_wrong_line));
+        return false;
+    }
+    TxFrame[2] = CmdWriteTableRows;
+    TxFrame[3] = s;
+    EncodeRowGroup(Table.data() + s, TxFrame + 4);
+    return statusWrite(2 + kRowGroupBytes);
+}
+
+bool TDUT::CommitTable(uint8_t count) {
+    if (count < 1 || count > kTableRows) {
+        report(StatError, msg(msg_dutcmd_tbl_fail));
+        return false;
+    }
+    if (!passwordGuard())
+        return false;
+    TxFrame[2] = CmdCommitTable;
+    TxFrame[3] = count;
+    if (!statusWrite(2))
+        return false;
+    stamp(ChangeTableCommitted);
+    return true;
+}
+
+bool TDUT::ClearTable() {
+    if (!passwordGuard())
+        return false;
+    TxFrame[2] = CmdClearTable;
+    if (!statusWrite(1))
+        return false;
+    stamp(ChangeTableCleared);
+    return true;
+}
+
+bool TDUT::WriteUseTable(bool on) {
+    const uint8_t value = on ? 1 : 0;
+    if (!guardedByteWrite(CmdWriteUseTable, value))
+        return false;
+    UseTable = on;
+    stamp(ChangeUseTable, {value});
+    return true;
+}
+
+} // namespace orsa
