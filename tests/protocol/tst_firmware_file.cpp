@@ -1,0 +1,126 @@
+// Firmware files: block count limits, the checksum and its range, the version text.
+
+#include "protocol/Crc16.h"
+#include "protocol/FirmwareFile.h"
+
+#include <QTest>
+
+using namespace orsa;
+
+namespace {
+
+struct Trailer {
+    uint8_t major = 3;
+    uint8_t minor = 2;
+    uint16_t build = 17;
+    uint16_t date = (19 << 9) | (3 << 5) | 5;
+};
+
+// A file of blocks 64-byte blocks (trailer included) with a correct checksum.
+QByteArray makeFile(int blocks, const Trailer &trailer = {}) {
+    QByteArray file(qsizetype{blocks} * kFirmwareBlockSize, '\0');
+    for (qsizetype i = 0; i < file.size() - kFirmwareBlockSize; ++i)
+        file[i] = static_cast<char>(i * 7 + 3);
+    const qsizetype t = file.size() - kFirmwareBlockSize;
+    file[t] = static_cast<char>(trailer.major);
+    file[t + 1] = static_cast<char>(trailer.minor);
+    file[t + 2] = static_cast<char>(trailer.build);
+    file[t + 3] = static_cast<char>(trailer.build >> 8);
+    file[t + 4] = static_cast<char>(trailer.date);
+    file[t + 5] = static_cast<char>(trailer.date >> 8);
+    const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(t + 5));
+    file[t + 6] = static_cast<char>(crc);
+    file[t + 7] = static_cast<char>(crc >> 8);
+    return file;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(orsa::FirmwareFileError)
+
+class FirmwareFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void crcCheckValue() {
+        const QByteArray digits("123456789");
+        QCOMPARE(Crc16Modbus(reinterpret_cast<const uint8_t *>(digits.constData()), 9), uint16_t{0x4B37});
+    }
+
+    void sizes_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<FirmwareFileError>("error");
+        QTest::addColumn<int>("dataBlocks");
+        QTest::newRow("64 blocks") << makeFile(64) << FirmwareFileError::None << 63;
+        QTest::newRow("65 blocks") << makeFile(65) << FirmwareFileError::None << 64;
+        QTest::newRow("638 blocks") << makeFile(638) << FirmwareFileError::None << 637;
+        QTest::newRow("639 blocks") << makeFile(639) << FirmwareFileError::TooLong << 0;
+        QTest::newRow("638 blocks and a byte")
+            << makeFile(638) + QByteArray(1, 'x') << FirmwareFileError::TooLong << 0;
+        QTest::newRow("63 blocks") << makeFile(63) << FirmwareFileError::Corrupt << 0;
+        QTest::newRow("empty") << QByteArray() << FirmwareFileError::Corrupt << 0;
+        QTest::newRow("short last block") << makeFile(65).chopped(1) << FirmwareFileError::Corrupt << 0;
+    }
+    void sizes() {
+        QFETCH(QByteArray, file);
+        QFETCH(FirmwareFileError, error);
+        QFETCH(int, dataBlocks);
+        const FirmwareLoad load = LoadFirmwareFile(file);
+        QCOMPARE(load.error, error);
+        if (load.ok()) {
+            QCOMPARE(load.image.dataBlocks, dataBlocks);
+            QCOMPARE(load.image.data, file.first(qsizetype{dataBlocks} * kFirmwareBlockSize));
+        }
+    }
+
+    void checkedRange_data() {
+        QTest::addColumn<int>("fromEnd"); // byte changed, counted back from the file's end
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("trailer byte 5 is outside") << 64 - 5 << true;
+        QTest::newRow("trailer byte 0") << 64 << false;
+        QTest::newRow("trailer byte 4") << 64 - 4 << false;
+        QTest::newRow("last data byte") << 65 << false;
+        QTest::newRow("first data byte") << 65 * 64 << false;
+        QTest::newRow("unread trailer tail") << 1 << true;
+    }
+    void checkedRange() {
+        QFETCH(int, fromEnd);
+        QFETCH(bool, ok);
+        QByteArray file = makeFile(65);
+        file[file.size() - fromEnd] = static_cast<char>(file[file.size() - fromEnd] ^ 0x5A);
+        QCOMPARE(LoadFirmwareFile(file).ok(), ok);
+    }
+
+    void versionText_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("build");
+        QTest::addColumn<int>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("5 March 2019") << 3 << 2 << 17 << ((19 << 9) | (3 << 5) | 5) << "3.2.17 - 20190305";
+        QTest::newRow("all date bits, no calendar check") << 1 << 0 << 300 << 0xFFFF << "1.0.300 - 20631531";
+        QTest::newRow("bit 15 ignored")
+            << 0 << 9 << 0 << (0x8000 | (17 << 9) | (4 << 5) | 7) << "0.9.0 - 20170407";
+    }
+    void versionText() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, build);
+        QFETCH(int, date);
+        QFETCH(QString, text);
+        const FirmwareLoad load = LoadFirmwareFile(
+            makeFile(64, Trailer{uint8_t(major), uint8_t(minor), uint16_t(build), uint16_t(date)}));
+        QVERIFY(load.ok());
+        QCOMPARE(load.image.versionText(), text);
+    }
+
+    void blocksAreSlicesOfTheImage() {
+        const QByteArray file = makeFile(66);
+        const FirmwareImage image = LoadFirmwareFile(file).image;
+        QCOMPARE(image.block(0).toByteArray(), file.first(64));
+        QCOMPARE(image.block(64).toByteArray(), file.sliced(64 * 64, 64));
+    }
+};
+
+QTEST_GUILESS_MAIN(FirmwareFileTest)
+#include "tst_firmware_file.moc"
