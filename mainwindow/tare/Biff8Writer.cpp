@@ -235,16 +235,19 @@ void writeDimensions(RecordStream &out, uint32_t rows, uint16_t columns) {
 
 void writeNumber(RecordStream &out, uint16_t row, uint16_t column, uint16_t xf, uint32_t value) {
     constexpr uint32_t kRkIntegerLimit = 1u << 29; // an RK integer has 30 signed bits
-    Body body;
-    body.u16(row).u16(column).u16(xf);
     if (value < kRkIntegerLimit) {
-        out.add(RecRk, body.u32(value << 2 | 0x02));
+        out.add(RecRk, Body{}.u16(row).u16(column).u16(xf).u32(value << 2 | 0x02));
         return;
     }
-    const double number = value;
+    writeFloat(out, row, column, xf, double(value));
+}
+
+void writeFloat(RecordStream &out, uint16_t row, uint16_t column, uint16_t xf, double value) {
     uint64_t bits = 0;
-    std::memcpy(&bits, &number, sizeof bits);
-    out.add(RecNumber, body.u32(static_cast<uint32_t>(bits)).u32(static_cast<uint32_t>(bits >> 32)));
+    std::memcpy(&bits, &value, sizeof bits);
+    Body body;
+    body.u16(row).u16(column).u16(xf).u32(static_cast<uint32_t>(bits)).u32(static_cast<uint32_t>(bits >> 32));
+    out.add(RecNumber, body);
 }
 
 void writeLabelSst(RecordStream &out, uint16_t row, uint16_t column, uint16_t xf, uint32_t stringIndex) {

@@ -111,7 +111,10 @@ void writeSst(RecordStream &out, const QStringList &strings);
 
 void writeColInfo(RecordStream &out, uint16_t column, uint16_t widthUnits);
 void writeDimensions(RecordStream &out, uint32_t rows, uint16_t columns);
+// An integer cell: RK when the value fits in its 30 bits, else NUMBER.
 void writeNumber(RecordStream &out, uint16_t row, uint16_t column, uint16_t xf, uint32_t value);
+// A floating-point cell (NUMBER).
+void writeFloat(RecordStream &out, uint16_t row, uint16_t column, uint16_t xf, double value);
 void writeLabelSst(RecordStream &out, uint16_t row, uint16_t column, uint16_t xf, uint32_t stringIndex);
 void writeWindow2(RecordStream &out);
 

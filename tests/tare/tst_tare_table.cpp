@@ -1,0 +1,296 @@
+// The screen table of the tare page: cell numbers, the key filter, adding, inserting and deleting
+// rows with their numbering.
+
+#include "mainwindow/tare/TareCell.h"
+#include "mainwindow/tare/TareEdit.h"
+#include "mainwindow/tare/TareTable.h"
+
+#include <QTest>
+
+using namespace orsa;
+
+Q_DECLARE_METATYPE(orsa::TareTable)
+
+namespace {
+
+// A table from "volume:value" items.
+TareTable tableOf(const QStringList &items) {
+    QList<TareRow> rows;
+    for (const QString &item : items) {
+        const QStringList parts = item.split(u':');
+        rows.append(TareRow{parts.value(0), parts.value(1)});
+    }
+    return TareTable::fromRows(rows);
+}
+
+TareTable fullTable() {
+    QStringList items;
+    for (int i = 0; i < kTareMaxRows; ++i)
+        items << QStringLiteral("%1:%2").arg(i * 10).arg(100 + i);
+    return tableOf(items);
+}
+
+QStringList numbersOf(const TareTable &table) {
+    QStringList numbers;
+    for (int r = 1; r <= table.rowCount(); ++r)
+        numbers << table.text(r, TareColNumber);
+    return numbers;
+}
+
+QStringList volumesOf(const TareTable &table) {
+    QStringList volumes;
+    for (const TareRow &row : table.rows())
+        volumes << row.volume;
+    return volumes;
+}
+
+} // namespace
+
+class TareTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithOneRowZeroThirty() {
+        const TareTable table;
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.text(1, TareColNumber), QStringLiteral("1"));
+        QCOMPARE(table.text(1, TareColVolume), QStringLiteral("0"));
+        QCOMPARE(table.text(1, TareColValue), QStringLiteral("30"));
+        QCOMPARE(table.text(2, TareColVolume), QString());
+    }
+
+    void clearedTableHasOneEmptyRow() {
+        const TareTable table = TareTable::cleared();
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.rows().first(), TareRow{});
+        QCOMPARE(TareTable::fromRows({}), table);
+    }
+
+    void fromRowsKeepsAtMostTheSensorCapacity() {
+        QList<TareRow> rows(200, TareRow{QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(TareTable::fromRows(rows).rowCount(), kTareMaxRows);
+    }
+
+    void cellNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("number");
+        QTest::newRow("zero") << "0" << true << 0;
+        QTest::newRow("plain") << "1500" << true << 1500;
+        QTest::newRow("leading zeros") << "007" << true << 7;
+        QTest::newRow("largest word") << "65535" << true << 65535;
+        QTest::newRow("70000 keeps low 16 bits") << "70000" << true << 4464;
+        QTest::newRow("65536 wraps to 0") << "65536" << true << 0;
+        QTest::newRow("largest platform integer") << "2147483647" << true << 65535;
+        QTest::newRow("beyond the platform integer") << "2147483648" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("letters") << "12a" << false << 0;
+        QTest::newRow("minus sign") << "-5" << false << 0;
+        QTest::newRow("plus sign") << "+5" << false << 0;
+        QTest::newRow("blank inside") << "1 5" << false << 0;
+        QTest::newRow("leading blank") << " 5" << false << 0;
+        QTest::newRow("decimal point") << "1500.0" << false << 0;
+        QTest::newRow("non-Latin digits") << QStringLiteral("\u0661\u0662") << false << 0;
+    }
+
+    void cellNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, number);
+        const std::optional<uint16_t> parsed = parseTareNumber(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(int(*parsed), number);
+        QCOMPARE(int(tareExportNumber(text)), number);
+    }
+
+    void keyFilter_data() {
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<bool>("accepted");
+        for (char digit = '0'; digit <= '9'; ++digit)
+            QTest::addRow("digit %c", digit) << QChar(digit) << true;
+        QTest::newRow("backspace") << QChar(8) << true;
+        QTest::newRow("letter") << QChar(u'a') << false;
+        QTest::newRow("Cyrillic letter") << QChar(u'ж') << false;
+        QTest::newRow("minus") << QChar(u'-') << false;
+        QTest::newRow("space") << QChar(u' ') << false;
+        QTest::newRow("point") << QChar(u'.') << false;
+        QTest::newRow("delete") << QChar(127) << false;
+        QTest::newRow("Arabic-Indic digit") << QChar(0x0663) << false;
+    }
+
+    void keyFilter() {
+        QFETCH(QChar, key);
+        QFETCH(bool, accepted);
+        QCOMPARE(isTareKeyAccepted(key), accepted);
+    }
+
+    void addRow_data() {
+        QTest::addColumn<TareTable>("table");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("sensorValue"); // -1: neither N nor F chosen
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("newVolume");
+        QTest::addColumn<QString>("newValue");
+        QTest::addColumn<int>("markRow");
+
+        const int added = int(AddRowStatus::Added);
+        QTest::newRow("995 plus 5") << tableOf({"990:10", "995:20"}) << 5 << 1234 << added << "1000"
+                                    << "1234" << 0;
+        QTest::newRow("step 0 repeats the volume") << tableOf({"995:20"}) << 0 << 40 << added << "995"
+                                                   << "40" << 0;
+        QTest::newRow("no value chosen") << tableOf({"10:20"}) << 5 << -1 << added << "15"
+                                         << "" << 0;
+        QTest::newRow("start-up table") << TareTable() << 5 << 31 << added << "5"
+                                        << "31" << 0;
+        QTest::newRow("volume above a word is narrowed first")
+            << tableOf({"70000:1"}) << 5 << 2 << added << "4469"
+            << "2" << 0;
+        QTest::newRow("sum past 65535 is not narrowed") << tableOf({"65535:1"}) << 5 << 2 << added << "65540"
+                                                        << "2" << 0;
+        QTest::newRow("cleared table: empty volume")
+            << TareTable::cleared() << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
+            << "" << 1;
+        QTest::newRow("last volume no number")
+            << tableOf({"10:1", "x:2"}) << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
+            << "" << 2;
+        QTest::newRow("table full") << fullTable() << 5 << 2 << int(AddRowStatus::TableFull) << ""
+                                    << "" << 0;
+    }
+
+    void addRow() {
+        QFETCH(TareTable, table);
+        QFETCH(int, step);
+        QFETCH(int, sensorValue);
+        QFETCH(int, status);
+        QFETCH(QString, newVolume);
+        QFETCH(QString, newValue);
+        QFETCH(int, markRow);
+
+        const TareTable before = table;
+        const std::optional<uint16_t> value =
+            sensorValue < 0 ? std::nullopt : std::optional<uint16_t>(uint16_t(sensorValue));
+        const AddRowResult result = addMeasuredRow(table, step, value);
+        QCOMPARE(int(result.status), status);
+        if (result.status != AddRowStatus::Added) {
+            QCOMPARE(table, before);
+            QCOMPARE(result.mark.row, markRow);
+            QCOMPARE(result.mark.column, markRow ? int(TareColVolume) : 0);
+            return;
+        }
+        QVERIFY(!result.mark.isSet());
+        const int last = before.rowCount() + 1;
+        QCOMPARE(table.rowCount(), last);
+        QCOMPARE(table.text(last, TareColNumber), QString::number(last));
+        QCOMPARE(table.text(last, TareColVolume), newVolume);
+        QCOMPARE(table.text(last, TareColValue), newValue);
+        QCOMPARE(table.rows().mid(0, before.rowCount()), before.rows());
+    }
+
+    void addRowMessages_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("added") << int(AddRowStatus::Added) << "Строка добавлена";
+        QTest::newRow("full") << int(AddRowStatus::TableFull) << "Достигнуто максимальное кол-во записей!";
+        QTest::newRow("bad volume") << int(AddRowStatus::BadLastVolume) << "Ошибочное значение";
+    }
+
+    void addRowMessages() {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QCOMPARE(msg(addRowMessage(AddRowStatus(status))), text);
+    }
+
+    void typingAVolumeAfterTheMarkLetsTheNextAddWork() {
+        TareTable table = TareTable::cleared();
+        QCOMPARE(addMeasuredRow(table, 5, 30).status, AddRowStatus::BadLastVolume);
+        table.setText(1, TareColVolume, QStringLiteral("100"));
+        QCOMPARE(addMeasuredRow(table, 5, 31).status, AddRowStatus::Added);
+        QCOMPARE(table.text(2, TareColVolume), QStringLiteral("105"));
+    }
+
+    void insertRow_data() {
+        QTest::addColumn<TareTable>("table");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("inserted");
+        QTest::addColumn<QStringList>("volumes");
+        const TareTable five = tableOf({"1:1", "2:2", "3:3", "4:4", "5:5"});
+        QTest::newRow("middle") << five << 3 << true << QStringList{"1", "2", "", "3", "4", "5"};
+        QTest::newRow("first") << five << 1 << true << QStringList{"", "1", "2", "3", "4", "5"};
+        QTest::newRow("after the last") << five << 6 << true << QStringList{"1", "2", "3", "4", "5", ""};
+        QTest::newRow("below the table") << five << 7 << false << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("title row") << five << 0 << false << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("full table") << fullTable() << 3 << false << volumesOf(fullTable());
+    }
+
+    void insertRow() {
+        QFETCH(TareTable, table);
+        QFETCH(int, at);
+        QFETCH(bool, inserted);
+        QFETCH(QStringList, volumes);
+        QCOMPARE(table.insertRow(at), inserted);
+        QCOMPARE(volumesOf(table), volumes);
+        QStringList expectedNumbers;
+        for (int r = 1; r <= volumes.size(); ++r)
+            expectedNumbers << QString::number(r);
+        QCOMPARE(numbersOf(table), expectedNumbers);
+    }
+
+    void removeRow_data() {
+        QTest::addColumn<TareTable>("table");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("volumes");
+        const TareTable five = tableOf({"1:1", "2:2", "3:3", "4:4", "5:5"});
+        QTest::newRow("row 3 of 5") << five << 3 << true << QStringList{"1", "2", "4", "5"};
+        QTest::newRow("last") << five << 5 << true << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("outside") << five << 6 << false << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("the only row") << tableOf({"7:7"}) << 1 << false << QStringList{"7"};
+    }
+
+    void removeRow() {
+        QFETCH(TareTable, table);
+        QFETCH(int, at);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, volumes);
+        QCOMPARE(table.removeRow(at), removed);
+        QCOMPARE(volumesOf(table), volumes);
+        QCOMPARE(numbersOf(table).size(), volumes.size());
+        QCOMPARE(numbersOf(table).last(), QString::number(volumes.size()));
+    }
+
+    void deleteQuestionNamesTheRow() { QCOMPARE(deleteRowQuestion(3), QStringLiteral("Удалить строку 3?")); }
+
+    void setRowCount_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("cut") << 2 << 2;
+        QTest::newRow("extend") << 7 << 7;
+        QTest::newRow("never below one row") << 0 << 1;
+        QTest::newRow("never above the capacity") << 500 << kTareMaxRows;
+    }
+
+    void setRowCount() {
+        QFETCH(int, rows);
+        QFETCH(int, expected);
+        TareTable table = tableOf({"1:1", "2:2", "3:3", "4:4", "5:5"});
+        table.setRowCount(rows);
+        QCOMPARE(table.rowCount(), expected);
+        QCOMPARE(table.text(1, TareColVolume), QStringLiteral("1"));
+        if (expected > 5)
+            QCOMPARE(table.rows().last(), TareRow{});
+    }
+
+    void setTextTouchesOnlyDataCells() {
+        TareTable table;
+        table.setText(1, TareColNumber, QStringLiteral("9"));
+        table.setText(2, TareColVolume, QStringLiteral("9"));
+        table.setText(1, TareColValue, QStringLiteral("31"));
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.text(1, TareColNumber), QStringLiteral("1"));
+        QCOMPARE(table.text(1, TareColValue), QStringLiteral("31"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TareTableTest)
+#include "tst_tare_table.moc"
