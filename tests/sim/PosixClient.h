@@ -27,8 +27,8 @@ public:
     bool setBaud(uint32_t baud);
     bool send(const std::vector<uint8_t> &bytes);
     // Reads until nothing arrived for firstMs (before the first byte) or quietMs (after it).
-    std::vector<Chunk> receive(int firstMs = 150, int quietMs = 25);
-    std::vector<uint8_t> transact(const std::vector<uint8_t> &request, int firstMs = 150, int quietMs = 25);
+    std::vector<Chunk> receive(int firstMs = 300, int quietMs = 50);
+    std::vector<uint8_t> transact(const std::vector<uint8_t> &request, int firstMs = 300, int quietMs = 50);
     // True when the port reports a hang-up or a read error, as after the device vanished.
     bool portGone(int waitMs = 200);
 

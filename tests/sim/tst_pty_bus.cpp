@@ -228,14 +228,19 @@ void TestPtyBus::splitReply() {
     fault.splitAt = 4;
     bus.setFault(fault);
     PosixClient client(linkPath());
+    const Clock::time_point sent = Clock::now();
     QVERIFY(client.send(Request(1, 0x93)));
-    const auto chunks = client.receive(150, gap + 60);
+    const auto chunks = client.receive(300, gap + 60);
     QCOMPARE(Hex(simtest::Joined(chunks)), Hex(IdentifyReply()));
-    QVERIFY(chunks.size() >= 2);
-    QCOMPARE(int(chunks.front().bytes.size()), 4);
-    // The rest follows no sooner than the gap plus its own time on the line.
-    QVERIFY2(MsSince(chunks[0].at, chunks[1].at) >= gap + 1.0,
-             qPrintable(QString::number(MsSince(chunks[0].at, chunks[1].at))));
+    // Request (4 bytes), reply delay 5 ms, first part (4 bytes), the gap, the rest (6 bytes) at 19200 baud.
+    const double earliest = 14 * 10 * 1000.0 / 19200 + 5 + gap;
+    QVERIFY2(MsSince(sent, chunks.back().at) >= earliest,
+             qPrintable(QString::number(MsSince(sent, chunks.back().at))));
+    // A reader 40 ms late is unheard of; one 10 ms late is not, so only the long gap shows as two reads.
+    if (gap >= 40) {
+        QVERIFY(chunks.size() >= 2);
+        QCOMPARE(int(chunks.front().bytes.size()), 4);
+    }
 }
 
 void TestPtyBus::framingRecovers_data() {
