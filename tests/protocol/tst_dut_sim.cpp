@@ -1,0 +1,343 @@
+// The sensor object against the simulated sensor bus over a pseudo-terminal: what the sensor ends up
+// holding after each kind of change, where the change stamps land, the whole-table and log
+// transfers, the device search and the firmware transfer.
+
+#include "RecordingHost.h"
+#include "protocol/ChangeLogLoad.h"
+#include "protocol/Crc16.h"
+#include "protocol/DeviceSearch.h"
+#include "protocol/FirmwareUpdate.h"
+#include "protocol/TDUT.h"
+#include "protocol/UDUTCmd.h"
+#include "serial/URS232.h"
+#include "sim/PtyBus.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace orsa;
+using orsa::sim::PtyBus;
+using orsa::sim::SensorConfig;
+using orsa::sim::SensorModel;
+using orsa::sim::SensorState;
+
+namespace {
+
+constexpr uint32_t kPcId = 0xA1B2C3D4;
+
+// The newest record of the sensor's change log.
+orsa::sim::LogRecord newestRecord(const SensorState &state) {
+    return state.log[(state.changeCount + orsa::sim::kLogCapacity - 1) % orsa::sim::kLogCapacity];
+}
+
+QByteArray changeBytes(const orsa::sim::LogRecord &record, int count) {
+    return QByteArray(reinterpret_cast<const char *>(record.data() + 10), count);
+}
+
+// A firmware file of blocks blocks with a correct trailer.
+QByteArray firmwareFile(int blocks) {
+    QByteArray file(qsizetype{blocks} * kFirmwareBlockSize, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 13 + 1);
+    const qsizetype t = file.size() - kFirmwareBlockSize;
+    const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(t + 5));
+    file[t + 6] = static_cast<char>(crc);
+    file[t + 7] = static_cast<char>(crc >> 8);
+    return file;
+}
+
+} // namespace
+
+class DutSimTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PtyBus> m_bus;
+    RecordingHost m_host;
+    TDUT m_dut;
+
+    void startBus(const QList<QPair<int, int>> &sensors) {
+        m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
+        for (const auto &sensor : sensors) {
+            SensorConfig config;
+            config.address = uint8_t(sensor.first);
+            config.baud = uint32_t(sensor.second);
+            m_bus->addSensor(SensorModel(config));
+        }
+        QVERIFY(m_bus->start());
+    }
+    // Connects the object to the sensor at address and speed.
+    void connectTo(int address, int speed) {
+        QCOMPARE(open232(QString::fromStdString(m_bus->slavePath()), uint32_t(speed)), uint8_t{0});
+        m_dut.Address = uint8_t(address);
+        m_dut.Speed = uint32_t(speed);
+        QVERIFY(m_dut.Identify());
+        m_dut.Connected = true;
+    }
+    SensorState sensorState(int address) {
+        SensorState state;
+        const bool found = m_bus->withSensor(uint8_t(address), [&](SensorModel &s) { state = s.state(); });
+        if (!found)
+            qWarning("no sensor at address %d", address);
+        return state;
+    }
+
+private slots:
+    void init() {
+        m_dut = TDUT{};
+        m_dut.PcId = kPcId;
+        m_host = RecordingHost{};
+        m_dut.setHost(&m_host);
+    }
+    void cleanup() {
+        if (PortOpen)
+            close232();
+        m_bus.reset();
+    }
+
+    void speedChangeMovesPortAndStamp() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        const uint16_t changes = sensorState(3).changeCount;
+        m_host.settings = SettingsSelection{57600, 1, 2, 3, 2000};
+        QVERIFY(m_dut.WriteSpeed(57600));
+        const SensorState state = sensorState(3);
+        QCOMPARE(state.baud, 57600u);
+        QCOMPARE(m_dut.Speed, 57600u);
+        QCOMPARE(int(state.changeCount), changes + 1);
+        QCOMPARE(changeBytes(newestRecord(state), 6), QByteArray::fromHex("0761020307D0"));
+        QVERIFY(m_dut.Identify()); // the object talks at the new speed
+        QVERIFY(m_host.messages.isEmpty());
+    }
+
+    void addressChangeIsStampedAtTheNewAddress() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        QVERIFY(m_dut.WriteAddress(7));
+        const SensorState state = sensorState(7);
+        QCOMPARE(int(state.address), 7);
+        const auto record = newestRecord(state);
+        QCOMPARE(changeBytes(record, 2), QByteArray::fromHex("0107"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(record.data() + 6), 4),
+                 QByteArray::fromHex("A1B2C3D4"));
+    }
+
+    void factoryResetReturnsTo19200() {
+        startBus({{3, 115200}});
+        connectTo(3, 115200);
+        QVERIFY(m_dut.FactoryReset());
+        QCOMPARE(m_dut.Speed, 19200u);
+        const SensorState state = sensorState(3);
+        QCOMPARE(state.baud, 19200u);
+        QCOMPARE(changeBytes(newestRecord(state), 1), QByteArray::fromHex("10"));
+        QVERIFY(m_dut.Identify());
+    }
+
+    void wrongPasswordChangesNothing() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        m_host.password = QStringLiteral("9999");
+        const SensorState before = sensorState(3);
+        QVERIFY(!m_dut.WriteOutMode(2));
+        QVERIFY(!m_dut.Calibrate(CalibReset));
+        QVERIFY(!m_dut.ClearTable());
+        const SensorState after = sensorState(3);
+        QCOMPARE(after.output, before.output);
+        QCOMPARE(int(after.calibState), int(before.calibState));
+        QCOMPARE(after.changeCount, before.changeCount);
+        QCOMPARE(m_host.refusedMarks, 3);
+    }
+
+    void sensorRefusalIsSilent_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("out mode") << 0x17;
+        QTest::newRow("use table") << 0xBA;
+    }
+    void sensorRefusalIsSilent() {
+        QFETCH(int, command);
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        m_bus->withSensor(3, [&](SensorModel &s) { s.refuse(uint8_t(command), 1); });
+        const uint16_t changes = sensorState(3).changeCount;
+        QVERIFY(command == 0x17 ? !m_dut.WriteOutMode(1) : !m_dut.WriteUseTable(true));
+        QVERIFY(m_host.messages.isEmpty());
+        QCOMPARE(sensorState(3).changeCount, changes);
+    }
+
+    void silentSensorIsADataError() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        m_bus->withSensor(3, [](SensorModel &s) { s.ignore(0xB3); });
+        QVERIFY(!m_dut.ReadDeltaStab());
+        QCOMPARE(m_host.texts(), QStringList{QStringLiteral("Ошибка в полученных данных")});
+    }
+
+    void tableRoundTrip() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        for (TableRow &row : m_dut.Table)
+            row = TableRow{0xFFFF, 0xFFFF};
+        for (int i = 0; i < 5; ++i)
+            m_dut.Table[std::size_t(i)] = TableRow{uint16_t(100 * (i + 1)), uint16_t(500 + 700 * i)};
+        QVERIFY(m_dut.WriteTableRows(0));
+        QVERIFY(m_dut.WriteTableRows(4));
+        QCOMPARE(int(sensorState(3).tableRows), 0); // rows take effect only with the commit
+        QVERIFY(m_dut.CommitTable(5));
+        const SensorState state = sensorState(3);
+        QCOMPARE(int(state.tableRows), 5);
+        QCOMPARE(changeBytes(newestRecord(state), 1), QByteArray::fromHex("09"));
+
+        m_dut.Table.fill(TableRow{});
+        QVERIFY(m_dut.ReadCalibState());
+        QCOMPARE(int(m_dut.TableRows), 5);
+        QVERIFY(m_dut.ReadTableRows(0));
+        QVERIFY(m_dut.ReadTableRows(4));
+        QCOMPARE(int(m_dut.Table[4].Volume), 500);
+        QCOMPARE(int(m_dut.Table[4].Value), 3300);
+        QVERIFY(m_dut.Table[5].Volume >= kEmptyRowVolume);
+        QVERIFY(m_dut.ReadTableRows(124));
+        QVERIFY(!m_dut.ReadTableRows(125));
+
+        QVERIFY(m_dut.ClearTable());
+        QCOMPARE(int(sensorState(3).tableRows), 0);
+    }
+
+    void changeLogLoad() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        QVERIFY(m_dut.WritePullUp(true));
+        QStringList lines;
+        const LogLoadResult result = LoadChangeLog(
+            m_dut, [&](const QString &line) { lines << line; }, {}, QLocale::c());
+        QCOMPARE(result, LogLoadResult::Done);
+        const SensorState state = sensorState(3);
+        QCOMPARE(lines.size(), 9 + int(state.changeCount));
+        QVERIFY(lines[5].endsWith(QString::number(state.changeCount)));
+        QVERIFY(lines.last().startsWith(QStringLiteral(" %1").arg(state.changeCount)));
+        QVERIFY(lines.last().contains(QStringLiteral("  A1B2C3D4  Подтяжка частотного выхода: вкл")));
+    }
+
+    void changeLogOfAWrappedRing() {
+        startBus({{3, 19200}});
+        m_bus->withSensor(3, [](SensorModel &s) {
+            auto &state = s.state();
+            state.changeCount = 300;
+            for (std::size_t i = 0; i < state.log.size(); ++i) {
+                state.log[i].fill(0);
+                state.log[i][1] = 1;
+                state.log[i][2] = 1;
+                state.log[i][10] = 1;
+                state.log[i][11] = uint8_t(i); // the address value tells the index
+            }
+        });
+        connectTo(3, 19200);
+        QStringList lines;
+        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }), LogLoadResult::Done);
+        QCOMPARE(lines.size(), 9 + 256);
+        QVERIFY(lines[9].endsWith(QStringLiteral(": 45")));
+        QVERIFY(lines[9 + 210].endsWith(QStringLiteral(": 255")));
+        QVERIFY(lines[9 + 211].endsWith(QStringLiteral(": 0")));
+        QVERIFY(lines.last().endsWith(QStringLiteral(": 44")));
+    }
+
+    void changeLogStopsAtAFailedRecord() {
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        m_bus->withSensor(3, [](SensorModel &s) { s.ignore(0x9A); });
+        QStringList lines;
+        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }),
+                 LogLoadResult::RecordFailed);
+        QCOMPARE(lines.size(), 9);
+    }
+
+    void broadcastSearchFindsTheSensor() {
+        startBus({{7, 19200}});
+        int steps = 0;
+        QList<int> numbers;
+        const SearchOutcome outcome =
+            SearchSensors(m_dut, QString::fromStdString(m_bus->slavePath()), 255, 255,
+                          {[&] { ++steps; }, [&](const SearchResult &, int n) { numbers << n; }, {}});
+        QVERIFY(!outcome.portFailed);
+        QCOMPARE(steps, 5);
+        QCOMPARE(outcome.results.size(), 1);
+        QCOMPARE(int(outcome.results[0].address), 7);
+        QCOMPARE(outcome.results[0].speed, 19200u);
+        QCOMPARE(numbers, QList<int>{1});
+    }
+
+    void rangeSearchListsEverySpeedItAnswersAt() {
+        startBus({{3, 9600}, {4, 115200}, {9, 19200}});
+        const SearchOutcome outcome = SearchSensors(m_dut, QString::fromStdString(m_bus->slavePath()), 3, 5);
+        QCOMPARE(outcome.results.size(), 2);
+        QCOMPARE(outcome.results[0].speed, 9600u);
+        QCOMPARE(int(outcome.results[1].address), 4);
+        QCOMPARE(SearchRequestCount(3, 5), 15);
+    }
+
+    void searchStopsAtEightAndOnAbort() {
+        startBus({{1, 19200},
+                  {2, 19200},
+                  {3, 19200},
+                  {4, 19200},
+                  {5, 19200},
+                  {6, 19200},
+                  {7, 19200},
+                  {8, 19200},
+                  {9, 19200}});
+        const QString port = QString::fromStdString(m_bus->slavePath());
+        QCOMPARE(SearchSensors(m_dut, port, 1, 9).results.size(), kMaxSearchResults);
+        int asked = 0;
+        const SearchOutcome aborted =
+            SearchSensors(m_dut, port, 1, 9, {[&] { ++asked; }, {}, [&] { return asked == 2; }});
+        QVERIFY(aborted.aborted);
+        QCOMPARE(asked, 2);
+    }
+
+    void searchOnAMissingPort() {
+        const SearchOutcome outcome = SearchSensors(m_dut, QStringLiteral("/nonexistent/orsa"), 255, 255);
+        QVERIFY(outcome.portFailed);
+        QVERIFY(!PortOpen);
+    }
+
+    void firmwareTransfer() {
+        startBus({{3, 115200}});
+        connectTo(3, 115200);
+        const FirmwareLoad load = LoadFirmwareFile(firmwareFile(65));
+        QVERIFY(load.ok());
+        int last = 0;
+        const FirmwareUpdateOutcome outcome = UpdateFirmware(m_dut, load.image, [&](int done, int total) {
+            QCOMPARE(total, 64);
+            last = done;
+        });
+        QCOMPARE(outcome.result, FirmwareUpdateResult::Done);
+        QCOMPARE(last, 64);
+        const SensorState state = sensorState(3);
+        QVERIFY(state.boot.imageComplete);
+        QVERIFY(!state.boot.active);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(state.boot.image.data()),
+                            qsizetype(state.boot.image.size())),
+                 load.image.data);
+    }
+
+    void firmwareBlockRefused() {
+        startBus({{3, 115200}});
+        connectTo(3, 115200);
+        m_bus->withSensor(3, [](SensorModel &s) { s.refuse(0x41, 1); });
+        const FirmwareUpdateOutcome outcome = UpdateFirmware(m_dut, LoadFirmwareFile(firmwareFile(65)).image);
+        QCOMPARE(outcome.result, FirmwareUpdateResult::BlockFailed);
+        QCOMPARE(outcome.failedBlock, 0);
+    }
+
+    void firmwareWithoutBootloader() {
+        startBus({{3, 115200}});
+        connectTo(3, 115200);
+        m_bus->withSensor(3, [](SensorModel &s) { s.ignore(0x40); });
+        QCOMPARE(UpdateFirmware(m_dut, LoadFirmwareFile(firmwareFile(65)).image).result,
+                 FirmwareUpdateResult::NoBootloader);
+        QCOMPARE(m_bus->framesSeen(), uint64_t{1 + kBootStartAttempts});
+    }
+};
+
+QTEST_GUILESS_MAIN(DutSimTest)
+#include "tst_dut_sim.moc"
