@@ -6,6 +6,7 @@ ORSA_PACKAGES=(
   libgsf-1-dev libfreexl-dev liborcus-dev libboost-dev
   libgettextpo-dev gettext
   fonts-dejavu-core
+  gnumeric poppler-utils
 )
 
 orsa_install_deps() {

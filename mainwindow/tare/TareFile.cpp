@@ -28,6 +28,14 @@ QString unknownFormatText(const QString &path) {
     return describe(path, QStringLiteral("unknown file type; use .xls, .xlsx, .ods or .csv"));
 }
 
+// UTF-8 as the program writes it; a file from an older 8-bit tool still gives its numbers, and
+// only a header line could suffer from the guess.
+QString decodeText(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 TareFileResult readCsv(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -37,11 +45,9 @@ TareFileResult readCsv(const QString &path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return TareFileResult::failure(file.errorString());
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError() || bytes.contains('\0'))
-        return TareFileResult::failure(QStringLiteral("not a UTF-8 text file"));
-    return tableFromCsvText(text);
+    if (bytes.contains('\0'))
+        return TareFileResult::failure(QStringLiteral("not a text file"));
+    return tableFromCsvText(decodeText(bytes));
 }
 
 bool writeCsv(const QString &path, const TareTable &table, QString *error) {

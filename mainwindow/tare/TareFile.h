@@ -6,6 +6,7 @@
 
 #include "TareFileResult.h"
 #include "TareTable.h"
+#include "ui/uresstr.h"
 
 #include <QString>
 
@@ -26,9 +27,11 @@ TareFileResult readTareFile(const QString &path);
 // completely. On failure returns false and sets error (if given).
 bool writeTareFile(const QString &path, const TareTable &table, QString *error);
 
-// The tare page exports only a table of two rows or more (msg_mfsc_tartbl_linecntlow otherwise);
-// the file functions themselves take any table.
+// The tare page exports only a table of two rows or more and otherwise reports
+// kTareTooFewRowsMsg ("В таблице недостаточно записей!", kind 1); the file functions themselves
+// take any table, since a sensor may well hold a single row.
 constexpr int kTareMinExportRows = 2;
+constexpr MsgId kTareTooFewRowsMsg = msg_mfsc_tartbl_linecntlow;
 inline bool hasEnoughRowsForExport(const TareTable &table) {
     return table.rowCount() >= kTareMinExportRows;
 }

@@ -80,8 +80,15 @@ void writeFormats(RecordStream &out) {
     writePalette(out, {{kHeaderFillColor, Rgb{kTareHeaderGrey, kTareHeaderGrey, kTareHeaderGrey}}});
 }
 
+// An empty shared string makes some readers (FreeXL) give up on the whole workbook, so a
+// translation left empty falls back to the built-in text.
+QString headerText(MsgId id) {
+    const QString text = msg(id);
+    return text.isEmpty() ? msgDefault(id) : text;
+}
+
 QStringList headerTexts() {
-    return {QStringLiteral("№"), msg(msg_tar_value), msg(msg_tar_sensor)};
+    return {QStringLiteral("№"), headerText(msg_tar_value), headerText(msg_tar_sensor)};
 }
 
 void writeSheet(RecordStream &out, const TareTable &table) {

@@ -64,6 +64,10 @@ TareFileResult readXlsTable(const QString &path) {
     const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());
     if (opened != FREEXL_OK)
         return TareFileResult::failure(openError(opened));
+    // FreeXL reports success without a workbook for some files it cannot parse (an empty shared
+    // string is one).
+    if (!xls.get())
+        return TareFileResult::failure(QStringLiteral("the workbook cannot be read"));
 
     unsigned int sheets = 0;
     if (freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
