@@ -1,0 +1,18 @@
+#pragma once
+
+// Creates the program's windows in their fixed order, the main window first. All of them live until
+// the main window is destroyed; the dialogs are its children.
+
+#include "AppOptions.h"
+
+#include <memory>
+
+namespace orsa {
+
+class TDUT;
+class TFMain;
+
+// `iniPath` is where the maker's web address may be configured ("Form.ini").
+std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, const QString &iniPath);
+
+} // namespace orsa

@@ -1,0 +1,45 @@
+#pragma once
+
+// Base of the main window's notebook pages. A page owns its controls and handlers; the window
+// hosts it, runs its menu handler, asks it for its reads on each polling tick and runs its start-up
+// steps once when the window is first shown.
+
+#include "MenuTable.h"
+
+#include <QWidget>
+
+namespace orsa {
+
+class TDUT;
+class TPageHost;
+
+class TPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TPage(TPageHost &host, PageId id, QWidget *parent = nullptr);
+
+    PageId pageId() const { return m_id; }
+
+    // The page's menu handler (MBtnGeneralClick, MBtnCalibClick, ...): run by its menu button, and
+    // by the sequencer as the page's deferred action with the main window as `sender`. The default
+    // enters the page and reads nothing.
+    virtual void MenuClick(QObject *sender);
+    // The page's reads in a polling tick, while it is on show and polling is enabled.
+    virtual void PollTick() {}
+    // The page's part of the window's start-up, run once when the window is first shown.
+    virtual void StartUp() {}
+
+protected:
+    TPageHost &host() const { return m_host; }
+    TDUT &dut() const;
+    // The prologue of the page's menu handler followed by ShowPage; false when the handler must
+    // return at once.
+    bool EnterPage();
+
+private:
+    TPageHost &m_host;
+    PageId m_id;
+};
+
+} // namespace orsa

@@ -1,0 +1,252 @@
+#include "UMain.h"
+
+#include "ui_UMain.h"
+
+#include "BorderResize.h"
+#include "HostHooks.h"
+#include "Page.h"
+#include "dialogs/UAbout.h"
+#include "dialogs/ULogs.h"
+#include "dialogs/UMyMsgDlg.h"
+#include "protocol/SensorDefaults.h"
+#include "serial/URS232.h"
+#include "ui/Look.h"
+#include "ui/Pictures.h"
+#include "ui/WindowDrag.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace orsa {
+
+namespace {
+
+// The logged sensors of the two-sensor logging page: fixed addresses at the sensors' factory speed.
+constexpr uint32_t kLoggedSpeed = 19200;
+constexpr uint8_t kLoggedAddressA = 3;
+constexpr uint8_t kLoggedAddressB = 5;
+
+QColor panelGrey() {
+    return {200, 200, 200};
+}
+
+} // namespace
+
+TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_dut(dut), m_options(options),
+      m_form(LoadFormSettings()), m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      m_seq([] { return PortBusy; }), m_lamps(0) {
+    m_clock.start();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_status = std::make_unique<TStatusLine>(ui->ImgStatusBar, ui->LbStatusBar, ui->BGRAFlashProgressBar1);
+    m_drag = new TWindowDrag(this);
+    m_resize = new TBorderResize(this, ui->PanBorder);
+    applyLook();
+    setUpTitleBar();
+    setUpMenu();
+    createPages();
+    setUpTimers();
+    setUpLamps();
+    restoreGeometry();
+    m_dut.setHost(this);
+}
+
+TFMain::~TFMain() {
+    if (m_dut.host() == this)
+        m_dut.setHost(nullptr);
+}
+
+void TFMain::SetDialogs(const AppDialogs &dialogs) {
+    m_dialogs = dialogs;
+    m_msgDlg = dialogs.FMyMsgDlg;
+}
+
+IMsgDlg &TFMain::MsgDlg() {
+    Q_ASSERT(m_msgDlg);
+    return *m_msgDlg;
+}
+
+void TFMain::applyLook() {
+    ui->PanBorder->setColor(panelGrey());
+    ui->PanBorder->setBorderColor(look::windowBorder());
+    ui->PanBorder->setBorderWidth(1);
+    ui->PanTop->setColor(panelGrey());
+    ui->PanLeft->setColor(panelGrey());
+    ui->PanBottom->setColor(panelGrey());
+    ui->PanCLNT->setColor(look::dialogBackground());
+    ui->LblTitle->setFont(look::pixelFont(18, true));
+    ui->LblTitle->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+    ui->LbChangeLang->setFont(look::pixelFont(16, true));
+    LbChangeLangMouseLeave();
+    // Presses inside the inner panels are theirs; only the margin around them is the resize grip.
+    for (QWidget *inner : {ui->PanLeft, ui->PanCLNT, ui->PanBottom})
+        inner->setAttribute(Qt::WA_NoMousePropagation);
+    ui->LayoutMenu->setAlignment(ui->ImgLogo, Qt::AlignHCenter);
+}
+
+void TFMain::setUpTitleBar() {
+    const QList<QPixmap> list = pictures::mainWindowList();
+    ui->ImgClose->setPictures({list[pictures::MainClose], list[pictures::MainCloseHover]});
+    ui->ImgMinimize->setPictures({list[pictures::MainMinimize], list[pictures::MainMinimizeHover]});
+    ui->ImgAbout->setPictures({list[pictures::MainAbout], list[pictures::MainAboutHover]});
+    ui->ImgLogo->setPictures(pictures::logoList());
+    m_drag->watch(ui->PanTop);
+    m_drag->watch(ui->LblTitle);
+
+    connect(ui->ImgClose, &THoverImage::clicked, this, &QWidget::close);
+    connect(ui->ImgMinimize, &THoverImage::clicked, this, &QWidget::showMinimized);
+    connect(ui->ImgAbout, &THoverImage::pressed, this, &TFMain::ImgAboutMouseDown);
+    connect(ui->ImgLogo, &THoverImage::clicked, this, &TFMain::ImgLogoClick);
+    connect(ui->LbChangeLang, &TClickLabel::clicked, this, &TFMain::LbChangeLangClick);
+    connect(ui->LbChangeLang, &TClickLabel::mouseEntered, this, &TFMain::LbChangeLangMouseEnter);
+    connect(ui->LbChangeLang, &TClickLabel::mouseLeft, this, &TFMain::LbChangeLangMouseLeave);
+    connect(ui->BtnLogs, &QPushButton::clicked, this, &TFMain::BtnLogsClick);
+}
+
+void TFMain::restoreGeometry() {
+    if (m_form.geometry)
+        setGeometry(*m_form.geometry);
+}
+
+void TFMain::WatchTitleDrag(QWidget *label) {
+    m_drag->watch(label);
+}
+
+// --- start-up and shutdown ---
+
+void TFMain::showEvent(QShowEvent *event) {
+    // Restoring a minimised window shows it again; the start-up runs at the first showing only.
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TFMain::FormShow() {
+    m_resize->reset();
+    ProgressHide();
+    m_curPage = PageGeneral;
+    RunPageHandler(PageGeneral);
+    if (m_form.firstStart())
+        applyFirstStartGeometry();
+    darkenLamps();
+    SetPollEnabled(false);
+    for (TPage *page : m_pages)
+        page->StartUp();
+    SetTransferBusy(false);
+    showServiceControls();
+    if (m_form.english()) {
+        ui->LbChangeLang->setText(QStringLiteral("EN"));
+        LbChangeLangClick();
+    }
+    createLoggedSensors();
+}
+
+void TFMain::applyFirstStartGeometry() {
+    const QScreen *desktop = screen();
+    const QRect available = desktop ? desktop->availableGeometry() : QRect(0, 0, 920, 590);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(920, 590), available));
+}
+
+// The technological page, two-sensor logging and the port log are offered in service mode only.
+void TFMain::showServiceControls() {
+    ui->MBtnConfig->setVisible(m_options.service);
+    ui->MBtnTarirLog->setVisible(m_options.service);
+    ui->BtnLogs->setVisible(m_options.service);
+}
+
+void TFMain::createLoggedSensors() {
+    const std::pair<TDUT *, uint8_t> logged[] = {{&m_dutA, kLoggedAddressA}, {&m_dutB, kLoggedAddressB}};
+    for (const auto &[sensor, address] : logged) {
+        sensor->Connected = true;
+        sensor->Speed = kLoggedSpeed;
+        sensor->Address = address;
+        sensor->setHost(this);
+    }
+}
+
+void TFMain::closeEvent(QCloseEvent *event) {
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+void TFMain::FormClose() {
+    m_form.settings = QStringLiteral("2");
+    if (m_dataLog)
+        m_dataLog->CloseDataLog();
+    SaveFormSettings(isMinimized() ? normalGeometry() : geometry(), m_form.lang);
+}
+
+void TFMain::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+// --- title bar and left column ---
+
+void TFMain::ImgAboutMouseDown() {
+    if (m_dialogs.FAbout)
+        m_dialogs.FAbout->exec();
+}
+
+void TFMain::ImgLogoClick() {
+    if (m_openUrl && m_makerWebAddress.isValid())
+        m_openUrl(m_makerWebAddress); // a refusal of the system is ignored
+}
+
+void TFMain::LbChangeLangClick() {
+    emit languageSwitchRequested();
+}
+
+void TFMain::LbChangeLangMouseEnter() {
+    ui->LbChangeLang->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
+}
+
+void TFMain::LbChangeLangMouseLeave() {
+    ui->LbChangeLang->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+}
+
+void TFMain::BtnLogsClick() {
+    QWidget *logs = m_dialogs.FLogs;
+    if (!logs)
+        return;
+    const QScreen *desktop = screen();
+    const int screenWidth = desktop ? desktop->geometry().width() : 0;
+    if (desktop && logs->x() > screenWidth)
+        logs->move(screenWidth - logs->frameGeometry().width() - 4, logs->y());
+    logs->show();
+    logs->raise();
+}
+
+// --- sensor host ---
+
+QString TFMain::SettingsPassword() const {
+    return m_settingsSource ? m_settingsSource->SettingsPassword() : CurrentSensorDefaults().factoryPassword;
+}
+
+void TFMain::MarkPasswordRefused() {
+    if (m_settingsSource)
+        m_settingsSource->MarkPasswordRefused();
+}
+
+SettingsSelection TFMain::CurrentSettings() const {
+    if (m_settingsSource)
+        return m_settingsSource->CurrentSettings();
+    // Until the settings controls exist, the sensor's own settings are the selection.
+    SettingsSelection current;
+    current.speed = m_dut.Speed;
+    current.outMode = m_dut.OutMode;
+    current.outInterval = m_dut.OutInterval;
+    current.filterInterval = m_dut.FilterInterval;
+    current.freqOutMax = m_dut.FreqOutMax;
+    return current;
+}
+
+} // namespace orsa

@@ -1,0 +1,176 @@
+#pragma once
+
+// The main window: a borderless frame moved by its title bar and resized by its border grip, the
+// left-hand menu and the notebook of pages it drives, the status line with the progress bar and
+// the TX/RX lamps, the polling timer and the deferred-action sequencer. It serves the sensor
+// objects as their host and the pages as their window.
+
+#include "ActionSequencer.h"
+#include "AppOptions.h"
+#include "DeferredActions.h"
+#include "FormSettings.h"
+#include "LampTiming.h"
+#include "PageHost.h"
+#include "StatusHold.h"
+#include "StatusLine.h"
+#include "protocol/TDUT.h"
+
+#include <QElapsedTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace Ui {
+class TFMain;
+}
+
+namespace orsa {
+
+class TBorderResize;
+class TMyBCP;
+class TWindowDrag;
+
+class TFMain : public QWidget, public DutHost, public TPageHost {
+    Q_OBJECT
+
+public:
+    using UrlOpener = std::function<void(const QUrl &)>;
+
+    // `dut` is the main sensor object; the window becomes its host. Geometry and language come from
+    // "Form.ini" in the working directory.
+    TFMain(TDUT &dut, const AppOptions &options, QWidget *parent = nullptr);
+    ~TFMain() override;
+
+    // The windows created after this one; the confirmation dialog also serves MsgDlg().
+    void SetDialogs(const AppDialogs &dialogs);
+    // Replaces the confirmation dialog the pages use (tests put a stand-in here).
+    void SetMsgDlg(IMsgDlg *dialog) { m_msgDlg = dialog; }
+    void SetMakerWebAddress(const QUrl &address) { m_makerWebAddress = address; }
+    void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // The "Lang" value written to "Form.ini" on close; the language switch records its choice here.
+    void SetStoredLang(const QString &lang) { m_form.lang = lang; }
+    QString StoredLang() const { return m_form.lang; }
+    int NextAct() const { return m_seq.NextAct(); }
+    uint8_t StatusHoldCount() const { return m_hold.count(); }
+
+    // DutHost and TPageHost: see there.
+    void StatMsg(int kind, const QString &text) override;
+    QString SettingsPassword() const override;
+    void MarkPasswordRefused() override;
+    SettingsSelection CurrentSettings() const override;
+
+    void ProgressSetRange(int minimum, int maximum) override;
+    void ProgressSetValue(int value) override;
+    void ProgressAdvance(int step = 1) override;
+    void ProgressHide() override;
+
+    void MenuSelect(PageId page) override;
+    void ShowPage(PageId page) override;
+    PageId CurrentPage() const override { return m_curPage; }
+    TPage *Page(PageId page) const override;
+    void RunPageHandler(PageId page) override;
+    void WatchTitleDrag(QWidget *label) override;
+
+    bool BeginHandler(int action) override;
+    void QueueAction(int action) override;
+    void RegisterAction(int action, ActionHandler handler) override;
+    bool PollEnabled() const override { return m_seq.PollEnabled; }
+    void SetPollEnabled(bool enabled) override { m_seq.PollEnabled = enabled; }
+    bool TransferBusy() const override { return m_seq.TransferBusy; }
+    void SetTransferBusy(bool busy) override { m_seq.TransferBusy = busy; }
+    void TimerExchTimer() override;
+
+    TDUT &Dut() override { return m_dut; }
+    TDUT &DutA() override { return m_dutA; }
+    TDUT &DutB() override { return m_dutB; }
+    void SetSettingsSource(ISettingsSource *source) override { m_settingsSource = source; }
+    void SetDataLog(IDataLog *log) override { m_dataLog = log; }
+    QWidget *MainWidget() override { return this; }
+    IMsgDlg &MsgDlg() override;
+    const AppDialogs &Dialogs() const override { return m_dialogs; }
+
+public slots:
+    // The language switch of the title bar; the switch itself is connected to languageSwitchRequested.
+    void LbChangeLangClick();
+
+signals:
+    void languageSwitchRequested();
+    // The main window has closed and stored its settings: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyLook();
+    void setUpTitleBar();
+    void setUpMenu();
+    void createPages();
+    void setUpTimers();
+    void setUpLamps();
+    void restoreGeometry();
+
+    void FormShow();
+    void FormClose();
+    void applyFirstStartGeometry();
+    void darkenLamps();
+    void showServiceControls();
+    void createLoggedSensors();
+
+    TMyBCP *menuButton(PageId page) const;
+    void paintMenuButton(TMyBCP *button, bool selected);
+    void syncSequencerTimer();
+    void TimerNextActTimer();
+    void runAction(int action);
+    void restoreStatusAfterHold();
+    bool pollPreconditions();
+
+    void TXRXLEDTimerTimer();
+    void frameSent();
+    void frameReceived();
+
+    void ImgAboutMouseDown();
+    void ImgLogoClick();
+    void BtnLogsClick();
+    void LbChangeLangMouseEnter();
+    void LbChangeLangMouseLeave();
+
+    std::unique_ptr<Ui::TFMain> ui;
+    TDUT &m_dut;
+    TDUT m_dutA;
+    TDUT m_dutB;
+    AppOptions m_options;
+    FormSettings m_form;
+    AppDialogs m_dialogs;
+    IMsgDlg *m_msgDlg = nullptr;
+    ISettingsSource *m_settingsSource = nullptr;
+    IDataLog *m_dataLog = nullptr;
+    QUrl m_makerWebAddress;
+    UrlOpener m_openUrl;
+
+    std::array<TPage *, PageCount> m_pages{};
+    std::array<ActionHandler, ActLast + 1> m_actions{};
+    PageId m_curPage = PageGeneral;
+    ActionSequencer m_seq;
+    StatusHold m_hold;
+    std::unique_ptr<TStatusLine> m_status;
+
+    QElapsedTimer m_clock;
+    LampTiming m_lamps;
+    QTimer *m_timerExch;
+    QTimer *m_timerNextAct;
+    QTimer *m_txRxLedTimer;
+
+    TWindowDrag *m_drag;
+    TBorderResize *m_resize;
+    bool m_shown = false;
+};
+
+} // namespace orsa

@@ -1,0 +1,63 @@
+// orsa-configurator: the desktop configurator of ORSA fuel-level sensors.
+
+#include "AppOptions.h"
+#include "AppWindows.h"
+#include "ConfigOverrides.h"
+#include "FormSettings.h"
+#include "UMain.h"
+#include "protocol/SensorDefaults.h"
+#include "protocol/UDUTCmd.h"
+#include "serial/URS232.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+int printAndExit(const QString &text, FILE *stream, int status) {
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stream);
+    return status;
+}
+
+// The command line is read before the windowing system is opened, so that --help and --version also
+// work without a display.
+orsa::CommandLine readCommandLine(int &argc, char **argv) {
+    const QCoreApplication probe(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orsa-configurator"));
+    return orsa::ParseCommandLine(QCoreApplication::arguments());
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const orsa::CommandLine command = readCommandLine(argc, argv);
+    switch (command.outcome) {
+    case orsa::CommandLine::ShowHelp:
+    case orsa::CommandLine::ShowVersion:
+        return printAndExit(command.text, stdout, 0);
+    case orsa::CommandLine::Error:
+        return printAndExit(command.text + QStringLiteral("\nTry --help."), stderr, 2);
+    case orsa::CommandLine::Run:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orsa-configurator"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VELMAR ORSA"));
+    for (const QString &port : command.options.ports)
+        orsa::AddExtraPortName(port);
+    const QString ini = QString::fromLatin1(orsa::kFormIniName);
+    orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
+
+    const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(orsa::DUT(), command.options, ini);
+    QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);
+    FMain->show();
+    const int status = QApplication::exec();
+
+    // The worker thread must not outlive the program: close the port while the window still exists
+    // to receive the worker's last notifications.
+    if (orsa::PortOpen)
+        orsa::close232();
+    return status;
+}

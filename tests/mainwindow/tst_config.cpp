@@ -1,0 +1,185 @@
+#include "mainwindow/AppOptions.h"
+#include "mainwindow/ConfigOverrides.h"
+#include "mainwindow/FormSettings.h"
+#include "mainwindow/MenuTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orsa;
+
+class TestConfig : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    void writeIni(const QByteArray &content) {
+        QFile file(QString::fromLatin1(kFormIniName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+
+    void missingFileGivesDefaults() {
+        const FormSettings stored = LoadFormSettings();
+        QVERIFY(!stored.geometry);
+        QVERIFY(stored.firstStart());
+        QVERIFY(!stored.english());
+    }
+
+    void saveThenLoad() {
+        SaveFormSettings(QRect(-20, 30, 800, 600), QStringLiteral("EN"));
+        const FormSettings stored = LoadFormSettings();
+        QCOMPARE(stored.geometry.value_or(QRect()), QRect(-20, 30, 800, 600));
+        QCOMPARE(stored.settings, QStringLiteral("2"));
+        QVERIFY(stored.english());
+        QFile file(QString::fromLatin1(kFormIniName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("[MainForm]"));
+        QVERIFY(text.contains("Settings=2"));
+        QVERIFY(text.contains("Left=-20"));
+    }
+
+    void incompleteGeometryIsIgnored() {
+        writeIni("[MainForm]\nLeft=10\nTop=20\nWidth=800\nSettings=2\nLang=ru\n");
+        const FormSettings stored = LoadFormSettings();
+        QVERIFY(!stored.geometry);
+        QVERIFY(!stored.firstStart());
+        QVERIFY(!stored.english()); // only "EN" switches
+    }
+
+    void sensorOverrides_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QList<int>>("code");
+        const QString factory = SensorDefaults().factoryPassword;
+        const QList<int> builtIn{0x52, 0x53, 0x54};
+        QTest::newRow("none") << QByteArray() << factory << builtIn;
+        QTest::newRow("both") << QByteArray("[Sensor]\nFactoryPassword=4321\nRestartCode=01 a2 FF\n")
+                              << QStringLiteral("4321") << QList<int>{0x01, 0xA2, 0xFF};
+        QTest::newRow("commas") << QByteArray("[Sensor]\nRestartCode=10, 20, 30\n") << factory
+                                << QList<int>{0x10, 0x20, 0x30};
+        QTest::newRow("password too long")
+            << QByteArray("[Sensor]\nFactoryPassword=12345\n") << factory << builtIn;
+        QTest::newRow("two code bytes") << QByteArray("[Sensor]\nRestartCode=52 53\n") << factory << builtIn;
+        QTest::newRow("byte out of range")
+            << QByteArray("[Sensor]\nRestartCode=52 153 54\n") << factory << builtIn;
+        QTest::newRow("not hex") << QByteArray("[Sensor]\nRestartCode=52 xx 54\n") << factory << builtIn;
+    }
+
+    void sensorOverrides() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, password);
+        QFETCH(QList<int>, code);
+        if (!ini.isEmpty())
+            writeIni(ini);
+        SensorDefaults defaults;
+        ApplySensorOverrides(defaults, QString::fromLatin1(kFormIniName));
+        QCOMPARE(defaults.factoryPassword, password);
+        const QList<int> actual{defaults.restartCode[0], defaults.restartCode[1], defaults.restartCode[2]};
+        QCOMPARE(actual, code);
+    }
+
+    void makerWebAddress() {
+        const QUrl fallback(QStringLiteral("https://example.org"));
+        QCOMPARE(MakerWebAddress(fallback, QString::fromLatin1(kFormIniName)), fallback);
+        writeIni("[Maker]\nWebAddress=https://maker.example/ru\n");
+        QCOMPARE(MakerWebAddress(fallback, QString::fromLatin1(kFormIniName)),
+                 QUrl(QStringLiteral("https://maker.example/ru")));
+        writeIni("[Maker]\nWebAddress=no address\n");
+        QCOMPARE(MakerWebAddress(fallback, QString::fromLatin1(kFormIniName)), fallback);
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<bool>("service");
+        QTest::newRow("nothing") << QStringList() << int(CommandLine::Run) << QStringList() << false;
+        QTest::newRow("ports and service")
+            << QStringList{"--port", "/tmp/a", "--service", "--port=/dev/pts/7"} << int(CommandLine::Run)
+            << QStringList{"/tmp/a", "/dev/pts/7"} << true;
+        QTest::newRow("version") << QStringList{"--version"} << int(CommandLine::ShowVersion) << QStringList()
+                                 << false;
+        QTest::newRow("help") << QStringList{"--help"} << int(CommandLine::ShowHelp) << QStringList()
+                              << false;
+        QTest::newRow("unknown option")
+            << QStringList{"--fast"} << int(CommandLine::Error) << QStringList() << false;
+        QTest::newRow("port without name")
+            << QStringList{"--port"} << int(CommandLine::Error) << QStringList() << false;
+        QTest::newRow("stray argument")
+            << QStringList{"COM1"} << int(CommandLine::Error) << QStringList() << false;
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, ports);
+        QFETCH(bool, service);
+        const CommandLine parsed = ParseCommandLine(QStringList{"orsa-configurator"} + args);
+        QCOMPARE(int(parsed.outcome), outcome);
+        QCOMPARE(parsed.options.ports, ports);
+        QCOMPARE(parsed.options.service, service);
+        QCOMPARE(parsed.options.preselectedPort(), ports.value(0));
+        if (outcome == CommandLine::ShowVersion)
+            QVERIFY(parsed.text.endsWith(QStringLiteral("2.1.0 (2019-03-05)")));
+        if (outcome == CommandLine::ShowHelp)
+            QVERIFY(parsed.text.contains(QStringLiteral("--service")));
+    }
+
+    void pageTable_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("restores");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("General") << int(PageGeneral)
+                                 << QStringLiteral("Информация и основные настройки датчика") << true << true;
+        QTest::newRow("Calibro") << int(PageCalibro)
+                                 << QStringLiteral("Калибровка датчика по полному/пустому баку") << true
+                                 << true;
+        QTest::newRow("Tarir") << int(PageTarir) << QStringLiteral("Тарирование") << true << true;
+        QTest::newRow("Log") << int(PageLog) << QStringLiteral("Журнал изменений параметров датчика") << true
+                             << true;
+        QTest::newRow("Service") << int(PageService) << QStringLiteral("Служебные функции") << true << true;
+        QTest::newRow("Config") << int(PageConfig) << QStringLiteral("Технологические операции") << true
+                                << false;
+        QTest::newRow("TarirLog") << int(PageTarirLog)
+                                  << QStringLiteral("Логирование тарировки двух ДУТ в файл") << false
+                                  << false;
+    }
+
+    void pageTable() {
+        QFETCH(int, page);
+        QFETCH(QString, status);
+        QFETCH(bool, restores);
+        QFETCH(bool, scrolls);
+        const auto id = static_cast<PageId>(page);
+        QCOMPARE(PageStatusText(id), status);
+        QCOMPARE(PageRestoresStatus(id), restores);
+        QCOMPARE(PageScrolls(id), scrolls);
+        QCOMPARE(PageAction(id), page + 1);
+        PageId back = PageCount;
+        QVERIFY(PageOfAction(page + 1, &back));
+        QCOMPARE(int(back), page);
+        QCOMPARE(PageName(id), QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    void onlyPageActionsHavePages() {
+        PageId page = PageGeneral;
+        QVERIFY(!PageOfAction(0, &page));
+        QVERIFY(!PageOfAction(8, &page));
+        QVERIFY(!PageOfAction(25, &page));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfig)
+#include "tst_config.moc"
