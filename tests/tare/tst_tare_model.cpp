@@ -1,0 +1,151 @@
+// The item model the tare page's grid shows: texts, numbering, titles, editing rules and the
+// marked cell.
+
+#include "mainwindow/tare/TareTableModel.h"
+#include "ui/uresstr.h"
+
+#include <QAbstractItemModelTester>
+#include <QColor>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orsa;
+
+namespace {
+
+TareTable tableOf(const QStringList &items) {
+    QList<TareRow> rows;
+    for (const QString &item : items) {
+        const QStringList parts = item.split(u':');
+        rows.append(TareRow{parts.value(0), parts.value(1)});
+    }
+    return TareTable::fromRows(rows);
+}
+
+QStringList column(const TareTableModel &model, int c) {
+    QStringList texts;
+    for (int r = 0; r < model.rowCount(); ++r)
+        texts << model.data(model.index(r, c)).toString();
+    return texts;
+}
+
+} // namespace
+
+class TareModelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TareTableModel> m_model;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+
+private slots:
+    void init() {
+        m_model = std::make_unique<TareTableModel>();
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    void cleanup() {
+        m_tester.reset();
+        m_model.reset();
+    }
+
+    void showsTheStartUpTable() {
+        QCOMPARE(m_model->rowCount(), 1);
+        QCOMPARE(m_model->columnCount(), 3);
+        QCOMPARE(column(*m_model, 0), QStringList{"1"});
+        QCOMPARE(column(*m_model, 1), QStringList{"0"});
+        QCOMPARE(column(*m_model, 2), QStringList{"30"});
+        QCOMPARE(m_model->data(m_model->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::Alignment(Qt::AlignCenter));
+    }
+
+    void titles_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("number") << 0 << "№";
+        QTest::newRow("volume") << 1 << "Объём, л";
+        QTest::newRow("value") << 2 << "Знач. ДУТ";
+    }
+
+    void titles() {
+        QFETCH(int, section);
+        QFETCH(QString, title);
+        QCOMPARE(m_model->headerData(section, Qt::Horizontal).toString(), title);
+    }
+
+    void titlesFollowTheLanguage() {
+        QSignalSpy spy(m_model.get(), &QAbstractItemModel::headerDataChanged);
+        setTranslation(msg_tar_value, QStringLiteral("Volume, l"));
+        m_model->retranslate();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(m_model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Volume, l"));
+        resetToDefaults();
+    }
+
+    void numberColumnIsReadOnly() {
+        QVERIFY(!(m_model->flags(m_model->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(m_model->flags(m_model->index(0, 1)) & Qt::ItemIsEditable);
+        QVERIFY(!m_model->setData(m_model->index(0, 0), QStringLiteral("9")));
+        QVERIFY(m_model->setData(m_model->index(0, 2), QStringLiteral("31")));
+        QCOMPARE(m_model->table().text(1, TareColValue), QStringLiteral("31"));
+    }
+
+    // Without the model tester: it expects the rows below an insertion to keep their data, while
+    // their numbers change by design.
+    void insertAndDeleteRenumber() {
+        TareTableModel model;
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setTable(tableOf({"1:1", "2:2", "3:3", "4:4", "5:5"}));
+        QVERIFY(model.insertRow(2));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(column(model, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(column(model, 1), (QStringList{"1", "2", "", "3", "4", "5"}));
+        QVERIFY(model.removeRow(0));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(column(model, 0), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(column(model, 1), (QStringList{"2", "", "3", "4", "5"}));
+        QVERIFY(!model.insertRows(0, 2));
+    }
+
+    void limits() {
+        m_model->setTable(TareTable());
+        QVERIFY(!m_model->removeRow(0));
+        QList<TareRow> rows(kTareMaxRows, TareRow{QStringLiteral("1"), QStringLiteral("2")});
+        m_model->setTable(TareTable::fromRows(rows));
+        QVERIFY(!m_model->insertRow(3));
+        QVERIFY(!m_model->appendEmptyRow());
+        QCOMPARE(m_model->rowCount(), kTareMaxRows);
+    }
+
+    void movingDownFromTheLastRowAppendsANumberedRow() {
+        QVERIFY(m_model->appendEmptyRow());
+        QCOMPARE(column(*m_model, 0), (QStringList{"1", "2"}));
+        QCOMPARE(column(*m_model, 1), (QStringList{"0", ""}));
+    }
+
+    void markedCellHasTheErrorBackground() {
+        m_model->setTable(tableOf({"0:30", "10:40", "10:50"}));
+        QSignalSpy spy(m_model.get(), &QAbstractItemModel::dataChanged);
+        m_model->setMark(CellMark{3, 1});
+        QCOMPARE(spy.count(), 1);
+        const QModelIndex marked = m_model->indexOfCell(3, 1);
+        QCOMPARE(marked, m_model->index(2, 1));
+        QCOMPARE(m_model->data(marked, Qt::BackgroundRole).value<QColor>(), QColor(255, 198, 198));
+        QVERIFY(!m_model->data(m_model->index(2, 2), Qt::BackgroundRole).isValid());
+        m_model->clearMark();
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(!m_model->data(marked, Qt::BackgroundRole).isValid());
+        QVERIFY(!m_model->indexOfCell(0, 1).isValid());
+        QVERIFY(!m_model->indexOfCell(4, 1).isValid());
+    }
+
+    void setTableReplacesEverything() {
+        QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+        m_model->setTable(TareTable::cleared());
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(column(*m_model, 1), QStringList{""});
+    }
+};
+
+QTEST_GUILESS_MAIN(TareModelTest)
+#include "tst_tare_model.moc"
