@@ -423,6 +423,16 @@ private slots:
         QCOMPARE(statusText(w.get()), kGeneralText);
     }
 
+    // Re-labelling the window for another language keeps the report on the status line.
+    void languageChangeKeepsStatusReport() {
+        const auto w = showWindow();
+        w->StatMsg(0, QStringLiteral("Адрес датчика изменен!"));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(w.get(), &change);
+        QCOMPARE(statusText(w.get()), QStringLiteral("Адрес датчика изменен!"));
+        QCOMPARE(child<TMyBCP>(w.get(), "MBtnGeneral")->caption(), QStringLiteral("Общие"));
+    }
+
     void sensorHostServices() {
         const auto w = showWindow();
         QCOMPARE(m_dut.host(), static_cast<DutHost *>(w.get()));
