@@ -1,0 +1,120 @@
+#include "CliCommands.h"
+
+namespace orsa::cli {
+
+namespace {
+
+const char *const kOptionsHelp =
+    "Usage: orsa-cli [options] COMMAND [ARGS...]\n"
+    "Configures an ORSA fuel-level sensor on a serial port.\n"
+    "\n"
+    "Options:\n"
+    "  --port P          serial port (a name such as ttyUSB0, or a path); default $ORSA_PORT\n"
+    "  --speed BAUD      line speed of the sensor: 9600, 19200 (default), 38400, 57600, 115200\n"
+    "  --address A       network address 0..254; default 255: whichever sensor answers, whose own\n"
+    "                    address is then used\n"
+    "  --password PWD    settings password (4 bytes) for the commands that change the sensor;\n"
+    "                    default the factory password\n"
+    "  --lang ru|en      language of the messages\n"
+    "  --json            results as one JSON object on standard output\n"
+    "  --verbose         the port log on standard error\n"
+    "  --help            this text\n"
+    "\n"
+    "Every command but ports and search first identifies the sensor. Status messages go to standard\n"
+    "error, results to standard output. Exit status: 0 success, 1 the sensor refused or did not\n"
+    "answer, 2 bad usage or bad input (nothing was sent).\n"
+    "\n"
+    "Commands:\n";
+
+QString indent(const QString &text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line.prepend(QStringLiteral("      "));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+const QList<CliCommand> &Commands() {
+    static const QList<CliCommand> commands{
+        {QStringLiteral("ports"), QStringLiteral("ports"),
+         QStringLiteral("Lists the serial ports of this PC (and the one given with --port)."), RunPorts},
+        {QStringLiteral("search"), QStringLiteral("search [--range A-B]"),
+         QStringLiteral("Finds sensors on --port at each of the five line speeds: by one broadcast request,\n"
+                        "or by asking every address A..B (0..254). Lists at most eight, as\n"
+                        "\" n. PORT : ADDRESS : SPEED \"."),
+         RunSearch},
+        {QStringLiteral("info"), QStringLiteral("info"),
+         QStringLiteral("Shows the settings, serial number, firmware, pull-up, calibration, tare table size\n"
+                        "and stability delta."),
+         RunInfo},
+        {QStringLiteral("live"), QStringLiteral("live [--count N]"),
+         QStringLiteral("Reads level N, frequency F, temperature and raw frequency N times (default 1),\n"
+                        "once a second."),
+         RunLive},
+        {QStringLiteral("set"), QStringLiteral("set KEY=VALUE..."),
+         QStringLiteral(
+             "Changes settings: address=0..254, speed=9600|19200|38400|57600|115200,\n"
+             "mode=0..2 (0 no output, 1 binary, 2 character), interval=0..60 (s),\n"
+             "filter=1..60 (s), freqmax=500..2047 (Hz), pullup=on|off. The address goes first;\n"
+             "then only what differs from the sensor is written, in the order speed, interval,\n"
+             "filter and freqmax, mode, pullup. After a speed change the tool talks at the new speed."),
+         RunSet},
+        {QStringLiteral("calibrate"), QStringLiteral("calibrate empty|full|reset"),
+         QStringLiteral("Calibrates at the present level on an empty or a full tank, or resets both points."),
+         RunCalibrate},
+        {QStringLiteral("calibrate-manual"), QStringLiteral("calibrate-manual empty|full HZ"),
+         QStringLiteral("Sets the calibration frequency of a point by hand."), RunCalibrateManual},
+        {QStringLiteral("tare"),
+         QStringLiteral("tare read FILE | tare write FILE | tare clear | tare use on|off"),
+         QStringLiteral(
+             "read: saves the sensor's tare table to FILE; write: writes the table of FILE to the\n"
+             "sensor (1..128 rows, volumes and values rising); clear: deletes the sensor's table;\n"
+             "use: switches the conversion by the table on or off.\n"
+             "FILE by extension: .csv, one row \"volume;value\" per line."),
+         RunTare},
+        {QStringLiteral("log"), QStringLiteral("log [--out FILE]"),
+         QStringLiteral("Reads the sensor's change log and prints it; with --out, saves it to FILE instead\n"
+                        "(UTF-8, CR LF line ends)."),
+         RunLog},
+        {QStringLiteral("firmware"), QStringLiteral("firmware FILE.bin"),
+         QStringLiteral("Checks the firmware file and sends it to the sensor's bootloader."), RunFirmware},
+        {QStringLiteral("password"), QStringLiteral("password change NEW | password master-reset MASTER"),
+         QStringLiteral(
+             "change: sets the settings password to NEW (4 bytes; --password gives the current one);\n"
+             "master-reset: resets it to the factory password with the 4-digit master password."),
+         RunPassword},
+        {QStringLiteral("restart"), QStringLiteral("restart"), QStringLiteral("Restarts the sensor."),
+         RunRestart},
+        {QStringLiteral("factory-reset"), QStringLiteral("factory-reset"),
+         QStringLiteral("Returns the sensor to its factory settings (it then answers at 19200 baud)."),
+         RunFactoryReset},
+        {QStringLiteral("analog"), QStringLiteral("analog VDD VMIN VMAX"),
+         QStringLiteral(
+             "Sets the analog output in mV: supply VDD 4500..5500, VMIN for an empty and VMAX for\n"
+             "a full tank, VMIN < VMAX < VDD, VMAX - VMIN >= 1000."),
+         RunAnalog},
+        {QStringLiteral("serial-number"), QStringLiteral("serial-number N"),
+         QStringLiteral("Writes the sensor's serial number (0..4294967295)."), RunSerialNumber},
+        {QStringLiteral("delta"), QStringLiteral("delta N"),
+         QStringLiteral("Writes the stability delta of the calibration (0..65535)."), RunDelta},
+    };
+    return commands;
+}
+
+const CliCommand *FindCommand(const QString &name) {
+    for (const CliCommand &command : Commands())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+QString HelpText() {
+    QString text = QString::fromLatin1(kOptionsHelp);
+    for (const CliCommand &command : Commands())
+        text += QStringLiteral("  ") + command.synopsis + QLatin1Char('\n') + indent(command.help) +
+                QLatin1Char('\n');
+    return text;
+}
+
+} // namespace orsa::cli

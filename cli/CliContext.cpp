@@ -1,0 +1,32 @@
+#include "CliContext.h"
+
+#include "CliCommands.h"
+
+namespace orsa::cli {
+
+void CliHost::StatMsg(int kind, const QString &text) {
+    if (kind == StatError)
+        ++m_errors;
+    m_output.message(kind, text);
+}
+
+int CliHost::takeErrorCount() {
+    const int errors = m_errors;
+    m_errors = 0;
+    return errors;
+}
+
+int CliContext::usageError(const QString &command, const QString &why) {
+    PrintErr(QStringLiteral("orsa-cli: ") + why);
+    if (const CliCommand *known = FindCommand(command))
+        PrintErr(QStringLiteral("usage: orsa-cli [options] ") + known->synopsis);
+    PrintErr(QStringLiteral("Try 'orsa-cli --help'."));
+    return ExitUsage;
+}
+
+int CliContext::inputError(const QString &text) {
+    host.StatMsg(StatError, text);
+    return ExitUsage;
+}
+
+} // namespace orsa::cli

@@ -1,0 +1,92 @@
+#include "CliOutput.h"
+
+#include <QJsonDocument>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define STDERR_FILENO 2
+#else
+#include <unistd.h>
+#endif
+
+namespace orsa::cli {
+
+namespace {
+
+void write(std::FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void PrintOut(const QString &text) {
+    write(stdout, text + QLatin1Char('\n'));
+}
+
+void PrintErr(const QString &text) {
+    write(stderr, text + QLatin1Char('\n'));
+}
+
+void CliOutput::message(int kind, const QString &text) {
+    endProgress();
+    PrintErr(text);
+    m_messages.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text}});
+}
+
+void CliOutput::value(const QString &key, const QJsonValue &value, const QString &text) {
+    if (m_json) {
+        m_result.insert(key, value);
+        return;
+    }
+    endProgress();
+    PrintOut(key + QStringLiteral(": ") + (text.isNull() ? value.toVariant().toString() : text));
+}
+
+void CliOutput::line(const QString &key, const QString &text) {
+    if (m_json) {
+        append(key, text);
+        return;
+    }
+    endProgress();
+    PrintOut(text);
+}
+
+void CliOutput::append(const QString &key, const QJsonValue &value) {
+    if (!m_json)
+        return;
+    QJsonArray array = m_result.value(key).toArray();
+    array.append(value);
+    m_result.insert(key, array);
+}
+
+void CliOutput::progress(const QString &text) {
+    if (!isatty(STDERR_FILENO))
+        return;
+    write(stderr, QLatin1Char('\r') + text);
+    m_progressShown = true;
+}
+
+void CliOutput::endProgress() {
+    if (m_progressShown)
+        write(stderr, QStringLiteral("\n"));
+    m_progressShown = false;
+}
+
+int CliOutput::finish(const QString &command, int exitCode) {
+    endProgress();
+    if (m_json) {
+        QJsonObject object = m_result;
+        object.insert(QStringLiteral("command"), command);
+        object.insert(QStringLiteral("exit"), exitCode);
+        object.insert(QStringLiteral("messages"), m_messages);
+        PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    }
+    return exitCode;
+}
+
+} // namespace orsa::cli

@@ -1,0 +1,73 @@
+// firmware: checks a firmware file and sends it to the sensor's bootloader.
+
+#include "CliCommands.h"
+#include "CliContext.h"
+#include "Session.h"
+#include "protocol/FirmwareUpdate.h"
+#include "protocol/ProtocolTexts.h"
+#include "protocol/UDUTCmd.h"
+#include "ui/uresstr.h"
+
+#include <QFile>
+
+namespace orsa::cli {
+
+namespace {
+
+// Reads and checks the file; ExitOk with the image, or the reported failure.
+int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return context.inputError(msg(msg_ffwupd_file_err));
+    const FirmwareLoad load = LoadFirmwareFile(file.readAll());
+    if (load.error == FirmwareFileError::TooLong)
+        return context.inputError(msg(msg_ffwupd_file_err));
+    if (load.error == FirmwareFileError::Corrupt)
+        return context.inputError(msg(msg_ffwupd_file_corrupt));
+    image = load.image;
+    context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + image.versionText());
+    context.output.value(QStringLiteral("version"), image.versionText());
+    if (image.dataBlocks < kFirmwareMinDataBlocks)
+        return context.inputError(
+            QStringLiteral("the image has %1 data blocks, fewer than the %2 a transfer needs")
+                .arg(image.dataBlocks)
+                .arg(kFirmwareMinDataBlocks));
+    return ExitOk;
+}
+
+int report(CliContext &context, const FirmwareUpdateOutcome &outcome) {
+    CliHost &host = context.host;
+    switch (outcome.result) {
+    case FirmwareUpdateResult::Done:
+        host.StatMsg(StatSuccess, msg(msg_ffwupd_fw_ok1));
+        return ExitOk;
+    case FirmwareUpdateResult::NoBootloader:
+        host.StatMsg(StatError, msg(msg_ffwupd_bldr_fail));
+        break;
+    case FirmwareUpdateResult::BlockFailed:
+        host.StatMsg(StatError, msg(msg_ffwupd_block_err) + QString::number(outcome.failedBlock + 1));
+        break;
+    case FirmwareUpdateResult::FinishFailed:
+        host.StatMsg(StatError, QStringLiteral("the bootloader did not acknowledge the end of the transfer"));
+        break;
+    }
+    return ExitSensor;
+}
+
+} // namespace
+
+int RunFirmware(CliContext &context, const QStringList &args) {
+    if (args.size() != 1)
+        return context.usageError(QStringLiteral("firmware"), QStringLiteral("give one firmware file"));
+    FirmwareImage image;
+    if (const int status = loadImage(context, args[0], image); status != ExitOk)
+        return status;
+    if (const int status = OpenSensor(context, true); status != ExitOk)
+        return status;
+    const auto progress = [&](int done, int total) {
+        context.output.progress(FirmwareProgressText(done, total));
+    };
+    return report(context, UpdateFirmware(DUT(), image, progress));
+}
+
+} // namespace orsa::cli

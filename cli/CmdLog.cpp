@@ -1,0 +1,55 @@
+// log: the sensor's change log, printed or saved.
+
+#include "CliArgs.h"
+#include "CliCommands.h"
+#include "CliContext.h"
+#include "Session.h"
+#include "protocol/ChangeLogLoad.h"
+#include "protocol/UDUTCmd.h"
+#include "ui/uresstr.h"
+
+#include <QSaveFile>
+
+namespace orsa::cli {
+
+int RunLog(CliContext &context, const QStringList &arguments) {
+    const QString name = QStringLiteral("log");
+    QStringList args = arguments;
+    std::optional<QString> outPath;
+    if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
+        return context.usageError(name, QStringLiteral("bad arguments"));
+    // The file is made first, so that a place that cannot be written costs no transfer.
+    QSaveFile file(outPath.value_or(QString()));
+    if (outPath && !file.open(QIODevice::WriteOnly))
+        return context.inputError(msg(msg_mfsc_log_save_err));
+    if (const int status = OpenSensor(context); status != ExitOk)
+        return status;
+
+    CliHost &host = context.host;
+    host.StatMsg(StatInfo, msg(msg_mfsc_getting_log));
+    QStringList lines;
+    const auto emitLine = [&](const QString &line) {
+        lines << line;
+        if (!outPath)
+            context.output.line(QStringLiteral("lines"), line);
+    };
+    const auto progress = [&](int done, int total) {
+        context.output.progress(QStringLiteral("%1/%2").arg(done).arg(total));
+    };
+    const LogLoadResult result = LoadChangeLog(DUT(), emitLine, progress);
+    if (result == LogLoadResult::Empty)
+        host.StatMsg(StatInfo, msg(msg_mfsc_log_empty));
+    host.StatMsg(StatInfo, msg(msg_mfsc_log_rdfin));
+    if (result == LogLoadResult::SummaryFailed)
+        return ExitSensor;
+    if (outPath) {
+        for (const QString &line : lines)
+            file.write((line + QStringLiteral("\r\n")).toUtf8());
+        if (!file.commit())
+            return context.inputError(msg(msg_mfsc_log_save_err));
+        host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
+    }
+    return result == LogLoadResult::RecordFailed ? ExitSensor : ExitOk;
+}
+
+} // namespace orsa::cli

@@ -1,0 +1,129 @@
+// password, restart, factory-reset, analog, serial-number, delta: the service operations.
+
+#include "CliArgs.h"
+#include "CliCommands.h"
+#include "CliContext.h"
+#include "Session.h"
+#include "protocol/SensorDefaults.h"
+#include "protocol/UDUTCmd.h"
+#include "ui/uresstr.h"
+
+namespace orsa::cli {
+
+namespace {
+
+bool fourBytes(const QString &text) {
+    return text.toUtf8().size() == 4;
+}
+
+int changePassword(CliContext &context, const QString &newPassword) {
+    if (!fourBytes(newPassword))
+        return context.inputError(msg(msg_dutcmd_pwd_4));
+    int status = ExitOk;
+    if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
+        return status;
+    return DUT().ChangePassword(newPassword) ? ExitOk : ExitSensor; // it reports its success itself
+}
+
+int masterReset(CliContext &context, const QString &master) {
+    if (!fourBytes(master))
+        return context.inputError(msg(msg_masterpwd_4));
+    if (!ParseNumber(master, 0, 9999))
+        return context.inputError(msg(msg_masterpwd_wrong_char));
+    if (const int status = OpenSensor(context); status != ExitOk)
+        return status;
+    if (!DUT().MasterReset(master))
+        return ExitSensor;
+    context.host.StatMsg(StatSuccess, msg(msg_masterpwd_pwd_rst));
+    return ExitOk;
+}
+
+// A command of one unsigned number argument within [0, high].
+std::optional<uint32_t> numberArgument(const QStringList &args, uint32_t high) {
+    return args.size() == 1 ? ParseNumber(args[0], 0, high) : std::nullopt;
+}
+
+} // namespace
+
+int RunPassword(CliContext &context, const QStringList &args) {
+    if (args.size() == 2 && args[0] == QLatin1String("change"))
+        return changePassword(context, args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("master-reset"))
+        return masterReset(context, args[1]);
+    return context.usageError(QStringLiteral("password"), QStringLiteral("bad arguments"));
+}
+
+int RunRestart(CliContext &context, const QStringList &args) {
+    if (!args.isEmpty())
+        return context.usageError(QStringLiteral("restart"), QStringLiteral("restart takes no arguments"));
+    if (const int status = OpenSensor(context); status != ExitOk)
+        return status;
+    if (!DUT().Restart())
+        return ExitSensor;
+    context.host.StatMsg(StatSuccess, msg(msg_mfsc_reboot_send));
+    return ExitOk;
+}
+
+int RunFactoryReset(CliContext &context, const QStringList &args) {
+    if (!args.isEmpty())
+        return context.usageError(QStringLiteral("factory-reset"),
+                                  QStringLiteral("factory-reset takes no arguments"));
+    int status = ExitOk;
+    if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
+        return status;
+    if (!DUT().FactoryReset()) {
+        context.host.StatMsg(StatError, msg(msg_serv_default_err));
+        return ExitSensor;
+    }
+    context.host.StatMsg(StatSuccess, msg(msg_serv_default_ok));
+    context.output.value(QStringLiteral("speed"), qint64(DUT().Speed));
+    return ExitOk;
+}
+
+int RunAnalog(CliContext &context, const QStringList &args) {
+    if (args.size() != 3)
+        return context.usageError(QStringLiteral("analog"), QStringLiteral("give VDD VMIN VMAX in mV"));
+    const auto vdd = ParseNumber(args[0], 0, 0xFFFF);
+    const auto vmin = ParseNumber(args[1], 0, 0xFFFF);
+    const auto vmax = ParseNumber(args[2], 0, 0xFFFF);
+    if (!vdd || !vmin || !vmax ||
+        !AnalogOutputValid(AnalogOutput{uint16_t(*vdd), uint16_t(*vmin), uint16_t(*vmax)}))
+        return context.inputError(msg(msg_dac_paramerr));
+    int status = ExitOk;
+    if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
+        return status;
+    if (!DUT().WriteAnalogOutput(uint16_t(*vdd), uint16_t(*vmax), uint16_t(*vmin))) {
+        context.host.StatMsg(StatError, msg(msg_mfsc_savesett_err));
+        return ExitSensor;
+    }
+    context.host.StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
+    return ExitOk;
+}
+
+int RunSerialNumber(CliContext &context, const QStringList &args) {
+    const auto number = numberArgument(args, 0xFFFFFFFFu);
+    if (!number)
+        return context.usageError(QStringLiteral("serial-number"),
+                                  QStringLiteral("give a number 0..4294967295"));
+    if (const int status = OpenSensor(context); status != ExitOk)
+        return status;
+    if (!DUT().WriteSerialNumber(*number))
+        return ExitSensor;
+    context.host.StatMsg(StatSuccess, msg(msg_mfsc_serial_num) +
+                                          QStringLiteral("%1").arg(*number, 9, 10, QLatin1Char('0')));
+    return ExitOk;
+}
+
+int RunDelta(CliContext &context, const QStringList &args) {
+    const auto delta = numberArgument(args, 0xFFFF);
+    if (!delta)
+        return context.usageError(QStringLiteral("delta"), QStringLiteral("give a number 0..65535"));
+    if (const int status = OpenSensor(context); status != ExitOk)
+        return status;
+    if (!DUT().WriteDeltaStab(uint16_t(*delta)))
+        return ExitSensor;
+    context.host.StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
+    return ExitOk;
+}
+
+} // namespace orsa::cli

@@ -1,0 +1,51 @@
+#include "Session.h"
+
+#include "CliContext.h"
+#include "protocol/UDUTCmd.h"
+#include "serial/URS232.h"
+#include "ui/uresstr.h"
+
+namespace orsa::cli {
+
+int OpenSensor(CliContext &context, bool allowBootloader) {
+    const GlobalOptions &options = context.options;
+    if (options.port.isEmpty())
+        return context.usageError(QString(), QStringLiteral("no port: give --port or set ORSA_PORT"));
+    TDUT &dut = DUT();
+    dut.setHost(&context.host);
+    dut.Connected = false;
+    dut.PortName = options.port;
+    dut.Speed = options.speed;
+    dut.Address = options.address;
+    if (open232(options.port, options.speed) != 0) {
+        context.host.StatMsg(StatError, msg(msg_devsel_port_fail));
+        return ExitSensor;
+    }
+    if (!dut.Identify()) {
+        context.host.StatMsg(StatError, msg(msg_dutcmd_not_ack));
+        return ExitSensor;
+    }
+    if (dut.Address == kBroadcastAddress)
+        dut.Address = RxFrame[1]; // from now on only this sensor is meant
+    dut.Connected = true;
+    context.host.settings = SettingsOf(dut);
+    if (dut.BootMode == 1 && !allowBootloader) {
+        context.host.StatMsg(StatError, msg(msg_mfsc_sensinbldr));
+        return ExitSensor;
+    }
+    return ExitOk;
+}
+
+void CloseSensor() {
+    if (PortOpen)
+        close232();
+}
+
+int RequireSettingsPassword(CliContext &context) {
+    if (context.options.password.toUtf8().size() == 4)
+        return ExitOk;
+    context.host.MarkPasswordRefused();
+    return context.inputError(msg(msg_dutcmd_pwd_err));
+}
+
+} // namespace orsa::cli
