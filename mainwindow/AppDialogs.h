@@ -7,13 +7,16 @@ namespace orsa {
 class TFLogs;
 class TFAbout;
 class TFMyMsgDlg;
+class TFDevSel;
+class TFCalibFreqChange;
 
 struct AppDialogs {
     TFLogs *FLogs = nullptr;         // port log, shown modeless
     TFAbout *FAbout = nullptr;       // about box
     TFMyMsgDlg *FMyMsgDlg = nullptr; // confirmation and message dialog
-    // The search dialog, the password change, the master reset, the firmware update and the manual
-    // calibration dialog join here, in that order, as they are built.
+    TFDevSel *FDevSel = nullptr;                   // device search
+    // The password change, the master reset and the firmware update join here, in that order.
+    TFCalibFreqChange *FCalibFreqChange = nullptr; // manual calibration
 };
 
 } // namespace orsa
