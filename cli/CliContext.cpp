@@ -5,8 +5,10 @@
 namespace orsa::cli {
 
 void CliHost::StatMsg(int kind, const QString &text) {
-    if (kind == StatError)
+    if (kind == StatError) {
         ++m_errors;
+        ++m_allErrors;
+    }
     m_output.message(kind, text);
 }
 

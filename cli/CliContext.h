@@ -42,6 +42,8 @@ public:
     // Errors reported since the last call, so that a command can tell whether an operation already
     // explained its failure.
     int takeErrorCount();
+    // Errors reported in the whole run.
+    int errorsReported() const { return m_allErrors; }
 
     QString password;
     SettingsSelection settings;
@@ -50,6 +52,7 @@ public:
 private:
     CliOutput &m_output;
     int m_errors = 0;
+    int m_allErrors = 0;
 };
 
 struct CliContext {

@@ -34,5 +34,8 @@ int main(int argc, char **argv) {
         QObject::connect(&PortLog::instance(), &PortLog::line, [](const QString &line) { PrintErr(line); });
     const int status = command->run(context, parsed.args);
     CloseSensor();
+    // The sensor object keeps quiet about a plain refusal; a terminal should not.
+    if (status == ExitSensor && context.host.errorsReported() == 0)
+        PrintErr(QStringLiteral("orsa-cli: the sensor refused the command"));
     return context.output.finish(command->name, status);
 }

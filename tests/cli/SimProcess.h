@@ -1,0 +1,43 @@
+#pragma once
+
+// The simulator binary as a test peer: started with its pseudo-terminal linked in a temporary
+// folder, driven through its control lines, stopped at the end.
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A built program of this project: $ORSA_BUILD_DIR/<relativePath>.
+QString BuildProgram(const QString &relativePath);
+
+class SimProcess {
+public:
+    SimProcess() = default;
+    ~SimProcess();
+    SimProcess(const SimProcess &) = delete;
+    SimProcess &operator=(const SimProcess &) = delete;
+
+    // Starts orsa-sim with args (sensors, password...) and waits for READY.
+    bool start(const QStringList &args);
+    QString link() const { return m_link; }
+
+    // One control line and its answer.
+    QString control(const QString &line);
+    // The state of the sensor at address, parsed (empty when there is none).
+    QJsonObject state(int address);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_link;
+};
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs orsa-cli with args and waits for it to end.
+CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray());

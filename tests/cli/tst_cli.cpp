@@ -1,0 +1,472 @@
+// orsa-cli as a user runs it: the real binary against the simulator binary over a pseudo-terminal.
+// For each command family the output, the exit status and what the sensor holds afterwards.
+
+#include "SimProcess.h"
+#include "protocol/Crc16.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPwdErr = QStringLiteral("Неверный пароль для изменения настроек");
+
+// The newest change-log record of a sensor state, as hex.
+QString newestRecord(const QJsonObject &state) {
+    return state.value(QStringLiteral("log")).toArray().last().toString();
+}
+
+int changeCount(const QJsonObject &state) {
+    return state.value(QStringLiteral("changeCount")).toInt();
+}
+
+QByteArray firmwareFile(int blocks) {
+    QByteArray file(qsizetype{blocks} * 64, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 29 + 5);
+    const qsizetype t = file.size() - 64;
+    file[t] = 4;
+    file[t + 1] = 1;
+    file[t + 2] = 7;
+    file[t + 3] = 0;
+    file[t + 4] = static_cast<char>(0xA5); // 5 May 2019
+    file[t + 5] = 0x26;
+    const uint16_t crc =
+        orsa::Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(t + 5));
+    file[t + 6] = static_cast<char>(crc);
+    file[t + 7] = static_cast<char>(crc >> 8);
+    return file;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimProcess> m_sim;
+    QTemporaryDir m_files;
+
+    void startSim(const QStringList &args = {QStringLiteral("--sensor"), QStringLiteral("3:19200")}) {
+        m_sim = std::make_unique<SimProcess>();
+        QVERIFY(m_sim->start(args));
+    }
+    CliRun cli(const QStringList &args) {
+        return RunCli(QStringList{QStringLiteral("--port"), m_sim->link()} + args);
+    }
+    QString file(const QString &name) const { return m_files.filePath(name); }
+
+private slots:
+    void cleanup() { m_sim.reset(); }
+
+    void helpDocumentsEveryCommand() {
+        const CliRun run = RunCli({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char *synopsis : {"ports",
+                                     "search [--range A-B]",
+                                     "info",
+                                     "live [--count N]",
+                                     "set KEY=VALUE...",
+                                     "calibrate empty|full|reset",
+                                     "calibrate-manual empty|full HZ",
+                                     "tare read FILE",
+                                     "tare write FILE",
+                                     "tare clear",
+                                     "tare use on|off",
+                                     "log [--out FILE]",
+                                     "firmware FILE.bin",
+                                     "password change NEW",
+                                     "password master-reset MASTER",
+                                     "restart",
+                                     "factory-reset",
+                                     "analog VDD VMIN VMAX",
+                                     "serial-number N",
+                                     "delta N",
+                                     "--port",
+                                     "--speed",
+                                     "--address",
+                                     "--password",
+                                     "--lang",
+                                     "--json",
+                                     "--verbose"})
+            QVERIFY2(run.out.contains(QString::fromLatin1(synopsis)), synopsis);
+    }
+
+    // Bad usage and bad input: status 2, the reason, and nothing reaches the sensor.
+    void badUsageSendsNothing_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no command") << QStringList{} << "no command";
+        QTest::newRow("unknown command") << QStringList{"bogus"} << "unknown command bogus";
+        QTest::newRow("unknown option") << QStringList{"--colour", "info"} << "colour";
+        QTest::newRow("speed not a line speed") << QStringList{"--speed", "1200", "info"} << "--speed";
+        QTest::newRow("unknown setting") << QStringList{"set", "colour=red"} << "unknown setting colour";
+        QTest::newRow("setting out of range") << QStringList{"set", "filter=0"} << "bad value in filter=0";
+        QTest::newRow("repeated setting") << QStringList{"set", "mode=1", "mode=2"} << "repeated";
+        QTest::newRow("three-character password")
+            << QStringList{"--password", "123", "set", "mode=1"} << kPwdErr;
+        QTest::newRow("four Cyrillic letters")
+            << QStringList{"--password", "абвг", "calibrate", "reset"} << kPwdErr;
+        QTest::newRow("reversed range")
+            << QStringList{"search", "--range", "5-3"} << "Указан неверный диапазон адресов";
+        QTest::newRow("analog vdd 4499")
+            << QStringList{"analog", "4499", "500", "3000"} << "Ошибка параметра (параметров)";
+        QTest::newRow("analog not a number")
+            << QStringList{"analog", "5000", "x", "4500"} << "Ошибка параметра (параметров)";
+        QTest::newRow("new password of three")
+            << QStringList{"password", "change", "123"} << "Пароль должен состоять из 4-х символов";
+        QTest::newRow("master not digits")
+            << QStringList{"password", "master-reset", "12a4"} << "Пароль содержит ошибочные символы";
+        QTest::newRow("calibrate what") << QStringList{"calibrate", "middle"} << "give empty, full or reset";
+        QTest::newRow("manual frequency not a number")
+            << QStringList{"calibrate-manual", "full", "fast"} << "give empty or full";
+        QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count";
+        QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.txt"} << ".csv";
+        QTest::newRow("serial number too big")
+            << QStringList{"serial-number", "4294967296"} << "give a number";
+        QTest::newRow("missing firmware file")
+            << QStringList{"firmware", "/nonexistent/fw.bin"} << "Ошибка открытия файла";
+    }
+    void badUsageSendsNothing() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        startSim();
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    void badFilesAreRefusedBeforeSending_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("table volume falls")
+            << "falls.csv" << QByteArray("100;10\n90;20\n") << QStringList{"tare", "write"}
+            << "Тарировочная таблица содержит ошибки";
+        QTest::newRow("table field not a number")
+            << "text.csv" << QByteArray("100;ten\n") << QStringList{"tare", "write"} << "line 1";
+        QTest::newRow("empty table") << "empty.csv" << QByteArray("\n") << QStringList{"tare", "write"}
+                                     << "Тарировочная таблица содержит ошибки";
+        QByteArray corrupt = firmwareFile(65);
+        corrupt[100] = static_cast<char>(corrupt[100] ^ 1);
+        QTest::newRow("firmware checksum")
+            << "bad.bin" << corrupt << QStringList{"firmware"} << "Файл прошивки поврежден";
+        QTest::newRow("firmware too long")
+            << "long.bin" << firmwareFile(639) << QStringList{"firmware"} << "Ошибка открытия файла";
+        QTest::newRow("firmware of 64 blocks is too small to send")
+            << "small.bin" << firmwareFile(64) << QStringList{"firmware"} << "63 data blocks";
+    }
+    void badFilesAreRefusedBeforeSending() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, command);
+        QFETCH(QString, error);
+        startSim();
+        QVERIFY(writeFile(file(name), content));
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run = cli(command << file(name));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    void noSensorAnswers_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("info") << QStringList{"--address", "9", "info"};
+        QTest::newRow("set") << QStringList{"--address", "9", "set", "mode=1"};
+        QTest::newRow("other speed") << QStringList{"--speed", "9600", "log"};
+    }
+    void noSensorAnswers() {
+        QFETCH(QStringList, args);
+        startSim();
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Датчик не ответил")), qPrintable(run.err));
+    }
+
+    void portsListsTheGivenPort() {
+        startSim();
+        const CliRun run = cli({QStringLiteral("ports")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.split(QLatin1Char('\n')).contains(m_sim->link()));
+    }
+
+    void search() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("7:19200"), QStringLiteral("--sensor"),
+                  QStringLiteral("4:57600")});
+        CliRun run = cli({QStringLiteral("search")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral(" 1. %1 : 7 : 19200 \n 2. %1 : 4 : 57600 \n").arg(m_sim->link()));
+        QVERIFY(run.err.contains(QStringLiteral("Поиск датчиков завершен")));
+        run = cli({QStringLiteral("search"), QStringLiteral("--range"), QStringLiteral("5-6")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Датчики не найдены")));
+        run = cli({QStringLiteral("--json"), QStringLiteral("search"), QStringLiteral("--range=4-4")});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray sensors =
+            QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("sensors")).toArray();
+        QCOMPARE(sensors.size(), 1);
+        QCOMPARE(sensors[0].toObject().value(QStringLiteral("speed")).toInt(), 57600);
+    }
+
+    void info() {
+        startSim();
+        CliRun run = cli({QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char *line : {"address: 3", "speed: 19200", "serial: 001903017",
+                                 "firmware: 3.2.17 - 20190305", "freqEmpty: 100000 Гц", "delta: 20"})
+            QVERIFY2(run.out.contains(QString::fromUtf8(line)), line);
+        run = cli({QStringLiteral("--json"), QStringLiteral("info")});
+        const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(object.value(QStringLiteral("exit")).toInt(), 0);
+        QCOMPARE(object.value(QStringLiteral("freqFull")).toInt(), 80000);
+        QCOMPARE(object.value(QStringLiteral("bootloader")).toBool(), false);
+    }
+
+    void live() {
+        startSim();
+        m_sim->control(QStringLiteral("set 3 temperature -10"));
+        CliRun run = cli({QStringLiteral("live")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(QStringLiteral("Температура : -10°С\n")));
+        QVERIFY(run.out.contains(QStringLiteral("Уровень стабилен: 90000 Гц")));
+        run = cli({QStringLiteral("--json"), QStringLiteral("live"), QStringLiteral("--count"),
+                   QStringLiteral("2")});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray samples =
+            QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("samples")).toArray();
+        QCOMPARE(samples.size(), 2);
+        QCOMPARE(samples[1].toObject().value(QStringLiteral("rawFreq")).toInt(), 90000);
+    }
+
+    void setSpeedThenAddress() {
+        startSim();
+        const int changes = changeCount(m_sim->state(3));
+        CliRun run = cli({QStringLiteral("set"), QStringLiteral("speed=57600"), QStringLiteral("mode=1")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Параметры сохранены")));
+        QJsonObject state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("baud")).toInt(), 57600);
+        QCOMPARE(state.value(QStringLiteral("outMode")).toInt(), 1);
+        QCOMPARE(changeCount(state), changes + 2); // both changes stamped, at the new speed
+        // Both stamps report the settings as requested: 57600 baud, binary, 1 s, 15 s, 2000 Hz.
+        QCOMPARE(newestRecord(state).mid(20, 12), QStringLiteral("0761010F07D0"));
+
+        run = cli({QStringLiteral("--speed"), QStringLiteral("57600"), QStringLiteral("set"),
+                   QStringLiteral("address=7")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Адрес датчика изменен!")));
+        state = m_sim->state(7);
+        QCOMPARE(state.value(QStringLiteral("address")).toInt(), 7);
+        QCOMPARE(newestRecord(state).mid(20, 4), QStringLiteral("0107"));
+
+        run = cli({QStringLiteral("--speed"), QStringLiteral("57600"), QStringLiteral("set"),
+                   QStringLiteral("mode=1")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Параметры не изменились")));
+    }
+
+    void setWithWrongPasswordOrRefusal() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        CliRun run = cli({QStringLiteral("set"), QStringLiteral("interval=5")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(kPwdErr));
+        m_sim->control(QStringLiteral("refuse 0x13 1"));
+        run = cli({QStringLiteral("--password"), QStringLiteral("7391"), QStringLiteral("set"),
+                   QStringLiteral("interval=5")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("refused")));
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 1);
+    }
+
+    void verbosePortLogHidesThePassword() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        const CliRun run = cli({QStringLiteral("--verbose"), QStringLiteral("--password"),
+                                QStringLiteral("7391"), QStringLiteral("set"), QStringLiteral("pullup=on")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("31 03 AA ** ** ** **")), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("37 33 39 31")));
+        QVERIFY(m_sim->state(3).value(QStringLiteral("pullUp")).toBool());
+    }
+
+    void calibrate() {
+        startSim();
+        CliRun run = cli({QStringLiteral("calibrate"), QStringLiteral("reset")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Сброс калибровки датчика - ОК!")));
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("calibState")).toInt(), 0);
+
+        m_sim->control(QStringLiteral("set 3 stable 0"));
+        run = cli({QStringLiteral("calibrate"), QStringLiteral("empty")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Ошибка калибровки. Нестабильный уровень в баке.")));
+
+        m_sim->control(QStringLiteral("set 3 stable 1"));
+        run = cli({QStringLiteral("calibrate"), QStringLiteral("empty")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Калибровка по пустому баку - ОК!")));
+
+        run = cli({QStringLiteral("calibrate-manual"), QStringLiteral("full"), QStringLiteral("70000")});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("freqFull")).toInt(), 70000);
+        QCOMPARE(state.value(QStringLiteral("calibState")).toInt(), 3);
+        QCOMPARE(newestRecord(state).mid(20, 12), QStringLiteral("0F0270110100"));
+
+        run = cli({QStringLiteral("calibrate-manual"), QStringLiteral("empty"), QStringLiteral("60000")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Ошибка ручной калибровки!")));
+        QVERIFY(run.err.contains(QStringLiteral("\"Обратная\" калибровка")));
+    }
+
+    void tare() {
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("in.csv")),
+                          "100;500\r\n200;900\n\n300;1500\n400;2100\n500;2800\n"));
+        CliRun run = cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Запись тарировочной таблицы - OK!")));
+        QJsonObject state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("tableRows")).toInt(), 5);
+        QCOMPARE(state.value(QStringLiteral("table")).toArray().last().toArray(), (QJsonArray{500, 2800}));
+        QCOMPARE(newestRecord(state).mid(20, 2), QStringLiteral("09"));
+
+        run = cli({QStringLiteral("tare"), QStringLiteral("read"), file(QStringLiteral("out.csv"))});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readFile(file(QStringLiteral("out.csv"))),
+                 QByteArray("100;500\r\n200;900\r\n300;1500\r\n400;2100\r\n500;2800\r\n"));
+
+        run = cli({QStringLiteral("tare"), QStringLiteral("use"), QStringLiteral("on")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(m_sim->state(3).value(QStringLiteral("useTable")).toBool());
+
+        run = cli({QStringLiteral("tare"), QStringLiteral("clear")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("tableRows")).toInt(), 0);
+        run = cli({QStringLiteral("tare"), QStringLiteral("read"), file(QStringLiteral("none.csv"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Тарировочная таблица в датчик не загружена.")));
+        QVERIFY(!QFile::exists(file(QStringLiteral("none.csv"))));
+    }
+
+    void log() {
+        startSim();
+        CliRun run = cli({QStringLiteral("log")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines[1], QStringLiteral("          Журнал изменения настроек датчика: "));
+        QCOMPARE(lines[3], QStringLiteral("    Общее время работы датчика: 51 дн. 10.5 ч."));
+        QCOMPARE(lines[9], QStringLiteral(" 1    05.03.2019 10:15:00  1F2E3D4C  Калибровка по пустому баку"));
+        QCOMPARE(lines[11],
+                 QStringLiteral(
+                     " 3    06.03.2019 09:03:00  1F2E3D4C  Изменение настроек датчика: 2,0,0,1,15,2000"));
+
+        run = cli({QStringLiteral("log"), QStringLiteral("--out"), file(QStringLiteral("log.txt"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Журнал сохранен")));
+        QCOMPARE(QString::fromUtf8(readFile(file(QStringLiteral("log.txt")))),
+                 lines.mid(0, 12).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+        m_sim->control(QStringLiteral("set 3 changecount 0"));
+        run = cli({QStringLiteral("log")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Журнал пуст")));
+        QCOMPARE(run.out.count(QLatin1Char('\n')), 9);
+    }
+
+    void firmware() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:115200"), QStringLiteral("--bootloader")});
+        QVERIFY(writeFile(file(QStringLiteral("fw.bin")), firmwareFile(66)));
+        CliRun run = cli({QStringLiteral("--speed"), QStringLiteral("115200"), QStringLiteral("firmware"),
+                          file(QStringLiteral("fw.bin"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Загружен файл v. 4.1.7 - 20190505")));
+        QVERIFY(run.err.contains(QStringLiteral("Обновление ПО датчика завершено успешно!")));
+        const QJsonObject boot = m_sim->state(3).value(QStringLiteral("boot")).toObject();
+        QVERIFY(boot.value(QStringLiteral("imageComplete")).toBool());
+        QCOMPARE(boot.value(QStringLiteral("imageSize")).toInt(), 65 * 64);
+
+        m_sim->control(QStringLiteral("refuse 0x41 1"));
+        run = cli({QStringLiteral("--speed"), QStringLiteral("115200"), QStringLiteral("firmware"),
+                   file(QStringLiteral("fw.bin"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Ошибка отправки блока 1")));
+    }
+
+    void passwords() {
+        startSim();
+        CliRun run = cli({QStringLiteral("password"), QStringLiteral("change"), QStringLiteral("4321")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Новый пароль сохранен!")));
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("password")).toString(), QStringLiteral("4321"));
+
+        run = cli({QStringLiteral("password"), QStringLiteral("master-reset"), QStringLiteral("1111")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QStringLiteral("Неверный мастер-пароль")));
+
+        run = cli({QStringLiteral("password"), QStringLiteral("master-reset"), QStringLiteral("1234")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Пароль пользователя сброшен")));
+        QVERIFY(m_sim->state(3).value(QStringLiteral("password")).toString() != QStringLiteral("4321"));
+        run = cli({QStringLiteral("set"), QStringLiteral("interval=9")}); // the factory password works again
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    void restartAndFactoryReset() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:115200")});
+        const int starts = m_sim->state(3).value(QStringLiteral("powerOnCount")).toInt();
+        CliRun run = cli({QStringLiteral("--speed"), QStringLiteral("115200"), QStringLiteral("restart")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Команда на перезагрузку отправлена")));
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("powerOnCount")).toInt(), starts + 1);
+
+        run = cli({QStringLiteral("--speed"), QStringLiteral("115200"), QStringLiteral("factory-reset")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Сброс настроек - ОК!")));
+        const QJsonObject state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("baud")).toInt(), 19200);
+        QCOMPARE(newestRecord(state).mid(20, 2), QStringLiteral("10")); // stamped at 19200
+    }
+
+    void analogSerialNumberDelta() {
+        startSim();
+        CliRun run = cli({QStringLiteral("analog"), QStringLiteral("5500"), QStringLiteral("1000"),
+                          QStringLiteral("4000")});
+        QCOMPARE(run.exitCode, 0);
+        QJsonObject state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("dacVdd")).toInt(), 5500);
+        QCOMPARE(state.value(QStringLiteral("dacVMin")).toInt(), 1000);
+        QCOMPARE(state.value(QStringLiteral("dacVMax")).toInt(), 4000);
+        QCOMPARE(newestRecord(state).mid(20, 2), QStringLiteral("0D"));
+
+        run = cli({QStringLiteral("serial-number"), QStringLiteral("42")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Текущий S/N: 000000042")));
+        run = cli({QStringLiteral("delta"), QStringLiteral("77")});
+        QCOMPARE(run.exitCode, 0);
+        state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("serialNumber")).toInt(), 42);
+        QCOMPARE(state.value(QStringLiteral("deltaStab")).toInt(), 77);
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "tst_cli.moc"
