@@ -1,5 +1,6 @@
 #include "TareFile.h"
 
+#include "FormatSniff.h"
 #include "Ole2File.h"
 #include "OrcusReader.h"
 #include "TareCsv.h"
@@ -116,11 +117,13 @@ bool canWriteTareFormat(TareFileFormat format) {
 }
 
 TareFileResult readTareFile(const QString &path) {
-    const TareFileFormat format = tareFileFormat(path);
-    if (!canReadTareFormat(format))
-        return TareFileResult::failure(unknownFormatText(path));
+    const TareFileFormat byName = tareFileFormat(path);
     if (const std::optional<QString> reason = unreadable(path))
         return TareFileResult::failure(describe(path, *reason));
+    const TareFileFormat byContent = sniffSpreadsheetFormat(path);
+    const TareFileFormat format = byContent != TareFileFormat::Unknown ? byContent : byName;
+    if (!canReadTareFormat(format))
+        return TareFileResult::failure(unknownFormatText(path));
     TareFileResult result = readByFormat(path, format);
     if (!result.ok) {
         const QString reason = result.error;
@@ -130,9 +133,13 @@ TareFileResult readTareFile(const QString &path) {
 }
 
 bool writeTareFile(const QString &path, const TareTable &table, QString *error) {
+    return writeTareFileAs(path, tareFileFormat(path), table, error);
+}
+
+bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table, QString *error) {
     QString reason;
     bool ok = false;
-    switch (tareFileFormat(path)) {
+    switch (format) {
     case TareFileFormat::Csv:
         ok = writeCsv(path, table, &reason);
         break;

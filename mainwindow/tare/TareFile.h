@@ -18,14 +18,19 @@ TareFileFormat tareFileFormat(const QString &path);
 bool canReadTareFormat(TareFileFormat format);
 bool canWriteTareFormat(TareFileFormat format);
 
-// The table in the file. On failure (no such file, no permission, unknown extension, not a
-// spreadsheet of that kind, damaged) ok is false, error says why and the table is to be ignored:
-// the caller keeps what it has.
+// The table in the file. A workbook is recognised by its content as well, so an .xlsx saved as
+// .xls, or a workbook without an extension, is read as what it is; text is known by .csv or .txt.
+// On failure (no such file, no permission, unknown type, not a spreadsheet of that kind, damaged)
+// ok is false, error says why (starting with the file name) and the table is to be ignored: the
+// caller keeps what it has.
 TareFileResult readTareFile(const QString &path);
 
-// Writes the table over path. The old file stays as it was unless the new one was written
-// completely. On failure returns false and sets error (if given).
+// Writes the table over path in the format its extension names. The old file stays as it was
+// unless the new one was written completely. On failure returns false and sets error (if given).
 bool writeTareFile(const QString &path, const TareTable &table, QString *error);
+// The same in a format chosen by the caller whatever the name: the tare page's export writes the
+// Excel 97-2003 workbook to the name exactly as the user typed it.
+bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table, QString *error);
 
 // The tare page exports only a table of two rows or more and otherwise reports
 // kTareTooFewRowsMsg ("В таблице недостаточно записей!", kind 1); the file functions themselves

@@ -420,7 +420,6 @@ private slots:
         QTest::newRow("text named xls") << "text.xls" << QByteArray("volume;value\n1;2\n");
         QTest::newRow("empty xls") << "empty.xls" << QByteArray();
         QTest::newRow("truncated xls") << "truncated.xls" << exported.left(700);
-        QTest::newRow("xls named xlsx") << "old.xlsx" << exported;
         QTest::newRow("random bytes xlsx") << "random.xlsx" << QByteArray(3000, '\x5a');
         QTest::newRow("text named ods") << "text.ods" << QByteArray("hello");
         QTest::newRow("binary csv") << "binary.csv" << QByteArray("1;2\n\0\0\0", 7);
@@ -444,6 +443,47 @@ private slots:
         QVERIFY2(result.error.contains(name), qPrintable(result.error));
         QCOMPARE(result.rowsRead, 0);
         QCOMPARE(result.table, TareTable::cleared());
+    }
+
+    void contentDecides_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("xls saved as xlsx") << "c1.xls"
+                                           << "c1-old.xlsx";
+        QTest::newRow("xls without extension") << "c2.xls"
+                                               << "c2-workbook";
+        QTest::newRow("xls saved as csv") << "c3.xls"
+                                          << "c3-table.csv";
+        QTest::newRow("xlsx saved as xls") << "c4.xlsx"
+                                           << "c4-new.xls";
+        QTest::newRow("ods saved as xlsx") << "c5.ods"
+                                           << "c5-calc.xlsx";
+        QTest::newRow("ods without extension") << "c6.ods"
+                                               << "c6-calc";
+    }
+
+    void contentDecides() {
+        QFETCH(QString, written);
+        QFETCH(QString, renamed);
+        const TareTable table = risingTable(9);
+        const QString xls = exportTable(written.section(u'.', 0, 0) + QStringLiteral(".xls"), table);
+        if (!written.endsWith(QStringLiteral(".xls"))) {
+            if (!toolAvailable(QStringLiteral("ssconvert")))
+                QSKIP("ssconvert (gnumeric) is not installed");
+            QVERIFY(ssconvert(xls, path(written)));
+        }
+        QVERIFY(QFile::rename(path(written), path(renamed)));
+        const TareFileResult result = readTareFile(path(renamed));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.table, table);
+    }
+
+    void exportKeepsTheChosenName() {
+        const QString file = path(QStringLiteral("chosen-name"));
+        QString error;
+        QVERIFY2(writeTareFileAs(file, TareFileFormat::Xls, risingTable(3), &error), qPrintable(error));
+        QVERIFY(QFileInfo(file).isFile());
+        QCOMPARE(readTareFile(file).table, risingTable(3));
     }
 
     void writeErrors_data() {

@@ -1,0 +1,48 @@
+#include "FormatSniff.h"
+
+#include <QFile>
+
+#include <orcus/format_detection.hpp>
+
+#include <exception>
+
+namespace orsa {
+
+namespace {
+
+constexpr char kOle2Signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr char kZipSignature[] = "PK\x03\x04";
+// Larger packages are no tare table; they are left to the reader the extension names.
+constexpr qint64 kMaxPackageSize = 32 << 20;
+
+TareFileFormat packageFormat(const QByteArray &content) {
+    try {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(content.constData());
+        switch (orcus::detect(bytes, static_cast<size_t>(content.size()))) {
+        case orcus::format_t::xlsx:
+            return TareFileFormat::Xlsx;
+        case orcus::format_t::ods:
+            return TareFileFormat::Ods;
+        default:
+            return TareFileFormat::Unknown;
+        }
+    } catch (const std::exception &) {
+        return TareFileFormat::Unknown;
+    }
+}
+
+} // namespace
+
+TareFileFormat sniffSpreadsheetFormat(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TareFileFormat::Unknown;
+    const QByteArray head = file.peek(8);
+    if (head.startsWith(QByteArray(kOle2Signature, 8)))
+        return TareFileFormat::Xls;
+    if (!head.startsWith(kZipSignature) || file.size() > kMaxPackageSize)
+        return TareFileFormat::Unknown;
+    return packageFormat(file.readAll());
+}
+
+} // namespace orsa
