@@ -15,7 +15,7 @@ const char *const kOptionsHelp =
     "                    address is then used\n"
     "  --password PWD    settings password (4 bytes) for the commands that change the sensor;\n"
     "                    default the factory password\n"
-    "  --lang ru|en      language of the messages\n"
+    "  --lang ru|en      language of the messages (default ru)\n"
     "  --json            results as one JSON object on standard output\n"
     "  --verbose         the port log on standard error\n"
     "  --help            this text\n"

@@ -6,6 +6,7 @@
 #include "CliOptions.h"
 #include "Session.h"
 #include "serial/PortLog.h"
+#include "ui/LanguageSwitch.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,9 @@ int main(int argc, char **argv) {
         return context.usageError(QString(), parsed.command.isEmpty()
                                                  ? QStringLiteral("no command")
                                                  : QStringLiteral("unknown command ") + parsed.command);
+    if (context.options.lang != QLatin1String(kBuiltInLanguage) && !switchLanguage(context.options.lang))
+        PrintErr(QStringLiteral("orsa-cli: no usable catalogue for --lang %1, messages stay Russian: %2")
+                     .arg(context.options.lang, languageProblems().join(QStringLiteral("; "))));
     context.output.setJson(context.options.json);
     context.host.password = context.options.password;
     if (context.options.verbose)

@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"bogus"} << "unknown command bogus";
         QTest::newRow("unknown option") << QStringList{"--colour", "info"} << "colour";
         QTest::newRow("speed not a line speed") << QStringList{"--speed", "1200", "info"} << "--speed";
+        QTest::newRow("language unknown") << QStringList{"--lang", "de", "info"} << "--lang";
         QTest::newRow("unknown setting") << QStringList{"set", "colour=red"} << "unknown setting colour";
         QTest::newRow("setting out of range") << QStringList{"set", "filter=0"} << "bad value in filter=0";
         QTest::newRow("repeated setting") << QStringList{"set", "mode=1", "mode=2"} << "repeated";
@@ -198,6 +199,18 @@ private slots:
         const CliRun run = cli(args);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Датчик не ответил")), qPrintable(run.err));
+    }
+
+    void englishMessages() {
+        startSim();
+        CliRun run = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--address"),
+                          QStringLiteral("9"), QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("The sensor did not respond")), qPrintable(run.err));
+        run = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("log")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("  1F2E3D4C  Empty tank calibration\n")),
+                 qPrintable(run.out));
     }
 
     void portsListsTheGivenPort() {
