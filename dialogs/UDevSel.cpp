@@ -1,0 +1,304 @@
+#include "UDevSel.h"
+
+#include "ui_UDevSel.h"
+
+#include "SearchHost.h"
+#include "protocol/DeviceSearch.h"
+#include "protocol/ProtocolTexts.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "ui/ErrorMark.h"
+#include "ui/Look.h"
+#include "ui/Pictures.h"
+#include "ui/uresstr.h"
+
+#include <QAbstractItemView>
+#include <QShowEvent>
+
+namespace orsa {
+
+namespace {
+
+constexpr int kNextActIntervalMs = 50;
+constexpr int kRangeMax = 254;
+constexpr int kDefaultRangeStart = 0;
+constexpr int kDefaultRangeStop = 5;
+// The row that says nothing was found: the second one.
+constexpr int kNoticeRow = 1;
+
+void setBackground(QWidget *widget, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+// Black on light grey, the selected entry white on dark grey: the look of the program's lists.
+void styleList(QComboBox *combo) {
+    QPalette palette = combo->palette();
+    for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        palette.setColor(role, QColor(242, 242, 242));
+    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(128, 128, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    combo->setPalette(palette);
+    combo->view()->setPalette(palette);
+}
+
+} // namespace
+
+TFDevSel::TFDevSel(ISearchHost &host, TDUT &sensor, QWidget *parent)
+    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFDevSel>()), m_host(host), m_dut(sensor),
+      m_listPorts(&GetComPortList) {
+    ui->setupUi(this);
+    setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
+    styleControls();
+    applyCatalogueTexts();
+
+    TmrNextAct.setInterval(kNextActIntervalMs);
+    connect(&TmrNextAct, &QTimer::timeout, this, &TFDevSel::TmrNextActTimer);
+    connect(ui->MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
+    connect(ui->MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
+    connect(ui->ChBoxSearchBroadCast, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchClick);
+    connect(ui->ChBoxSearchRange, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchClick);
+    connect(ui->ChBoxSearchBroadCast, &TMyChBox::keyDown, this,
+            [this](int key) { ChBoxSearchKeyDown(key, ui->ChBoxSearchBroadCast, ui->ChBoxSearchRange); });
+    connect(ui->ChBoxSearchRange, &TMyChBox::keyDown, this,
+            [this](int key) { ChBoxSearchKeyDown(key, ui->ChBoxSearchRange, ui->ChBoxSearchBroadCast); });
+    connect(ui->BCTBStart, &QSpinBox::valueChanged, this, &TFDevSel::BCTBChange);
+    connect(ui->BCTBStop, &QSpinBox::valueChanged, this, &TFDevSel::BCTBChange);
+    FormCreate();
+}
+
+TFDevSel::~TFDevSel() = default;
+
+void TFDevSel::styleControls() {
+    for (QLabel *heading : {ui->LbPortPanel, ui->LbSearchMode, ui->LbResults})
+        heading->setFont(look::pixelFont(15, true));
+    ui->LbRangeDash->setFont(look::pixelFont(16));
+    styleList(ui->ComboComPort);
+    ui->ComboComPort->setFont(look::pixelFont(15));
+    ui->MBtnPortList->setPictureGeometry(QRect(1, 1, 24, 24));
+    ui->MBtnPortList->setPicture(pictures::refreshPicture());
+    for (TMyChBox *box : {ui->ChBoxSearchBroadCast, ui->ChBoxSearchRange}) {
+        box->setImageSet(TMyChBox::RadioImages);
+        box->setClnormal(look::dialogBackground());
+    }
+    for (QSpinBox *editor : {ui->BCTBStart, ui->BCTBStop}) {
+        editor->setRange(0, kRangeMax);
+        editor->setSingleStep(1);
+        editor->setFont(look::pixelFont(15));
+        editor->setAlignment(Qt::AlignCenter);
+    }
+    ui->BCTBStart->setValue(kDefaultRangeStart);
+    ui->BCTBStop->setValue(kDefaultRangeStop);
+}
+
+void TFDevSel::applyCatalogueTexts() {
+    ui->ChBoxSearchBroadCast->setCaption(msg(msg_devsel_broadcast));
+    ui->ChBoxSearchRange->setCaption(msg(msg_devsel_range));
+    setSearching(m_searching);
+}
+
+void TFDevSel::FormCreate() {
+    ui->ChBoxSearchBroadCast->setChecked(true);
+    ui->ChBoxSearchRange->setChecked(false);
+    TClickLabel *rows[] = {ui->PRes0, ui->PRes1, ui->PRes2, ui->PRes3,
+                           ui->PRes4, ui->PRes5, ui->PRes6, ui->PRes7};
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        TClickLabel *row = rows[i];
+        m_slots[i].row = row;
+        row->setFont(look::pixelFont(14));
+        row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setAutoFillBackground(true);
+        QPalette palette = row->palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        palette.setColor(QPalette::Window, look::dialogBackground());
+        row->setPalette(palette);
+        connect(row, &TClickLabel::clicked, this, [this, i] { PResClick(i); });
+        connect(row, &TClickLabel::mouseEntered, row, [row] { setBackground(row, look::scrollBar()); });
+        connect(row, &TClickLabel::mouseLeft, row, [row] { setBackground(row, look::dialogBackground()); });
+    }
+    clearResults();
+}
+
+void TFDevSel::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        FormShow();
+    TBorderlessDialog::showEvent(event);
+}
+
+void TFDevSel::FormShow() {
+    MBtnPortListClick();
+    for (const ResultSlot &slot : m_slots)
+        slot.row->hide();
+    setSearching(false);
+}
+
+void TFDevSel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        applyCatalogueTexts();
+    }
+    TBorderlessDialog::changeEvent(event);
+}
+
+void TFDevSel::MBtnPortListClick() {
+    const QStringList names = PortListNames(m_listPorts());
+    ui->ComboComPort->clear();
+    ui->ComboComPort->addItems(names);
+    const int index = PortIndexToSelect(names, m_host.PreselectedPort());
+    ui->ComboComPort->setCurrentIndex(index);
+    ui->MBtnSearch->setEnabled(index >= 0);
+}
+
+// The box's own toggle follows and checks the clicked one, so exactly one stays checked.
+void TFDevSel::ChBoxSearchClick() {
+    ui->ChBoxSearchBroadCast->setChecked(false);
+    ui->ChBoxSearchRange->setChecked(false);
+}
+
+// The box toggles after this, so the pair ends in opposite states whichever one had the check.
+void TFDevSel::ChBoxSearchKeyDown(int key, TMyChBox *box, TMyChBox *other) {
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        other->setChecked(box->checked());
+}
+
+void TFDevSel::BCTBChange() {
+    clearRefusedMark(ui->BCTBStart);
+    clearRefusedMark(ui->BCTBStop);
+}
+
+void TFDevSel::setSearching(bool searching) {
+    m_searching = searching;
+    ui->MBtnSearch->setCaption(msg(searching ? msg_devsel_abort : msg_devsel_search));
+}
+
+void TFDevSel::MBtnSearchClick() {
+    if (m_selecting)
+        return; // a pick is talking to the sensor; a search now would cut it off
+    if (m_searching) {
+        m_abort = true; // the search stops after its current request
+        return;
+    }
+    cancelPendingPick();
+    setSearching(true);
+    runSearch();
+    setSearching(false);
+}
+
+void TFDevSel::runSearch() {
+    const std::optional<AddressRange> range = SearchAddressRange(
+        ui->ChBoxSearchBroadCast->checked(), ui->BCTBStart->value(), ui->BCTBStop->value());
+    if (!range) {
+        markRefused(ui->BCTBStart);
+        markRefused(ui->BCTBStop);
+        m_host.StatMsg(StatError, msg(msg_devsel_wrong_range));
+        return;
+    }
+    clearResults();
+    m_host.StatMsg(StatInfo, msg(msg_devsel_searching));
+    m_abort = false;
+    const QString portName = ui->ComboComPort->currentText();
+    m_found = 0;
+    m_host.ProgressSetRange(0, SearchRequestCount(range->start, range->stop));
+
+    SearchHooks hooks;
+    hooks.step = [this] { m_host.ProgressAdvance(1); };
+    hooks.found = [this, &portName](const SearchResult &result, int number) {
+        showResult(portName, result, number);
+    };
+    hooks.abortRequested = [this] { return m_abort; };
+    const SearchOutcome outcome = SearchSensors(m_dut, portName, range->start, range->stop, hooks);
+
+    if (outcome.portFailed) {
+        m_host.StatMsg(StatError, msg(msg_devsel_port_fail));
+        m_host.ProgressHide();
+        return;
+    }
+    m_host.ProgressHide();
+    if (m_found == 0)
+        showNotice(msg(msg_devsel_not_found));
+    m_host.StatMsg(StatSuccess, msg(m_abort ? msg_devsel_search_abort : msg_devsel_search_finish));
+}
+
+void TFDevSel::clearResults() {
+    for (ResultSlot &slot : m_slots) {
+        slot.row->hide();
+        slot.row->clear();
+        slot.address = 0;
+        slot.speed = 0;
+    }
+}
+
+void TFDevSel::showResult(const QString &portName, const SearchResult &result, int number) {
+    ResultSlot &slot = m_slots[number - 1];
+    slot.address = result.address;
+    slot.speed = result.speed;
+    slot.row->setText(SearchRowText(number, portName, result.address, result.speed));
+    slot.row->show();
+    m_found = number;
+}
+
+void TFDevSel::showNotice(const QString &text) {
+    m_slots[kNoticeRow].row->setText(text);
+    m_slots[kNoticeRow].row->show();
+}
+
+void TFDevSel::PResClick(int slot) {
+    if (m_slots[slot].speed == 0)
+        return; // the notice row, or a row without a sensor
+    if (m_searching) {
+        // The search winds up first; the timer picks the row once it has and the port is free.
+        m_abort = true;
+        m_pendingPick = slot + 1;
+        TmrNextAct.start();
+        return;
+    }
+    selectResult(slot);
+}
+
+void TFDevSel::TmrNextActTimer() {
+    if (PortBusy || m_searching || m_selecting)
+        return;
+    TmrNextAct.stop();
+    const int pick = m_pendingPick;
+    m_pendingPick = 0;
+    if (pick > 0)
+        selectResult(pick - 1);
+}
+
+void TFDevSel::selectResult(int slot) {
+    const ResultSlot picked = m_slots[slot];
+    if (m_selecting || picked.speed == 0)
+        return;
+    m_selecting = true;
+    if (PortOpen)
+        close232();
+    m_dut.Connected = false;
+    m_dut.PortName = ui->ComboComPort->currentText();
+    m_dut.Speed = picked.speed;
+    m_dut.Address = picked.address;
+    const bool answered = open232(m_dut.PortName, m_dut.Speed) == 0 && m_dut.Identify();
+    m_selecting = false;
+    // Closed with the close picture while the sensor was being asked: the user wants no sensor.
+    if (!answered || !isVisible())
+        return;
+    m_dut.Connected = true;
+    accept();
+}
+
+void TFDevSel::cancelPendingPick() {
+    TmrNextAct.stop();
+    m_pendingPick = 0;
+}
+
+void TFDevSel::closePicturePressed() {
+    m_abort = true;
+    cancelPendingPick();
+    m_dut.Connected = false;
+    close();
+}
+
+} // namespace orsa
