@@ -23,8 +23,8 @@ std::optional<uint32_t> ParseCalibFrequency(const QString &text) {
     return static_cast<uint32_t>(value);
 }
 
-bool ManualFreqKeyAccepted(const QString &keyText, int lengthAfter) {
-    if (keyText.isEmpty() || !keyText.at(0).isPrint())
+bool ManualFreqKeyAccepted(const QString &keyText, bool shortcut, int lengthAfter) {
+    if (shortcut || keyText.isEmpty() || !keyText.at(0).isPrint())
         return true;
     return allDigits(keyText) && lengthAfter <= kManualFreqDigits;
 }

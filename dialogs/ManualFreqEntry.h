@@ -15,9 +15,10 @@ constexpr int kManualFreqDigits = 5;
 // The frequency the field's text stands for; nothing for an empty text or one that is no number.
 std::optional<uint32_t> ParseCalibFrequency(const QString &text);
 
-// Whether a typed key's text may reach the field: keys without text and control characters (erase,
-// cut, paste) always do; a digit only while the field then holds at most kManualFreqDigits
-// characters; anything else never. lengthAfter is the text's length once the key's text is in.
-bool ManualFreqKeyAccepted(const QString &keyText, int lengthAfter);
+// Whether a typed key may reach the field: shortcuts (shortcut: Ctrl, Alt or Meta held), keys
+// without text and control characters (erase, cut, paste) always do; a digit only while the field
+// then holds at most kManualFreqDigits characters; anything else never. lengthAfter is the text's
+// length once the key's text is in.
+bool ManualFreqKeyAccepted(const QString &keyText, bool shortcut, int lengthAfter);
 
 } // namespace orsa

@@ -103,7 +103,8 @@ bool TFCalibFreqChange::EdNewFreqKeyPress(const QKeyEvent &key) {
     clearRefusedMark(ui->EdNewFreq);
     const QLineEdit *field = ui->EdNewFreq;
     const auto lengthAfter = field->text().size() - field->selectedText().size() + key.text().size();
-    return ManualFreqKeyAccepted(key.text(), static_cast<int>(lengthAfter));
+    const bool shortcut = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return ManualFreqKeyAccepted(key.text(), shortcut, static_cast<int>(lengthAfter));
 }
 
 } // namespace orsa

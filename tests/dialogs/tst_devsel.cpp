@@ -1,0 +1,526 @@
+// The device search dialog against simulated sensors behind a pseudo-terminal: what a search lists
+// and reports, how it ends (finished, eighth result, aborted, port failure, port lost), and what a
+// pick does to the sensor object.
+
+#include "dialogs/SearchHost.h"
+#include "dialogs/UDevSel.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "sim/PtyBus.h"
+#include "ui/ClickLabel.h"
+#include "ui/ErrorMark.h"
+#include "ui/HoverImage.h"
+#include "ui/Look.h"
+#include "ui/MyBCP.h"
+#include "ui/MyChBox.h"
+#include "ui/uresstr.h"
+
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace orsa;
+using orsa::sim::PtyBus;
+using orsa::sim::SensorConfig;
+using orsa::sim::SensorModel;
+
+namespace {
+
+orsa::sim::FaultSpec silence() {
+    orsa::sim::FaultSpec fault;
+    fault.kind = orsa::sim::FaultKind::Silence;
+    return fault;
+}
+
+using Report = QPair<int, QString>;
+
+class RecordingSearchHost : public ISearchHost {
+public:
+    void StatMsg(int kind, const QString &text) override { reports.append({kind, text}); }
+    void ProgressSetRange(int min, int max) override {
+        minimum = min;
+        maximum = max;
+        value = min;
+        progressShown = true;
+    }
+    void ProgressAdvance(int step) override {
+        value += step;
+        if (onAdvance)
+            onAdvance(value);
+    }
+    void ProgressHide() override { progressShown = false; }
+    QString PreselectedPort() const override { return preselected; }
+
+    QList<Report> reports;
+    int minimum = -1;
+    int maximum = -1;
+    int value = 0;
+    bool progressShown = false;
+    QString preselected;
+    // Runs inside the search after each step of the progress bar: the user acting while it runs.
+    std::function<void(int)> onAdvance;
+};
+
+const QString kSearching = QStringLiteral("Поиск датчиков...");
+const QString kFinished = QStringLiteral("Поиск датчиков завершен");
+const QString kAborted = QStringLiteral("Поиск датчиков: прервано");
+
+struct Sensor {
+    int address;
+    int speed;
+};
+
+} // namespace
+
+class TestDevSel : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PtyBus> m_bus;
+    std::unique_ptr<TFDevSel> m_dialog;
+    RecordingSearchHost m_host;
+    TDUT m_sensor;
+    QString m_port;
+    QStringList m_ports;
+
+    void startBus(const QList<Sensor> &sensors) {
+        m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
+        for (const Sensor &sensor : sensors) {
+            SensorConfig config;
+            config.address = uint8_t(sensor.address);
+            config.baud = uint32_t(sensor.speed);
+            m_bus->addSensor(SensorModel(config));
+        }
+        QVERIFY(m_bus->start());
+        m_port = QString::fromStdString(m_bus->slavePath());
+        m_ports = {m_port};
+    }
+    // The dialog on show, listing the ports in m_ports.
+    void openDialog() {
+        m_dialog = std::make_unique<TFDevSel>(m_host, m_sensor);
+        m_dialog->setPortLister([this] { return m_ports; });
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+    template <typename T> T *child(const char *name) const {
+        T *widget = m_dialog->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    TClickLabel *row(int index) const {
+        return child<TClickLabel>(qPrintable(QStringLiteral("PRes%1").arg(index)));
+    }
+    TMyBCP *searchButton() const { return child<TMyBCP>("MBtnSearch"); }
+    void chooseRange(int start, int stop) {
+        QTest::mouseClick(child<TMyChBox>("ChBoxSearchRange"), Qt::LeftButton);
+        child<QSpinBox>("BCTBStart")->setValue(start);
+        child<QSpinBox>("BCTBStop")->setValue(stop);
+    }
+    void search() { QTest::mouseClick(searchButton(), Qt::LeftButton); }
+    QStringList shownRows() const {
+        QStringList rows;
+        for (int i = 0; i < 8; ++i)
+            if (row(i)->isVisible())
+                rows << row(i)->text();
+        return rows;
+    }
+    QString rowText(int number, int address, int speed) const {
+        return QStringLiteral(" %1. %2 : %3 : %4 ").arg(number).arg(m_port).arg(address).arg(speed);
+    }
+
+private slots:
+    void init() {
+        m_sensor = TDUT{};
+        m_host = RecordingSearchHost{};
+        m_ports.clear();
+        m_port.clear();
+    }
+    void cleanup() {
+        m_dialog.reset();
+        if (PortOpen)
+            close232();
+        m_bus.reset();
+    }
+
+    void startsIdleWithBroadcast() {
+        m_ports = {"ttyS0"};
+        openDialog();
+        QVERIFY(child<TMyChBox>("ChBoxSearchBroadCast")->checked());
+        QVERIFY(!child<TMyChBox>("ChBoxSearchRange")->checked());
+        QCOMPARE(child<TMyChBox>("ChBoxSearchBroadCast")->caption(), QStringLiteral("Широковещательный"));
+        QCOMPARE(child<TMyChBox>("ChBoxSearchRange")->caption(), QStringLiteral("По диапазону адресов"));
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+        QCOMPARE(child<QSpinBox>("BCTBStart")->value(), 0);
+        QCOMPARE(child<QSpinBox>("BCTBStop")->value(), 5);
+        QCOMPARE(child<QSpinBox>("BCTBStop")->maximum(), 254);
+        QCOMPARE(m_dialog->size(), QSize(458, 292));
+        QCOMPARE(m_dialog->minimumSize(), QSize(458, 292));
+        QCOMPARE(child<QLabel>("LbTitle")->text(), QStringLiteral("Поиск и выбор датчика"));
+        QVERIFY(shownRows().isEmpty());
+    }
+
+    void portList_data() {
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("preselected");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("first by default") << QStringList{"ttyS0", "ttyUSB0"} << QString() << "ttyS0";
+        QTest::newRow("preselected present") << QStringList{"ttyS0", "/dev/pts/7"} << "/dev/pts/7"
+                                             << "/dev/pts/7";
+        QTest::newRow("preselected absent") << QStringList{"ttyS0", "ttyUSB0"} << "/dev/pts/7"
+                                            << "ttyS0";
+        QTest::newRow("no port") << QStringList{} << "/dev/pts/7" << QString();
+    }
+    void portList() {
+        QFETCH(QStringList, ports);
+        QFETCH(QString, preselected);
+        QFETCH(QString, selected);
+        m_ports = ports;
+        m_host.preselected = preselected;
+        openDialog();
+        auto *combo = child<QComboBox>("ComboComPort");
+        QCOMPARE(combo->count(), ports.size());
+        QCOMPARE(combo->currentText(), selected);
+        QCOMPARE(searchButton()->isEnabled(), !ports.isEmpty());
+        if (ports.isEmpty()) {
+            search(); // a disabled button does nothing
+            QVERIFY(m_host.reports.isEmpty());
+        }
+    }
+
+    void refreshTakesTheNewList() {
+        m_ports = {};
+        openDialog();
+        QVERIFY(!searchButton()->isEnabled());
+        m_ports = {"ttyUSB0", "ttyUSB1"};
+        QTest::mouseClick(child<TMyBCP>("MBtnPortList"), Qt::LeftButton);
+        QCOMPARE(child<QComboBox>("ComboComPort")->count(), 2);
+        QCOMPARE(child<QComboBox>("ComboComPort")->currentText(), QStringLiteral("ttyUSB0"));
+        QVERIFY(searchButton()->isEnabled());
+    }
+
+    void findsOneSensor_data() {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<bool>("broadcast");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("broadcast at 19200") << 7 << 19200 << true << 0 << 5 << 5;
+        QTest::newRow("range at 19200") << 7 << 19200 << false << 6 << 8 << 15;
+        QTest::newRow("broadcast at 57600") << 3 << 57600 << true << 0 << 5 << 5;
+        QTest::newRow("range of one at 115200") << 3 << 115200 << false << 3 << 3 << 5;
+    }
+    void findsOneSensor() {
+        QFETCH(int, address);
+        QFETCH(int, speed);
+        QFETCH(bool, broadcast);
+        QFETCH(int, start);
+        QFETCH(int, stop);
+        QFETCH(int, requests);
+        startBus({{address, speed}});
+        openDialog();
+        if (!broadcast)
+            chooseRange(start, stop);
+        search();
+        QCOMPARE(shownRows(), QStringList{rowText(1, address, speed)});
+        QCOMPARE(m_dialog->found(), 1);
+        QCOMPARE(m_host.reports, (QList<Report>{{2, kSearching}, {0, kFinished}}));
+        QCOMPARE(m_host.minimum, 0);
+        QCOMPARE(m_host.maximum, requests);
+        QCOMPARE(m_host.value, requests);
+        QVERIFY(!m_host.progressShown);
+        QCOMPARE(int(m_bus->framesSeen()), requests);
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+        QVERIFY(!m_sensor.Connected);
+        QVERIFY(PortOpen); // left open at the last speed tried
+    }
+
+    void listsSensorsInSpeedOrder() {
+        startBus({{5, 57600}, {3, 19200}, {4, 9600}});
+        openDialog();
+        chooseRange(3, 5);
+        search();
+        QCOMPARE(shownRows(), (QStringList{rowText(1, 4, 9600), rowText(2, 3, 19200), rowText(3, 5, 57600)}));
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+    }
+
+    void endsWithTheEighthResult() {
+        QList<Sensor> sensors;
+        for (int address = 1; address <= 9; ++address)
+            sensors.append({address, 9600});
+        startBus(sensors);
+        openDialog();
+        chooseRange(1, 9);
+        search();
+        QStringList expected;
+        for (int n = 1; n <= 8; ++n)
+            expected << rowText(n, n, 9600);
+        QCOMPARE(shownRows(), expected);
+        QCOMPARE(m_host.value, 8); // the ninth sensor is never asked
+        QCOMPARE(m_host.maximum, 45);
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+    }
+
+    void nothingFound() {
+        startBus({{7, 19200}});
+        openDialog();
+        chooseRange(3, 3);
+        search();
+        QVERIFY(!row(0)->isVisible());
+        QVERIFY(row(1)->isVisible());
+        QCOMPARE(row(1)->text(), QStringLiteral("Датчики не найдены"));
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+        QTest::mouseClick(row(1), Qt::LeftButton); // the notice is no sensor
+        QVERIFY(m_dialog->isVisible());
+        QVERIFY(!m_sensor.Connected);
+    }
+
+    void wrongRangeSendsNothing() {
+        startBus({{7, 19200}});
+        openDialog();
+        chooseRange(10, 5);
+        search();
+        auto *start = child<QSpinBox>("BCTBStart");
+        auto *stop = child<QSpinBox>("BCTBStop");
+        QVERIFY(isMarkedRefused(start));
+        QVERIFY(isMarkedRefused(stop));
+        QCOMPARE(start->palette().color(QPalette::Base), QColor(255, 198, 198));
+        QCOMPARE(m_host.reports, (QList<Report>{{1, QStringLiteral("Указан неверный диапазон адресов")}}));
+        QCOMPARE(m_bus->framesSeen(), 0u);
+        QCOMPARE(m_host.maximum, -1);
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+
+        stop->setValue(11); // either editor clears both
+        QVERIFY(!isMarkedRefused(start));
+        QVERIFY(!isMarkedRefused(stop));
+        QCOMPARE(start->palette().color(QPalette::Base), m_dialog->palette().color(QPalette::Base));
+        search(); // the corrected range is searched at once
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+    }
+
+    void abortByButton() {
+        startBus({{0, 9600}});
+        openDialog();
+        chooseRange(0, 20);
+        QString captionWhileSearching;
+        m_host.onAdvance = [&](int step) {
+            if (step != 3)
+                return;
+            captionWhileSearching = searchButton()->caption();
+            QVERIFY(m_dialog->searching());
+            search();
+        };
+        search();
+        QCOMPARE(captionWhileSearching, QStringLiteral("Прервать"));
+        QCOMPARE(m_host.value, 3); // stopped after the request under way
+        QCOMPARE(m_host.reports.last(), Report(0, kAborted));
+        QCOMPARE(shownRows(), QStringList{rowText(1, 0, 9600)});
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+        QVERIFY(!m_host.progressShown);
+
+        QTest::mouseClick(row(0), Qt::LeftButton); // what was found stays selectable
+        QVERIFY(m_sensor.Connected);
+    }
+
+    void rowClickedDuringSearchIsPickedAfterwards() {
+        startBus({{3, 9600}});
+        openDialog();
+        chooseRange(3, 6);
+        m_host.onAdvance = [&](int step) {
+            if (step != 2)
+                return;
+            QTest::mouseClick(row(0), Qt::LeftButton);
+            QCOMPARE(m_dialog->pendingPick(), 1);
+            QVERIFY(!m_sensor.Connected); // nothing picked while the search runs
+        };
+        search();
+        QCOMPARE(m_host.value, 2);
+        QCOMPARE(m_host.reports.last(), Report(0, kAborted));
+        QTRY_VERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_dialog->pendingPick(), 0);
+        QVERIFY(m_sensor.Connected);
+        QCOMPARE(m_sensor.PortName, m_port);
+        QCOMPARE(m_sensor.Speed, 9600u);
+        QCOMPARE(int(m_sensor.Address), 3);
+    }
+
+    void pickSelectsTheSensor_data() {
+        QTest::addColumn<bool>("stillAnswers");
+        QTest::newRow("sensor answers") << true;
+        QTest::newRow("sensor silent") << false;
+    }
+    void pickSelectsTheSensor() {
+        QFETCH(bool, stillAnswers);
+        startBus({{7, 38400}});
+        openDialog();
+        search(); // broadcast
+        QCOMPARE(shownRows(), QStringList{rowText(1, 7, 38400)});
+        if (!stillAnswers)
+            m_bus->setFault(silence());
+        QTest::mouseClick(row(0), Qt::LeftButton);
+        QCOMPARE(m_sensor.PortName, m_port);
+        QCOMPARE(m_sensor.Speed, 38400u);
+        QCOMPARE(int(m_sensor.Address), 7);
+        QCOMPARE(m_sensor.Connected, stillAnswers);
+        QCOMPARE(m_dialog->isVisible(), !stillAnswers);
+        if (stillAnswers) {
+            QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+            QVERIFY(m_sensor.Identify()); // the port is open at the sensor's speed
+        }
+    }
+
+    void pickUsesThePortSelectedNow() {
+        startBus({{7, 19200}});
+        m_ports = {"/nonexistent/orsa-port", m_port};
+        m_host.preselected = m_port;
+        openDialog();
+        search();
+        QCOMPARE(shownRows().size(), 1);
+        child<QComboBox>("ComboComPort")->setCurrentIndex(0);
+        QTest::mouseClick(row(0), Qt::LeftButton);
+        QCOMPARE(m_sensor.PortName, QStringLiteral("/nonexistent/orsa-port"));
+        QVERIFY(!m_sensor.Connected);
+        QVERIFY(m_dialog->isVisible());
+    }
+
+    void closePictureLeavesNoSensor() {
+        m_ports = {"ttyS0"};
+        openDialog();
+        m_sensor.Connected = true; // selected before the dialog opened
+        QTest::mousePress(child<THoverImage>("ImgFClose"), Qt::LeftButton);
+        QVERIFY(!m_sensor.Connected);
+        QVERIFY(!m_dialog->isVisible());
+    }
+
+    void portOpenFailure() {
+        m_ports = {"/nonexistent/orsa-port"};
+        openDialog();
+        search();
+        QCOMPARE(m_host.reports,
+                 (QList<Report>{{2, kSearching},
+                                {1, QStringLiteral("Ошибка открытия порта, возможно порт занят")}}));
+        QVERIFY(shownRows().isEmpty());
+        QVERIFY(!m_host.progressShown);
+        QVERIFY(!PortOpen);
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+    }
+
+    void portLostDuringSearchEndsCleanly() {
+        startBus({{3, 9600}, {4, 9600}});
+        orsa::sim::FaultSpec drop;
+        drop.kind = orsa::sim::FaultKind::Drop;
+        drop.dropAfter = 1; // the first sensor answers, the second request loses the port
+        m_bus->setFault(drop);
+        openDialog();
+        chooseRange(3, 6);
+        search();
+        QVERIFY(m_bus->isDropped());
+        QCOMPARE(shownRows(), QStringList{rowText(1, 3, 9600)});
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+        QVERIFY(!m_host.progressShown);
+        QTest::mouseClick(row(0), Qt::LeftButton); // the port is gone: nothing selected
+        QVERIFY(!m_sensor.Connected);
+        QVERIFY(m_dialog->isVisible());
+    }
+
+    void showingAgainHidesTheRows() {
+        startBus({{7, 19200}});
+        openDialog();
+        search();
+        QCOMPARE(shownRows().size(), 1);
+        m_dialog->hide();
+        m_ports = {"ttyS0", m_port};
+        m_dialog->show();
+        QVERIFY(shownRows().isEmpty());
+        QCOMPARE(child<QComboBox>("ComboComPort")->count(), 2);
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
+    }
+
+    // Each step is a box ('b' broadcast, 'r' range) and how it is used ('c' click, 's' Space,
+    // 'e' Enter); the pair starts with broadcast checked.
+    void searchModeStaysExclusive_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("broadcast");
+        QTest::addColumn<bool>("range");
+        QTest::newRow("click range") << "rc" << false << true;
+        QTest::newRow("click checked broadcast") << "bc" << true << false;
+        QTest::newRow("click range twice") << "rc rc" << false << true;
+        QTest::newRow("click range, then broadcast") << "rc bc" << true << false;
+        QTest::newRow("space on checked broadcast") << "bs" << false << true;
+        QTest::newRow("enter on unchecked range") << "re" << false << true;
+        QTest::newRow("space on range twice") << "rs rs" << true << false;
+        QTest::newRow("enter on unchecked broadcast") << "rc be" << true << false;
+    }
+    void searchModeStaysExclusive() {
+        QFETCH(QString, steps);
+        QFETCH(bool, broadcast);
+        QFETCH(bool, range);
+        m_ports = {"ttyS0"};
+        openDialog();
+        auto *broadcastBox = child<TMyChBox>("ChBoxSearchBroadCast");
+        auto *rangeBox = child<TMyChBox>("ChBoxSearchRange");
+        for (const QString &step : steps.split(' ')) {
+            TMyChBox *box = step[0] == 'b' ? broadcastBox : rangeBox;
+            if (step[1] == 'c')
+                QTest::mouseClick(box, Qt::LeftButton);
+            else
+                QTest::keyClick(box, step[1] == 's' ? Qt::Key_Space : Qt::Key_Return);
+            QVERIFY(broadcastBox->checked() != rangeBox->checked());
+        }
+        QCOMPARE(broadcastBox->checked(), broadcast);
+        QCOMPARE(rangeBox->checked(), range);
+    }
+
+    void rowHighlightsUnderThePointer() {
+        startBus({{7, 19200}});
+        openDialog();
+        search();
+        TClickLabel *first = row(0);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(first, &enter);
+        QCOMPARE(first->palette().color(QPalette::Window), look::scrollBar());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(first, &leave);
+        QCOMPARE(first->palette().color(QPalette::Window), QColor(245, 245, 245));
+        QCOMPARE(first->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(first->size(), QSize(184, 22));
+    }
+
+    void titleDragMovesTheDialog_data() {
+        QTest::addColumn<QString>("handle");
+        QTest::newRow("title") << "LbTitle";
+        QTest::newRow("title bar") << "BCPTitle";
+    }
+    void titleDragMovesTheDialog() {
+        QFETCH(QString, handle);
+        m_ports = {"ttyS0"};
+        openDialog();
+        auto *grip = child<QWidget>(qPrintable(handle));
+        const QPoint start = m_dialog->pos();
+        QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(10, 5));
+        QTest::mouseMove(grip, QPoint(50, 30));
+        QTRY_COMPARE(m_dialog->pos(), start + QPoint(40, 25));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(50, 30));
+    }
+
+    void languageSwitchKeepsTheCatalogueCaptions() {
+        m_ports = {"ttyS0"};
+        openDialog();
+        setTranslation(msg_devsel_search, QStringLiteral("Search"));
+        setTranslation(msg_devsel_broadcast, QStringLiteral("Broadcast"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_dialog.get(), &change);
+        QCOMPARE(searchButton()->caption(), QStringLiteral("Search"));
+        QCOMPARE(child<TMyChBox>("ChBoxSearchBroadCast")->caption(), QStringLiteral("Broadcast"));
+        resetToDefaults();
+    }
+};
+
+QTEST_MAIN(TestDevSel)
+#include "tst_devsel.moc"
