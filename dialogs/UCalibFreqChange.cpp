@@ -18,7 +18,7 @@ TFCalibFreqChange::TFCalibFreqChange(TDUT &sensor, QWidget *parent)
     : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFCalibFreqChange>()), m_dut(sensor) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
-    ui->LbCalibTitle->setFont(look::pixelFont(16, true));
+    ui->LbCalibTitle->setFont(look::pixelFont(14, true));
     ui->LbCalibText->setFont(look::pixelFont(14));
     ui->EdNewFreq->setFont(look::pixelFont(18));
     // Typing is filtered key by key; the validator keeps pasted text to digits as well.

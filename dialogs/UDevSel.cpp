@@ -74,7 +74,7 @@ TFDevSel::~TFDevSel() = default;
 
 void TFDevSel::styleControls() {
     for (QLabel *heading : {ui->LbPortPanel, ui->LbSearchMode, ui->LbResults})
-        heading->setFont(look::pixelFont(15, true));
+        heading->setFont(look::pixelFont(14, true));
     ui->LbRangeDash->setFont(look::pixelFont(16));
     styleList(ui->ComboComPort);
     ui->ComboComPort->setFont(look::pixelFont(15));
