@@ -47,13 +47,16 @@ bool BootFinish(const TDUT &sensor) {
 }
 
 FirmwareUpdateOutcome UpdateFirmware(const TDUT &sensor, const FirmwareImage &image,
-                                     const std::function<void(int, int)> &progress) {
+                                     const std::function<void(int, int)> &progress,
+                                     const std::function<void(int)> &transferStarts) {
     bool started = false;
     for (int attempt = 0; attempt < kBootStartAttempts && !started; ++attempt)
         started = BootStart(sensor);
     if (!started)
         return {FirmwareUpdateResult::NoBootloader, -1};
     settle(kBootSettleMs);
+    if (transferStarts)
+        transferStarts(image.dataBlocks);
     for (int i = 0; i < image.dataBlocks; ++i) {
         if (!BootBlock(sensor, i, image.block(i)))
             return {FirmwareUpdateResult::BlockFailed, i};

@@ -1,0 +1,127 @@
+#pragma once
+
+// What the service dialogs' tests share: a main window stand-in that records every report, and a
+// simulated sensor on a pseudo-terminal that the main sensor object is connected to.
+
+#include "dialogs/MsgDlg.h"
+#include "dialogs/ServiceHost.h"
+#include "protocol/SensorDefaults.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "sim/PtyBus.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// Plays the main window: the sensor object's host, the dialogs' service host and the message dialog.
+class ServiceHostStub : public orsa::DutHost, public orsa::IServiceHost, public orsa::IMsgDlg {
+public:
+    struct Message {
+        int kind;
+        QString text;
+    };
+    struct Dialog {
+        int icon;
+        QString title;
+        QString text;
+        int flags;
+        QString applyCaption;
+    };
+
+    // DutHost
+    void StatMsg(int kind, const QString &text) override { messages.append({kind, text}); }
+    QString SettingsPassword() const override { return password; }
+    void MarkPasswordRefused() override { ++passwordMarks; }
+    orsa::SettingsSelection CurrentSettings() const override { return {19200, 1, 2, 3, 2000}; }
+
+    // IServiceHost
+    void statMsg(int kind, const QString &text) override { messages.append({kind, text}); }
+    QString settingsPassword() const override { return password; }
+    void setSettingsPassword(const QString &text) override {
+        password = text;
+        ++passwordWrites;
+    }
+    void returnToGeneralPage() override { ++generalPageReturns; }
+
+    // IMsgDlg: recorded, and answered with "applied" at once.
+    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags, const QString &,
+                   const QString &applyCaption) override {
+        dialogs.append({icon, title, text, flags, applyCaption});
+        if (onDialog)
+            onDialog();
+        return orsa::DlgApplied;
+    }
+
+    QStringList texts() const {
+        QStringList result;
+        for (const Message &message : messages)
+            result << message.text;
+        return result;
+    }
+
+    QString password = orsa::CurrentSensorDefaults().factoryPassword; // `EdDUTPwd`
+    QList<Message> messages;
+    QList<Dialog> dialogs;
+    std::function<void()> onDialog;
+    int passwordMarks = 0;
+    int passwordWrites = 0;
+    int generalPageReturns = 0;
+};
+
+// One simulated sensor, and the port open to it.
+class SimSensor {
+public:
+    static constexpr uint8_t kAddress = 3;
+    static constexpr uint32_t kBaud = 115200;
+
+    explicit SimSensor(const orsa::sim::SensorConfig &config = defaultConfig(), int replyDelayMs = 1) {
+        m_bus = std::make_unique<orsa::sim::PtyBus>(orsa::sim::PtyBus::Options{{}, replyDelayMs});
+        m_bus->addSensor(orsa::sim::SensorModel(config));
+        m_started = m_bus->start();
+    }
+    ~SimSensor() {
+        if (orsa::PortOpen)
+            orsa::close232();
+    }
+
+    static orsa::sim::SensorConfig defaultConfig() {
+        orsa::sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kBaud;
+        return config;
+    }
+
+    // Opens the port and points the sensor object at the sensor, as a device selection does.
+    bool connect(orsa::TDUT &dut) {
+        if (!m_started || orsa::open232(QString::fromStdString(m_bus->slavePath()), kBaud) != 0)
+            return false;
+        dut.Address = kAddress;
+        dut.Speed = kBaud;
+        dut.Connected = true;
+        return true;
+    }
+
+    orsa::sim::SensorState state() {
+        orsa::sim::SensorState result;
+        m_bus->withSensors(
+            [&](std::vector<orsa::sim::SensorModel> &sensors) { result = sensors.front().state(); });
+        return result;
+    }
+    template <typename Fn> void withModel(Fn &&fn) {
+        m_bus->withSensors([&](std::vector<orsa::sim::SensorModel> &sensors) { fn(sensors.front()); });
+    }
+    orsa::sim::PtyBus &bus() { return *m_bus; }
+    uint64_t frames() const { return m_bus->framesSeen(); }
+
+private:
+    std::unique_ptr<orsa::sim::PtyBus> m_bus;
+    bool m_started = false;
+};
+
+// The password as the simulated sensor holds it.
+inline QString passwordText(const orsa::sim::Password &password) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(password.data()), qsizetype(password.size()));
+}

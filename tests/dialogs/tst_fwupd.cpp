@@ -1,0 +1,457 @@
+// The firmware update dialog against the simulated sensor's bootloader: file checks, the version
+// line, the transfer with its attempts, progress and failures, and the way back to the General page.
+
+#include "ServiceFixture.h"
+
+#include "dialogs/FirmwareTexts.h"
+#include "dialogs/UFwUpd.h"
+#include "protocol/Crc16.h"
+#include "ui/MyBCP.h"
+#include "ui/uresstr.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace orsa;
+
+namespace {
+
+constexpr uint16_t kDate20190305 = (19 << 9) | (3 << 5) | 5;
+
+struct Trailer {
+    uint8_t major = 1;
+    uint8_t minor = 2;
+    uint16_t build = 345;
+    uint16_t date = kDate20190305;
+};
+
+// A firmware file of `blocks` blocks whose trailer checks out.
+QByteArray firmwareFile(int blocks, const Trailer &trailer = {}) {
+    QByteArray file(qsizetype{blocks} * kFirmwareBlockSize, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i)
+        file[i] = char(i * 7 + i / 251);
+    const qsizetype t = file.size() - kFirmwareBlockSize;
+    file[t] = char(trailer.major);
+    file[t + 1] = char(trailer.minor);
+    file[t + 2] = char(trailer.build);
+    file[t + 3] = char(trailer.build >> 8);
+    file[t + 4] = char(trailer.date);
+    file[t + 5] = char(trailer.date >> 8);
+    const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(t + 5));
+    file[t + 6] = char(crc);
+    file[t + 7] = char(crc >> 8);
+    return file;
+}
+
+QByteArray dataBlocksOf(const QByteArray &file) {
+    return file.first(file.size() - kFirmwareBlockSize);
+}
+
+QByteArray bootImage(const orsa::sim::SensorState &state) {
+    return QByteArray(reinterpret_cast<const char *>(state.boot.image.data()),
+                      qsizetype(state.boot.image.size()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trailer)
+
+class TestFwUpd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SimSensor> m_sensor;
+    std::unique_ptr<ServiceHostStub> m_host;
+    std::unique_ptr<TDUT> m_dut;
+    std::unique_ptr<TFFWUpd> m_dialog;
+    QString m_chosen;      // what the file dialog returns next
+    QStringList m_filters; // the filter of every file dialog shown
+
+    TMyBCP *button(const char *name) { return m_dialog->findChild<TMyBCP *>(name); }
+    QLabel *text() { return m_dialog->findChild<QLabel *>("LbText"); }
+    QLineEdit *pathField() { return m_dialog->findChild<QLineEdit *>("EdFwFilePath"); }
+    QProgressBar *bar() { return m_dialog->findChild<QProgressBar *>("BGRAFlashProgressBar1"); }
+
+    QString writeFile(const QString &name, const QByteArray &bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    void open(const QString &path) {
+        m_chosen = path;
+        QTest::mouseClick(button("MBtnOpenFile"), Qt::LeftButton);
+    }
+    void load(const QByteArray &bytes) { open(writeFile(QStringLiteral("fw.bin"), bytes)); }
+    void clickUpdate() { QTest::mouseClick(button("MBtnFwUpd"), Qt::LeftButton); }
+    void verifyErrorDialog(const QString &message) {
+        QCOMPARE(m_host->dialogs.size(), 1);
+        const ServiceHostStub::Dialog &dialog = m_host->dialogs[0];
+        QCOMPARE(dialog.icon, 4);
+        QCOMPARE(dialog.title, QStringLiteral("Обновление ПО"));
+        QCOMPARE(dialog.text, message);
+        QCOMPARE(dialog.flags, 4);
+        QCOMPARE(dialog.applyCaption, QStringLiteral("Ok"));
+    }
+    // After a failed transfer: open, both buttons usable, the same image can be sent again.
+    void verifyFailedTransferState() {
+        QVERIFY(!m_dialog->updating());
+        QVERIFY(m_dialog->isVisible());
+        QVERIFY(button("MBtnFwUpd")->isEnabled());
+        QVERIFY(button("MBtnCancel")->isEnabled());
+        QCOMPARE(m_host->generalPageReturns, 0);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init() {
+        m_sensor = std::make_unique<SimSensor>();
+        m_host = std::make_unique<ServiceHostStub>();
+        m_dut = std::make_unique<TDUT>();
+        m_dut->setHost(m_host.get());
+        QVERIFY(m_sensor->connect(*m_dut));
+        m_dialog = std::make_unique<TFFWUpd>(*m_dut, *m_host, *m_host);
+        m_filters.clear();
+        m_dialog->setFileChooser([this](QWidget *, const QString &filter) {
+            m_filters << filter;
+            return m_chosen;
+        });
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+    void cleanup() {
+        m_dialog.reset();
+        m_sensor.reset();
+        m_dut.reset();
+        m_host.reset();
+        resetToDefaults();
+    }
+
+    void showsIdle() {
+        QCOMPARE(m_dialog->size(), QSize(328, 238));
+        QCOMPARE(m_dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Обновление ПО"));
+        QCOMPARE(m_dialog->findChild<QLabel *>("LbFilePath")->text(),
+                 QStringLiteral("Укажите файл прошивки:"));
+        QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Отмена"));
+        QCOMPARE(button("MBtnFwUpd")->caption(), QStringLiteral("Обновить"));
+        QCOMPARE(button("MBtnOpenFile")->size(), QSize(28, 28));
+        QVERIFY(!button("MBtnOpenFile")->picture().isNull());
+        QVERIFY(pathField()->isReadOnly());
+        QVERIFY(pathField()->text().isEmpty());
+        QVERIFY(text()->text().isEmpty());
+        QVERIFY(!bar()->isVisible());
+        QVERIFY(!button("MBtnFwUpd")->isEnabled());
+        QVERIFY(button("MBtnCancel")->isEnabled());
+        QVERIFY(!m_dialog->updating());
+    }
+
+    void loadsFileAndShowsVersion_data() {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<Trailer>("trailer");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("64 blocks") << 64 << Trailer{} << "Загружен файл v. 1.2.345 - 20190305";
+        QTest::newRow("65 blocks") << 65 << Trailer{3, 10, 7, kDate20190305}
+                                   << "Загружен файл v. 3.10.7 - 20190305";
+        QTest::newRow("638 blocks") << 638 << Trailer{255, 0, 65535, kDate20190305}
+                                    << "Загружен файл v. 255.0.65535 - 20190305";
+        QTest::newRow("date with all bits set")
+            << 64 << Trailer{1, 2, 345, 0xFFFF} << "Загружен файл v. 1.2.345 - 20631531";
+        QTest::newRow("zero date") << 64 << Trailer{0, 0, 0, 0} << "Загружен файл v. 0.0.0 - 20000000";
+    }
+    void loadsFileAndShowsVersion() {
+        QFETCH(int, blocks);
+        QFETCH(Trailer, trailer);
+        QFETCH(QString, version);
+        const QString path = writeFile(QStringLiteral("ok.bin"), firmwareFile(blocks, trailer));
+        open(path);
+        QVERIFY(m_host->dialogs.isEmpty());
+        QCOMPARE(text()->text(), version);
+        QCOMPARE(pathField()->text(), path);
+        QCOMPARE(m_dialog->loadedBlocks(), blocks - 1);
+        QVERIFY(button("MBtnFwUpd")->isEnabled());
+        QCOMPARE(m_filters, QStringList{"Файлы прошивок (*.bin)"});
+    }
+
+    void trailerByte5LiesOutsideTheChecksum() {
+        QByteArray file = firmwareFile(65);
+        file[file.size() - kFirmwareBlockSize + 5] = char(0x80 | (10 << 1)); // bit 15 set, year 2010
+        load(file);
+        QVERIFY(m_host->dialogs.isEmpty());
+        QCOMPARE(text()->text(), QStringLiteral("Загружен файл v. 1.2.345 - 20100305"));
+        QVERIFY(button("MBtnFwUpd")->isEnabled());
+    }
+
+    void refusesBadFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString corrupt = QStringLiteral("Файл прошивки поврежден");
+        const QString openError = QStringLiteral("Ошибка открытия файла");
+        const QByteArray good = firmwareFile(65);
+        const qsizetype t = good.size() - kFirmwareBlockSize;
+        QTest::newRow("63 blocks") << firmwareFile(63) << corrupt;
+        QTest::newRow("empty") << QByteArray() << corrupt;
+        QTest::newRow("639 blocks") << firmwareFile(639) << openError;
+        QTest::newRow("638 blocks and a byte") << firmwareFile(638) + 'x' << openError;
+        QTest::newRow("short last block") << good.first(good.size() - 1) << corrupt;
+        for (qsizetype at :
+             {qsizetype{0}, qsizetype{1000}, t - 1, t, t + 1, t + 2, t + 3, t + 4, t + 6, t + 7}) {
+            QByteArray changed = good;
+            changed[at] = char(changed[at] ^ 0x01);
+            QTest::addRow("byte %lld changed", qlonglong(at)) << changed << corrupt;
+        }
+    }
+    void refusesBadFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = writeFile(QStringLiteral("bad.bin"), bytes);
+        open(path);
+        verifyErrorDialog(message);
+        QCOMPARE(pathField()->text(), path);
+        QVERIFY(!button("MBtnFwUpd")->isEnabled());
+        QCOMPARE(m_dialog->loadedBlocks(), 0);
+    }
+
+    void refusesAFileThatCannotBeOpened() {
+        load(firmwareFile(65));
+        m_host->dialogs.clear();
+        open(m_dir.filePath(QStringLiteral("missing.bin")));
+        verifyErrorDialog(QStringLiteral("Ошибка открытия файла"));
+        QVERIFY(!button("MBtnFwUpd")->isEnabled());
+        clickUpdate(); // the image loaded before is no longer offered
+        QCOMPARE(m_sensor->frames(), uint64_t{0});
+    }
+
+    void cancellingTheFileDialogChangesNothing() {
+        const QString path = writeFile(QStringLiteral("ok.bin"), firmwareFile(65));
+        open(path);
+        open(QString()); // cancelled
+        QCOMPARE(m_filters.size(), 2);
+        QCOMPARE(pathField()->text(), path);
+        QCOMPARE(text()->text(), QStringLiteral("Загружен файл v. 1.2.345 - 20190305"));
+        QVERIFY(button("MBtnFwUpd")->isEnabled());
+        QCOMPARE(m_dialog->loadedBlocks(), 64);
+        QVERIFY(m_host->dialogs.isEmpty());
+    }
+
+    void sixtyThreeDataBlocksAreNotSent() {
+        load(firmwareFile(64));
+        QVERIFY(button("MBtnFwUpd")->isEnabled());
+        clickUpdate();
+        QCOMPARE(m_sensor->frames(), uint64_t{0});
+        QVERIFY(m_host->dialogs.isEmpty());
+        QVERIFY(!m_dialog->updating());
+        QVERIFY(m_dialog->isVisible());
+    }
+
+    void sendsTheImage_data() {
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("65 blocks, the smallest sent") << 65;
+        QTest::newRow("block numbers past 255") << 258;
+    }
+    void sendsTheImage() {
+        QFETCH(int, blocks);
+        const QByteArray file = firmwareFile(blocks);
+        load(file);
+        bool sawSuccessWhileOpen = false;
+        m_host->onDialog = [&] {
+            sawSuccessWhileOpen = m_dialog->isVisible() && !button("MBtnFwUpd")->isEnabled() &&
+                                  text()->text() == QStringLiteral("Обновление успешно завершено!") &&
+                                  bar()->isVisible() && bar()->maximum() == blocks - 1 &&
+                                  bar()->value() == blocks - 1;
+        };
+        clickUpdate();
+        QCOMPARE(m_host->dialogs.size(), 1);
+        QCOMPARE(m_host->dialogs[0].icon, 3);
+        QCOMPARE(m_host->dialogs[0].title, QStringLiteral("Обновление ПО"));
+        QCOMPARE(m_host->dialogs[0].text, QStringLiteral("Обновление ПО датчика завершено успешно!"));
+        QCOMPARE(m_host->dialogs[0].flags, 4);
+        QCOMPARE(m_host->dialogs[0].applyCaption, QStringLiteral("Ok"));
+        QVERIFY(sawSuccessWhileOpen);
+        QCOMPARE(m_host->generalPageReturns, 1);
+        QVERIFY(!m_dialog->isVisible());
+        QVERIFY(!m_dialog->updating());
+        const orsa::sim::SensorState state = m_sensor->state();
+        QVERIFY(state.boot.imageComplete);
+        QCOMPARE(bootImage(state), dataBlocksOf(file));
+        QCOMPARE(m_sensor->frames(), uint64_t(1 + (blocks - 1) + 1)); // start, each block once, finish
+    }
+
+    void bootloaderAnsweringTheTenthStart() {
+        const QByteArray file = firmwareFile(65);
+        load(file);
+        orsa::sim::FaultSpec silence;
+        silence.kind = orsa::sim::FaultKind::Silence;
+        silence.remaining = 9;
+        m_sensor->bus().setFault(silence);
+        clickUpdate();
+        QCOMPARE(m_host->dialogs.size(), 1);
+        QCOMPARE(m_host->dialogs[0].icon, 3);
+        QCOMPARE(bootImage(m_sensor->state()), dataBlocksOf(file));
+        QCOMPARE(m_sensor->frames(), uint64_t(10 + 64 + 1));
+    }
+
+    void noBootloaderAnswer() {
+        load(firmwareFile(65));
+        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.ignore(0x40); });
+        clickUpdate();
+        verifyErrorDialog(QStringLiteral("Ошибка. Не удалось получить ответ загрузчика"));
+        QCOMPARE(m_sensor->frames(), uint64_t{10});
+        QVERIFY(!bar()->isVisible());
+        verifyFailedTransferState();
+    }
+
+    void noSensorOnTheLine() {
+        close232();
+        load(firmwareFile(65));
+        clickUpdate();
+        verifyErrorDialog(QStringLiteral("Ошибка. Не удалось получить ответ загрузчика"));
+        verifyFailedTransferState();
+    }
+
+    void progressText_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("comma") << QLocale(QLocale::Russian, QLocale::Russia)
+                               << "Обновление ПО: блок 1/100 : 1,00%"
+                               << "Обновление ПО: блок 3/100 : 3,00%"
+                               << "Обновление ПО: блок 100/100 : 100,00%";
+        QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << "Обновление ПО: блок 1/100 : 1.00%"
+                               << "Обновление ПО: блок 3/100 : 3.00%"
+                               << "Обновление ПО: блок 100/100 : 100.00%";
+    }
+    void progressText() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, first);
+        QFETCH(QString, third);
+        QFETCH(QString, last);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        load(firmwareFile(101));
+        // The dialog lets the window repaint after every block: a watcher sees each progress text.
+        QStringList shown;
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (shown.isEmpty() || shown.last() != text()->text())
+                shown << text()->text();
+        });
+        watcher.start();
+        clickUpdate();
+        watcher.stop();
+        QLocale::setDefault(before);
+        QVERIFY(shown.contains(first));
+        QVERIFY(shown.contains(third));
+        QVERIFY(shown.contains(last));
+        QVERIFY(shown.indexOf(first) < shown.indexOf(third));
+        QCOMPARE(m_host->dialogs.size(), 1);
+        QCOMPARE(m_host->dialogs[0].icon, 3);
+    }
+
+    void blockNotAcknowledged_data() {
+        QTest::addColumn<int>("acknowledged");
+        QTest::newRow("first block") << 0;
+        QTest::newRow("fourth block") << 3;
+    }
+    void blockNotAcknowledged() {
+        QFETCH(int, acknowledged);
+        const QByteArray file = firmwareFile(65);
+        load(file);
+        const QString refuseAfter = FirmwareProgressText(acknowledged, 64);
+        if (acknowledged == 0)
+            m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
+        QTimer watcher;
+        watcher.setInterval(0);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (text()->text() == refuseAfter)
+                m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
+        });
+        watcher.start();
+        clickUpdate();
+        watcher.stop();
+        verifyErrorDialog(QStringLiteral("Ошибка отправки блока ") + QString::number(acknowledged + 1));
+        QCOMPARE(int(m_sensor->state().boot.blocksReceived), acknowledged);
+        QCOMPARE(m_sensor->frames(), uint64_t(1 + acknowledged + 1)); // never repeated
+        verifyFailedTransferState();
+
+        // The same image goes again once the bootloader takes blocks.
+        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.allowAll(); });
+        m_host->dialogs.clear();
+        clickUpdate();
+        QCOMPARE(m_host->dialogs.size(), 1);
+        QCOMPARE(m_host->dialogs[0].icon, 3);
+        QCOMPARE(bootImage(m_sensor->state()), dataBlocksOf(file));
+    }
+
+    void finishNotAcknowledged() {
+        load(firmwareFile(65));
+        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x42, 1); });
+        clickUpdate();
+        verifyErrorDialog(kFwFinishNotAcknowledged);
+        QCOMPARE(int(m_sensor->state().boot.blocksReceived), 64);
+        verifyFailedTransferState();
+    }
+
+    void controlsAreInertWhileUpdating() {
+        load(firmwareFile(65));
+        const int chooserCalls = m_filters.size();
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(m_dialog->updating());
+            QVERIFY(!button("MBtnFwUpd")->isEnabled());
+            QVERIFY(!button("MBtnCancel")->isEnabled());
+            QTest::mouseClick(m_dialog->findChild<QWidget *>("ImgFClose"), Qt::LeftButton);
+            QTest::mouseClick(button("MBtnCancel"), Qt::LeftButton);
+            QTest::mouseClick(button("MBtnOpenFile"), Qt::LeftButton);
+            QTest::mouseClick(button("MBtnFwUpd"), Qt::LeftButton);
+            m_dialog->close();
+            QVERIFY(m_dialog->isVisible());
+            checked = true;
+        });
+        clickUpdate();
+        QVERIFY(checked);
+        QCOMPARE(m_filters.size(), chooserCalls);           // no file dialog
+        QCOMPARE(m_sensor->frames(), uint64_t(1 + 64 + 1)); // one transfer only
+        QCOMPARE(m_host->dialogs.size(), 1);
+        QCOMPARE(m_host->dialogs[0].icon, 3);
+    }
+
+    void showingAgainReturnsToIdle() {
+        load(firmwareFile(65));
+        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
+        clickUpdate();
+        QVERIFY(bar()->isVisible());
+        QTest::mouseClick(button("MBtnCancel"), Qt::LeftButton);
+        QVERIFY(!m_dialog->isVisible());
+        m_dialog->show();
+        QVERIFY(pathField()->text().isEmpty());
+        QVERIFY(text()->text().isEmpty());
+        QVERIFY(!bar()->isVisible());
+        QVERIFY(!button("MBtnFwUpd")->isEnabled());
+        QVERIFY(button("MBtnCancel")->isEnabled());
+        QCOMPARE(m_dialog->loadedBlocks(), 0);
+    }
+
+    void languageSwitchRelabelsFromTheCatalogue() {
+        setTranslation(msg_ffwupd_cancel, QStringLiteral("Cancel"));
+        setTranslation(msg_ffwupd_update, QStringLiteral("Update"));
+        setTranslation(msg_ffwupd_open_file, QStringLiteral("Firmware files|*.bin"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_dialog.get(), &change);
+        QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Cancel"));
+        QCOMPARE(button("MBtnFwUpd")->caption(), QStringLiteral("Update"));
+        open(QString());
+        QCOMPARE(m_filters, QStringList{"Firmware files (*.bin)"});
+    }
+};
+
+QTEST_MAIN(TestFwUpd)
+#include "tst_fwupd.moc"
