@@ -20,13 +20,13 @@ int groupsFor(int rows) {
     return (rows + kRowsPerGroup - 1) / kRowsPerGroup;
 }
 
-// The format of the file, or the usage error's status in status.
-const TareFormat *formatOf(CliContext &context, const QString &path, int &status) {
-    const TareFormat *format = TareFormatFor(path);
-    if (!format)
-        status = context.usageError(kName, QStringLiteral("unknown table file type; known: ") +
-                                               TareExtensions().join(QStringLiteral(", ")));
-    return format;
+// Whether the file's type can be read or written; otherwise a usage error's status in status.
+bool knownType(CliContext &context, const QString &path, bool forWriting, int &status) {
+    if (forWriting ? CanWriteTareFile(path) : CanReadTareFile(path))
+        return true;
+    status = context.usageError(kName, QStringLiteral("unknown table file type; known: ") +
+                                           TareFileTypes(forWriting));
+    return false;
 }
 
 int fileError(CliContext &context, const QString &detail) {
@@ -42,8 +42,7 @@ void showRows(CliContext &context, const QList<TableRow> &rows) {
 
 int readTable(CliContext &context, const QString &path) {
     int status = ExitOk;
-    const TareFormat *format = formatOf(context, path, status);
-    if (!format)
+    if (!knownType(context, path, true, status))
         return status;
     if ((status = OpenSensor(context)) != ExitOk)
         return status;
@@ -66,7 +65,7 @@ int readTable(CliContext &context, const QString &path) {
                 rows.append(dut.Table[std::size_t(k)]);
     }
     QString error;
-    if (!format->write(path, rows, error))
+    if (!WriteTareRows(path, rows, error))
         return fileError(context, error);
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
     showRows(context, rows);
@@ -75,15 +74,15 @@ int readTable(CliContext &context, const QString &path) {
 
 int writeTable(CliContext &context, const QString &path) {
     int status = ExitOk;
-    const TareFormat *format = formatOf(context, path, status);
-    if (!format)
+    if (!knownType(context, path, false, status))
         return status;
     QList<TableRow> rows;
     QString error;
-    if (!format->read(path, rows, error))
-        return fileError(context, error);
-    if (const QString fault = CheckTareRows(rows); !fault.isEmpty()) {
-        PrintErr(fault);
+    bool tableError = false;
+    if (!ReadTareRows(path, rows, error, tableError)) {
+        if (!tableError)
+            return fileError(context, error);
+        PrintErr(error);
         return context.inputError(msg(msg_mfsc_tar_table_errin));
     }
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)

@@ -1,44 +1,79 @@
 #include "TareFile.h"
 
-#include <QFileInfo>
+#include "mainwindow/tare/TareFile.h"
+#include "mainwindow/tare/TareTransfer.h"
+
+#include <QStringList>
 
 namespace orsa::cli {
 
 namespace {
 
-// Spreadsheet formats join here as their readers and writers arrive.
-const QList<TareFormat> &formats() {
-    static const QList<TareFormat> all{{QStringLiteral("csv"), ReadTareCsv, WriteTareCsv}};
-    return all;
+const TareFileFormat kFormats[] = {TareFileFormat::Csv, TareFileFormat::Xls, TareFileFormat::Xlsx,
+                                   TareFileFormat::Ods};
+
+QString extensionsOf(TareFileFormat format) {
+    switch (format) {
+    case TareFileFormat::Csv:
+        return QStringLiteral(".csv, .txt");
+    case TareFileFormat::Xls:
+        return QStringLiteral(".xls");
+    case TareFileFormat::Xlsx:
+        return QStringLiteral(".xlsx");
+    case TareFileFormat::Ods:
+        return QStringLiteral(".ods");
+    case TareFileFormat::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString columnName(int column) {
+    return column == 1 ? QStringLiteral("volume") : QStringLiteral("value");
 }
 
 } // namespace
 
-const TareFormat *TareFormatFor(const QString &path) {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    for (const TareFormat &format : formats())
-        if (format.extension == extension)
-            return &format;
-    return nullptr;
+bool CanReadTareFile(const QString &path) {
+    return canReadTareFormat(tareFileFormat(path));
 }
 
-QStringList TareExtensions() {
-    QStringList extensions;
-    for (const TareFormat &format : formats())
-        extensions << QLatin1Char('.') + format.extension;
-    return extensions;
+bool CanWriteTareFile(const QString &path) {
+    return canWriteTareFormat(tareFileFormat(path));
 }
 
-QString CheckTareRows(const QList<TableRow> &rows) {
-    if (rows.isEmpty() || rows.size() > kTableRows)
-        return QStringLiteral("a table has 1 to %1 rows, this one %2").arg(kTableRows).arg(rows.size());
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        if (rows[r].Volume <= rows[r - 1].Volume)
-            return QStringLiteral("row %1: the volume does not rise").arg(r + 1);
-        if (rows[r].Value <= rows[r - 1].Value)
-            return QStringLiteral("row %1: the value does not rise").arg(r + 1);
+QString TareFileTypes(bool forWriting) {
+    QStringList types;
+    for (TareFileFormat format : kFormats)
+        if (forWriting ? canWriteTareFormat(format) : canReadTareFormat(format))
+            types << extensionsOf(format);
+    return types.join(QStringLiteral(", "));
+}
+
+bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError) {
+    tableError = false;
+    const TareFileResult file = readTareFile(path);
+    if (!file.ok) {
+        error = file.error;
+        return false;
     }
-    return {};
+    const TableWritePlan plan = planTableWrite(file.table);
+    if (!plan.ok()) {
+        tableError = true;
+        error = QStringLiteral("row %1: the %2 is missing, not a number or does not rise")
+                    .arg(plan.error.row)
+                    .arg(columnName(plan.error.column));
+        return false;
+    }
+    rows = QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount);
+    return true;
+}
+
+bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error) {
+    QList<TareRow> texts;
+    for (const TableRow &row : rows)
+        texts.append({QString::number(row.Volume), QString::number(row.Value)});
+    return writeTareFile(path, TareTable::fromRows(texts), &error);
 }
 
 } // namespace orsa::cli

@@ -1,33 +1,26 @@
 #pragma once
 
-// Tare tables in files, one format per file-name extension. A format reads rows of numbers and
-// writes them; checking that they make a table is the same for every format.
+// Tare tables in files for the terminal: the tare page's own readers and writers (the format by
+// the file name's extension), with the rows converted and checked exactly as the page does before
+// it writes a table into the sensor.
 
-#include "protocol/Codecs.h"
+#include "protocol/TDUT.h"
 
 #include <QList>
 #include <QString>
 
 namespace orsa::cli {
 
-struct TareFormat {
-    QString extension; // lower case, without the dot
-    // Rows as found in the file; false with an error text (naming the line) when it cannot be read.
-    bool (*read)(const QString &path, QList<TableRow> &rows, QString &error);
-    bool (*write)(const QString &path, const QList<TableRow> &rows, QString &error);
-};
+// Whether a table can be read from / written to a file of this name; `TareFileTypes` for messages.
+bool CanReadTareFile(const QString &path);
+bool CanWriteTareFile(const QString &path);
+QString TareFileTypes(bool forWriting);
 
-// The format for the file's extension, or nothing.
-const TareFormat *TareFormatFor(const QString &path);
-// The extensions known, for messages.
-QStringList TareExtensions();
+// The rows of the file, checked for the sensor: 1..128 rows of numbers, volumes and values rising
+// strictly. On failure returns false; error names the file problem or the first offending cell, and
+// tableError tells that the table itself (not the file) is at fault.
+bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError);
 
-// A table the sensor takes: 1..128 rows, volumes and values rising strictly from row to row.
-// Returns an error text naming the first offending row (counted from 1), or nothing.
-QString CheckTareRows(const QList<TableRow> &rows);
-
-// The format of .csv files: one row "volume;value" per line.
-bool ReadTareCsv(const QString &path, QList<TableRow> &rows, QString &error);
-bool WriteTareCsv(const QString &path, const QList<TableRow> &rows, QString &error);
+bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error);
 
 } // namespace orsa::cli

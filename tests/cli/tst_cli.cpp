@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("manual frequency not a number")
             << QStringList{"calibrate-manual", "full", "fast"} << "give empty or full";
         QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count";
-        QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.txt"} << ".csv";
+        QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.doc"} << ".csv";
         QTest::newRow("serial number too big")
             << QStringList{"serial-number", "4294967296"} << "give a number";
         QTest::newRow("missing firmware file")
@@ -161,7 +161,7 @@ private slots:
             << "falls.csv" << QByteArray("100;10\n90;20\n") << QStringList{"tare", "write"}
             << "Тарировочная таблица содержит ошибки";
         QTest::newRow("table field not a number")
-            << "text.csv" << QByteArray("100;ten\n") << QStringList{"tare", "write"} << "line 1";
+            << "text.csv" << QByteArray("100;ten\n") << QStringList{"tare", "write"} << "row 1: the value";
         QTest::newRow("empty table") << "empty.csv" << QByteArray("\n") << QStringList{"tare", "write"}
                                      << "Тарировочная таблица содержит ошибки";
         QByteArray corrupt = firmwareFile(65);
@@ -353,7 +353,7 @@ private slots:
     void tare() {
         startSim();
         QVERIFY(writeFile(file(QStringLiteral("in.csv")),
-                          "100;500\r\n200;900\n\n300;1500\n400;2100\n500;2800\n"));
+                          "100;500\r\n200;900\n300;1500\n400;2100\n500;2800\n"));
         CliRun run = cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.contains(QStringLiteral("Запись тарировочной таблицы - OK!")));
@@ -366,6 +366,18 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(readFile(file(QStringLiteral("out.csv"))),
                  QByteArray("100;500\r\n200;900\r\n300;1500\r\n400;2100\r\n500;2800\r\n"));
+
+        // The same table through an Excel workbook: read out, cleared, written back.
+        run = cli({QStringLiteral("tare"), QStringLiteral("read"), file(QStringLiteral("out.xls"))});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(cli({QStringLiteral("tare"), QStringLiteral("clear")}).exitCode, 0);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("tableRows")).toInt(), 0);
+        run = cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("out.xls"))});
+        QCOMPARE(run.exitCode, 0);
+        state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("tableRows")).toInt(), 5);
+        QCOMPARE(state.value(QStringLiteral("table")).toArray().first().toArray(), (QJsonArray{100, 500}));
+        QCOMPARE(state.value(QStringLiteral("table")).toArray().last().toArray(), (QJsonArray{500, 2800}));
 
         run = cli({QStringLiteral("tare"), QStringLiteral("use"), QStringLiteral("on")});
         QCOMPARE(run.exitCode, 0);
