@@ -1,20 +1,305 @@
+// The tare page: its controls, the grid editing, the live level display, adding rows, clearing the
+// screen table and the use-table switch. Transfers and files have units of their own.
+
 #include "TarirPage.h"
 
+#include "TareGrid.h"
+#include "TareLevelChart.h"
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/PageHost.h"
+#include "mainwindow/tare/TareEdit.h"
+#include "mainwindow/tare/TareLevelView.h"
+#include "mainwindow/tare/TarePreview.h"
+#include "mainwindow/tare/TareTableModel.h"
+#include "protocol/TDUT.h"
+#include "ui/uresstr.h"
 #include "ui_TarirPage.h"
+
+#include <QMenu>
 
 namespace orsa {
 
+namespace {
+
+// The form's own title of the volume column; the catalogue's title replaces it at a language switch.
+const QString kFormVolumeTitle = QStringLiteral("Объем, л.");
+
+void setTextColour(QWidget *label, const QColor &colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
 TTarirPage::TTarirPage(TPageHost &host, QWidget *parent)
-    : TPage(host, PageTarir, parent), ui(std::make_unique<Ui::TTarirPage>()) {
+    : TPage(host, PageTarir, parent), ui(std::make_unique<Ui::TTarirPage>()),
+      m_model(new TareTableModel(this)), m_titles(new TareTitleProxy(this)),
+      m_keys(new TareKeyFilter([this] { STGTarTblKeyPress(); }, this)), PopMenuTarTbl(new QMenu(this)),
+      AddStr(nullptr), DelStr(nullptr), m_files(TareFileChooser::system()), m_preview(showTarePrintPreview) {
     ui->setupUi(this);
+    setUpGrid();
+    setUpLevel();
+    connectControls();
+    registerActions();
 }
 
 TTarirPage::~TTarirPage() = default;
 
+void TTarirPage::setUpGrid() {
+    m_titles->setSourceModel(m_model);
+    m_titles->setTitle(TareColVolume, kFormVolumeTitle);
+    QTableView *grid = ui->STGTarTbl;
+    grid->setModel(m_titles);
+    grid->setItemDelegate(new TareCellDelegate(*m_model, m_keys, grid));
+    setUpTareGridLook(grid);
+    grid->installEventFilter(m_keys);
+    grid->installEventFilter(new TareAutoAppend(grid, *m_model));
+    grid->setCurrentIndex(m_titles->index(0, TareColVolume));
+
+    PopMenuTarTbl->setObjectName(QStringLiteral("PopMenuTarTbl"));
+    AddStr = PopMenuTarTbl->addAction(QStringLiteral("Вставить строку"));
+    AddStr->setObjectName(QStringLiteral("AddStr"));
+    DelStr = PopMenuTarTbl->addAction(QStringLiteral("Удалить строку"));
+    DelStr->setObjectName(QStringLiteral("DelStr"));
+}
+
+void TTarirPage::setUpLevel() {
+    setUpTareLevelChart(ui->Chart2);
+    ui->ChBoxTarirLevelN->setCaptionColor(Qt::blue);
+    ui->ChBoxTarirFreqF->setCaptionColor(QColor(0, 120, 0));
+}
+
+void TTarirPage::connectControls() {
+    connect(ui->STGTarTbl, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopMenuTarTbl->popup(ui->STGTarTbl->viewport()->mapToGlobal(pos)); });
+    connect(AddStr, &QAction::triggered, this, [this] { AddStrClick(AddStr); });
+    connect(DelStr, &QAction::triggered, this, [this] { DelStrClick(DelStr); });
+    connect(ui->ChBoxTarirLevelN, &TMyChBox::clicked, this,
+            [this] { ChBoxTarirLevelNClick(ui->ChBoxTarirLevelN); });
+    connect(ui->ChBoxTarirFreqF, &TMyChBox::clicked, this,
+            [this] { ChBoxTarirFreqFClick(ui->ChBoxTarirFreqF); });
+    connect(ui->ChBoxUseTarTbl, &TMyChBox::changedByUser, this,
+            [this] { ChBoxUseTarTblCh(ui->ChBoxUseTarTbl); });
+
+    const std::pair<TMyBCP *, void (TTarirPage::*)(QObject *)> buttons[] = {
+        {ui->MBtnTarirAdd, &TTarirPage::MBtnTarirAddClick},
+        {ui->MBtnGetTarTbl, &TTarirPage::MBtnGetTarTblClick},
+        {ui->MBtnTarTblWrite, &TTarirPage::MBtnTarTblWriteClick},
+        {ui->MBtnTarirImport, &TTarirPage::MBtnTarirImportClick},
+        {ui->MBtnTarirExport, &TTarirPage::MBtnTarirExportClick},
+        {ui->MBtnClearTarTblDUT, &TTarirPage::MBtnClearTarTblDUTClick},
+        {ui->MBtnClearTarTblPC, &TTarirPage::MBtnClearTarTblPCClick},
+        {ui->MBtnTarirTblPrint, &TTarirPage::MBtnTarirTblPrintClick},
+    };
+    for (const auto &[button, handler] : buttons)
+        connect(button, &TMyBCP::clicked, this, [this, button, handler] { (this->*handler)(button); });
+}
+
+void TTarirPage::registerActions() {
+    const std::pair<int, void (TTarirPage::*)(QObject *)> actions[] = {
+        {ActGetTarTbl, &TTarirPage::MBtnGetTarTblClick},
+        {ActClearTarTblPC, &TTarirPage::MBtnClearTarTblPCClick},
+        {ActClearTarTblDUT, &TTarirPage::MBtnClearTarTblDUTClick},
+        {ActTarTblWrite, &TTarirPage::MBtnTarTblWriteClick},
+        {ActTarirAdd, &TTarirPage::MBtnTarirAddClick},
+        {ActTarirExport, &TTarirPage::MBtnTarirExportClick},
+        {ActTarirImport, &TTarirPage::MBtnTarirImportClick},
+        {ActUseTarTbl, &TTarirPage::ChBoxUseTarTblCh},
+    };
+    for (const auto &[action, handler] : actions)
+        host().RegisterAction(action, [this, handler](QObject *sender) { (this->*handler)(sender); });
+}
+
+void TTarirPage::StartUp() {
+    ui->ChBoxTarirLevelN->setChecked(true);
+    ui->ChBoxTarirFreqF->setChecked(false);
+}
+
 void TTarirPage::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        retranslateCaptions();
+    }
     TPage::changeEvent(event);
+}
+
+void TTarirPage::retranslateCaptions() {
+    m_titles->clearTitles();
+    m_model->retranslate();
+    ui->ChBoxTarirLevelN->setCaption(msg(msg_tar_level));
+    ui->ChBoxTarirFreqF->setCaption(msg(msg_tar_freq));
+    ui->MBtnTarirAdd->setCaption(msg(msg_tar_add_line));
+    ui->MBtnGetTarTbl->setCaption(msg(msg_tar_read_table));
+    ui->MBtnTarTblWrite->setCaption(msg(msg_tar_write_table));
+    ui->MBtnTarirImport->setCaption(msg(msg_tar_import));
+    ui->MBtnTarirExport->setCaption(msg(msg_tar_export));
+    ui->MBtnClearTarTblDUT->setCaption(msg(msg_tar_clear_dut));
+    ui->MBtnClearTarTblPC->setCaption(msg(msg_tar_clear_pc));
+    ui->MBtnTarirTblPrint->setCaption(msg(msg_tar_print));
+}
+
+// --- entering the page and the live level ---
+
+void TTarirPage::MenuClick(QObject *) {
+    if (!EnterPage())
+        return;
+    if (!dut().Connected)
+        return;
+    m_shownLevel.reset();
+    // Failures keep the previous calibration for the display; the operations report them.
+    dut().ReadCalibState();
+    dut().ReadCalibFreqs();
+    if (host().CurrentPage() == PageTarir && dut().ReadRawFreq())
+        RenewTarirData(dut().RawFreq);
+    host().SetPollEnabled(true);
+}
+
+void TTarirPage::PollTick() {
+    if (dut().ReadRawFreq())
+        RenewTarirData(dut().RawFreq);
+}
+
+void TTarirPage::RenewTarirData(uint32_t rawFreq) {
+    const TDUT &sensor = dut();
+    const TareCalibration calibration{sensor.CalibState, sensor.FreqEmpty, sensor.FreqFull,
+                                      sensor.FreqOutMax};
+    const TareLevelView view = renewTareLevel(m_freqHistory, calibration, rawFreq);
+    m_shownLevel = view.reading;
+    ui->ChBoxTarirLevelN->setCaption(view.levelCaption);
+    ui->ChBoxTarirFreqF->setCaption(view.freqCaption);
+    showTareLevelBar(ui->Chart2, view.reading.percent, QColor::fromRgb(view.barRgb));
+    ui->LbLevelProcTarir->setText(view.percentText);
+    ui->LbTarirRawFreq->setText(view.rawFreqText);
+    setTextColour(ui->LbLevelProcTarir, QColor::fromRgb(view.textRgb));
+    setTextColour(ui->LbTarirRawFreq, QColor::fromRgb(view.textRgb));
+}
+
+// --- the grid ---
+
+const TareTable &TTarirPage::Table() const {
+    return m_model->table();
+}
+
+void TTarirPage::SetTable(const TareTable &table) {
+    m_model->setTable(table);
+}
+
+CellMark TTarirPage::ErrCell() const {
+    return m_model->mark();
+}
+
+int TTarirPage::currentGridRow() const {
+    const QModelIndex current = ui->STGTarTbl->currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+void TTarirPage::markCell(const CellMark &mark, bool makeCurrent) {
+    m_model->setMark(mark);
+    if (makeCurrent)
+        ui->STGTarTbl->setCurrentIndex(m_titles->mapFromSource(m_model->indexOfCell(mark.row, mark.column)));
+    ui->STGTarTbl->viewport()->update();
+}
+
+void TTarirPage::STGTarTblKeyPress() {
+    m_model->clearMark();
+}
+
+void TTarirPage::AddStrClick(QObject *) {
+    if (Table().isFull())
+        return;
+    m_model->insertRows(currentGridRow() - 1, 1);
+}
+
+void TTarirPage::DelStrClick(QObject *) {
+    if (Table().rowCount() < 2)
+        return;
+    const int row = currentGridRow();
+    const int answer =
+        host().MsgDlg().ShowMsgDlg(MsgIconQuestion, msg(msg_mfsc_tbl_delline), deleteRowQuestion(row),
+                                   MsgDlgBoth, msg(msg_mfsc_calibrst_cancel), msg(msg_mfsc_tbl_delline_del));
+    if (answer == DlgApplied)
+        m_model->removeRows(row - 1, 1);
+}
+
+// --- N or F ---
+
+// The box clicked toggles itself after this, so exactly that one ends up checked.
+void TTarirPage::ChBoxTarirLevelNClick(QObject *) {
+    ui->ChBoxTarirLevelN->setChecked(false);
+    ui->ChBoxTarirFreqF->setChecked(false);
+}
+
+void TTarirPage::ChBoxTarirFreqFClick(QObject *) {
+    ChBoxTarirLevelNClick(nullptr);
+}
+
+// N and F as the level display last showed them on this page; the sensor object's stored values
+// (from the General page's live data) only until the display has computed its own.
+std::optional<uint16_t> TTarirPage::newRowValue() const {
+    const TDUT &sensor = dut();
+    if (ui->ChBoxTarirLevelN->checked())
+        return m_shownLevel ? m_shownLevel->n : sensor.LevelN;
+    if (ui->ChBoxTarirFreqF->checked())
+        return m_shownLevel ? m_shownLevel->f : sensor.FreqF;
+    return std::nullopt;
+}
+
+// --- adding rows, clearing, the use-table switch ---
+
+void TTarirPage::MBtnTarirAddClick(QObject *) {
+    if (!dut().Connected) {
+        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+        return;
+    }
+    if (!host().BeginHandler(ActTarirAdd))
+        return;
+    if (!dut().LevelStable) {
+        host().StatMsg(StatError, msg(msg_mfsc_level_notstab));
+        host().SetPollEnabled(true);
+        return;
+    }
+    TareTable table = Table();
+    const AddRowResult result = addMeasuredRow(table, ui->BCTBTarirStep->value(), newRowValue());
+    if (result.status == AddRowStatus::Added) {
+        // Appended through the model, so that the grid keeps its current cell and scroll position.
+        const int added = table.rowCount();
+        m_model->appendEmptyRow();
+        for (int column : {TareColVolume, TareColValue})
+            m_model->setData(m_model->indexOfCell(added, column), table.text(added, column));
+        ui->STGTarTbl->scrollToBottom();
+    } else if (result.status == AddRowStatus::BadLastVolume) {
+        markCell(result.mark, false);
+    }
+    host().StatMsg(result.status == AddRowStatus::Added ? StatSuccess : StatError,
+                   msg(addRowMessage(result.status)));
+    host().SetPollEnabled(true);
+}
+
+void TTarirPage::MBtnClearTarTblPCClick(QObject *) {
+    if (!host().BeginHandler(ActClearTarTblPC))
+        return;
+    const int answer = host().MsgDlg().ShowMsgDlg(
+        MsgIconQuestion, msg(msg_mfsc_tartbl_empty), msg(msg_mfsc_tartbl_emptyquerypc), MsgDlgBoth,
+        msg(msg_mfsc_calibrst_cancel), msg(msg_mfsc_tartbl_emptytbl));
+    if (answer == DlgApplied)
+        m_model->setTable(TareTable::cleared());
+    host().SetPollEnabled(true);
+}
+
+void TTarirPage::ChBoxUseTarTblCh(QObject *) {
+    if (!host().BeginHandler(ActUseTarTbl))
+        return;
+    if (!dut().Connected) {
+        host().StatMsg(StatError, QStringLiteral("Нет связи с датчиком."));
+        return;
+    }
+    if (dut().WriteUseTable(ui->ChBoxUseTarTbl->checked()))
+        host().StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
+    else
+        ui->ChBoxUseTarTbl->setChecked(dut().UseTable);
+    host().SetPollEnabled(true);
 }
 
 } // namespace orsa

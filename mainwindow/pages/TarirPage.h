@@ -3,9 +3,18 @@
 // Page 2 "Тарирование": the tare table editor with the live level, its transfer to and from
 // the sensor, spreadsheet import and export, printing.
 
+#include "TareFileChooser.h"
 #include "mainwindow/Page.h"
+#include "mainwindow/tare/FreqSteady.h"
+#include "mainwindow/tare/TareCell.h"
+#include "protocol/LevelCalc.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QMenu;
+class QAction;
 
 namespace Ui {
 class TTarirPage;
@@ -13,18 +22,93 @@ class TTarirPage;
 
 namespace orsa {
 
+class TareKeyFilter;
+class TareTable;
+class TareTableModel;
+class TareTitleProxy;
+
 class TTarirPage : public TPage {
     Q_OBJECT
 
 public:
+    // Shows the print preview of a table; the page's default is the report's preview window.
+    using PreviewShower = std::function<void(const TareTable &table, QWidget *parent)>;
+
     explicit TTarirPage(TPageHost &host, QWidget *parent = nullptr);
     ~TTarirPage() override;
+
+    // MBtnTarirClick.
+    void MenuClick(QObject *sender) override;
+    void PollTick() override;
+    void StartUp() override;
+
+    // The live level display for one raw frequency.
+    void RenewTarirData(uint32_t rawFreq);
+    bool FreqSteady() const { return m_freqHistory.steady(); }
+
+    // Handlers of the page's controls (sender: the control, or the main window from the sequencer).
+    void MBtnTarirAddClick(QObject *sender);
+    void MBtnClearTarTblPCClick(QObject *sender);
+    void ChBoxUseTarTblCh(QObject *sender);
+    void AddStrClick(QObject *sender);
+    void DelStrClick(QObject *sender);
+    void ChBoxTarirLevelNClick(QObject *sender);
+    void ChBoxTarirFreqFClick(QObject *sender);
+    void MBtnGetTarTblClick(QObject *sender);
+    void MBtnTarTblWriteClick(QObject *sender);
+    void MBtnClearTarTblDUTClick(QObject *sender);
+    void MBtnTarirExportClick(QObject *sender);
+    void MBtnTarirImportClick(QObject *sender);
+    void MBtnTarirTblPrintClick(QObject *sender);
+
+    // The screen table and its marked cell (ErrRow / ErrCol).
+    const TareTable &Table() const;
+    void SetTable(const TareTable &table);
+    CellMark ErrCell() const;
+
+    // Tests choose the files and watch the preview here.
+    void SetFileChooser(TareFileChooser chooser) { m_files = std::move(chooser); }
+    void SetPreviewShower(PreviewShower shower) { m_preview = std::move(shower); }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void setUpGrid();
+    void setUpLevel();
+    void connectControls();
+    void registerActions();
+    void retranslateCaptions();
+
+    // The grid's current data row (1..), the first when none is current.
+    int currentGridRow() const;
+    void markCell(const CellMark &mark, bool makeCurrent);
+    void STGTarTblKeyPress();
+    // The sensor value a new row takes: N or F as chosen, nothing when neither is.
+    std::optional<uint16_t> newRowValue() const;
+
+    // Transfers (TarirTransfer.cpp).
+    bool transferStart(int action);
+    void transferEnd();
+    bool readTableBlocks(int rows);
+    bool writeTableBlocks(int blocks, int rows);
+
+    // Files (TarirFiles.cpp).
+    bool writeExportFile(const QString &path, QString *error) const;
+
     std::unique_ptr<Ui::TTarirPage> ui;
+    TareTableModel *m_model;
+    TareTitleProxy *m_titles;
+    TareKeyFilter *m_keys;
+    QMenu *PopMenuTarTbl;
+    QAction *AddStr;
+    QAction *DelStr;
+
+    FreqHistory m_freqHistory;
+    // The level shown since the page was last entered: what a new row takes.
+    std::optional<LevelReading> m_shownLevel;
+    TareFileChooser m_files;
+    PreviewShower m_preview;
 };
 
 } // namespace orsa

@@ -1,0 +1,82 @@
+// The tare page's files: export, import and the printed table.
+
+#include "TarirPage.h"
+
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/PageHost.h"
+#include "mainwindow/tare/Ole2File.h"
+#include "mainwindow/tare/TareFile.h"
+#include "mainwindow/tare/TareTableModel.h"
+#include "mainwindow/tare/TareWorkbook.h"
+#include "protocol/TDUT.h"
+#include "ui/uresstr.h"
+
+#include <QFileInfo>
+
+namespace orsa {
+
+namespace {
+
+// Texts of the two file dialogs, kept in the form so that a language switch translates them.
+QString formText(const QObject *page, const char *name) {
+    return page->property(name).toString();
+}
+
+} // namespace
+
+// A name ending in .csv or .txt gets the text form; any other name gets the workbook, as chosen and
+// without an extension added.
+bool TTarirPage::writeExportFile(const QString &path, QString *error) const {
+    if (tareFileFormat(path) == TareFileFormat::Csv)
+        return writeTareFile(path, Table(), error);
+    QString reason;
+    if (writeOle2File(path, QStringLiteral("Workbook"), tareWorkbookStream(Table()), &reason))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+    return false;
+}
+
+void TTarirPage::MBtnTarirExportClick(QObject *) {
+    if (!host().BeginHandler(ActTarirExport))
+        return;
+    if (!hasEnoughRowsForExport(Table())) {
+        host().StatMsg(StatError, msg(kTareTooFewRowsMsg));
+        host().SetPollEnabled(true);
+        return;
+    }
+    const QString path =
+        m_files.save(window(), formText(this, "SDTarTblExportTitle"), formText(this, "SDTarTblExportFilter"));
+    if (!path.isEmpty()) {
+        QString error;
+        if (writeExportFile(path, &error))
+            host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_exportok));
+        else
+            host().StatMsg(StatError, error);
+    }
+    host().SetPollEnabled(true);
+}
+
+// A file that cannot be read leaves the grid as it was.
+void TTarirPage::MBtnTarirImportClick(QObject *) {
+    if (!host().BeginHandler(ActTarirImport))
+        return;
+    const QString path =
+        m_files.open(window(), formText(this, "ODTarTblImportTitle"), formText(this, "ODTarTblImportFilter"));
+    if (!path.isEmpty()) {
+        const TareFileResult result = readTareFile(path);
+        if (result.ok) {
+            m_model->setTable(result.table);
+            host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_importok));
+        } else {
+            host().StatMsg(StatError, result.error);
+        }
+    }
+    host().SetPollEnabled(true);
+}
+
+void TTarirPage::MBtnTarirTblPrintClick(QObject *) {
+    if (m_preview)
+        m_preview(Table(), window());
+}
+
+} // namespace orsa

@@ -1,0 +1,114 @@
+// The tare page's transfers: reading the sensor's table into the grid, writing the grid into the
+// sensor, clearing the sensor's table.
+
+#include "TarirPage.h"
+
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/PageHost.h"
+#include "mainwindow/tare/TareTableModel.h"
+#include "mainwindow/tare/TareTransfer.h"
+#include "protocol/TDUT.h"
+#include "ui/uresstr.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace orsa {
+
+// The common start of the three handlers; false when the handler must return.
+bool TTarirPage::transferStart(int action) {
+    if (!dut().Connected) {
+        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+        return false;
+    }
+    if (host().TransferBusy())
+        return false;
+    return host().BeginHandler(action);
+}
+
+void TTarirPage::transferEnd() {
+    host().ProgressHide();
+    host().SetTransferBusy(false);
+    host().SetPollEnabled(true);
+}
+
+void TTarirPage::MBtnGetTarTblClick(QObject *) {
+    if (!transferStart(ActGetTarTbl))
+        return;
+    host().SetTransferBusy(true);
+    if (dut().ReadCalibState()) {
+        // A count past the sensor's capacity can only be a faulty reply: read what a table can hold.
+        const int rows = std::min<int>(dut().TableRows, kTableRows);
+        if (rows == 0)
+            host().MsgDlg().ShowMsgDlg(MsgIconInformation, msg(msg_mfsc_tar_table),
+                                       msg(msg_mfsc_tar_table_notexist), MsgDlgApply,
+                                       msg(msg_mfsc_calibrst_cancel), QStringLiteral("ОК"));
+        else if (readTableBlocks(rows))
+            host().StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
+    }
+    transferEnd();
+}
+
+// Rows already placed stay in the grid when a block fails.
+bool TTarirPage::readTableBlocks(int rows) {
+    const int blocks = tareBlockCount(rows);
+    host().StatMsg(StatInfo, msg(msg_mfsc_tar_table_loading));
+    host().ProgressSetRange(0, blocks);
+    QCoreApplication::processEvents();
+    for (int block = 0; block < blocks; ++block) {
+        const int first = tareBlockStart(block);
+        if (!dut().ReadTableRows(static_cast<uint8_t>(first)))
+            return false;
+        TareTable table = Table();
+        mergeReadBlock(table, dut().Table, first);
+        m_model->setTable(table);
+        host().ProgressAdvance(1);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void TTarirPage::MBtnTarTblWriteClick(QObject *) {
+    if (!transferStart(ActTarTblWrite))
+        return;
+    host().SetTransferBusy(true);
+    m_model->clearMark();
+    const TableWritePlan plan = planTableWrite(Table());
+    dut().Table = plan.image;
+    if (!plan.ok()) {
+        host().StatMsg(StatError, msg(msg_mfsc_tar_table_errin));
+        markCell(plan.error, true);
+    } else if (writeTableBlocks(plan.blockCount, plan.rowCount)) {
+        host().StatMsg(StatSuccess, msg(msg_mfsc_tar_table_writeok));
+    }
+    transferEnd();
+}
+
+// The rows go out block by block and take effect only with the commit, which the settings password
+// guards: a failure before it leaves the sensor's committed table as it was.
+bool TTarirPage::writeTableBlocks(int blocks, int rows) {
+    host().StatMsg(StatInfo, msg(msg_mfsc_tar_table_writing));
+    host().ProgressSetRange(0, blocks);
+    QCoreApplication::processEvents();
+    for (int block = 0; block < blocks; ++block) {
+        if (!dut().WriteTableRows(static_cast<uint8_t>(tareBlockStart(block))))
+            return false;
+        host().ProgressAdvance(1);
+    }
+    return dut().CommitTable(static_cast<uint8_t>(rows));
+}
+
+void TTarirPage::MBtnClearTarTblDUTClick(QObject *) {
+    if (!transferStart(ActClearTarTblDUT))
+        return;
+    const int answer = host().MsgDlg().ShowMsgDlg(
+        MsgIconQuestion, msg(msg_mfsc_tartbl_empty), msg(msg_mfsc_tartbl_emptyquery), MsgDlgBoth,
+        msg(msg_mfsc_calibrst_cancel), msg(msg_mfsc_tartbl_emptytbl));
+    if (answer == DlgApplied && dut().ClearTable())
+        host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_emptyok));
+    host().SetPollEnabled(true);
+}
+
+} // namespace orsa

@@ -1,0 +1,920 @@
+// The tare page end to end: the real main window, headless, talking to a simulated sensor over a
+// pseudo-terminal as a PC talks to a sensor on its serial port.
+
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/AppWindows.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/FormSettings.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/pages/TarirPage.h"
+#include "mainwindow/tare/TareTable.h"
+#include "protocol/LevelCalc.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "sim/PtyBus.h"
+#include "ui/MyBCP.h"
+#include "ui/MyChBox.h"
+#include "ui/Pictures.h"
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace orsa;
+using orsa::sim::FaultKind;
+using orsa::sim::FaultSpec;
+using orsa::sim::PtyBus;
+using orsa::sim::SensorConfig;
+using orsa::sim::SensorModel;
+using orsa::sim::SensorState;
+
+namespace {
+
+constexpr uint8_t kAddress = 3;
+constexpr uint32_t kBaud = 19200;
+
+struct DialogCall {
+    int icon = -1;
+    QString title;
+    QString text;
+    int flags = -1;
+    QString cancelCaption;
+    QString applyCaption;
+};
+
+// Answers every question as the test says and remembers what was asked.
+class FakeMsgDlg : public IMsgDlg {
+public:
+    int answer = DlgApplied;
+    QList<DialogCall> calls;
+
+    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
+                   const QString &cancelCaption, const QString &applyCaption) override {
+        calls.append({icon, title, text, flags, cancelCaption, applyCaption});
+        return answer;
+    }
+};
+
+TareTable tableOf(const QList<QPair<int, int>> &rows) {
+    QList<TareRow> list;
+    for (const auto &row : rows)
+        list.append({QString::number(row.first), QString::number(row.second)});
+    return TareTable::fromRows(list);
+}
+
+TareTable textTable(const QStringList &cells) {
+    QList<TareRow> list;
+    for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
+        list.append({cells[i], cells[i + 1]});
+    return TareTable::fromRows(list);
+}
+
+QImage statusPicture(int index) {
+    return pictures::mainWindowList().value(index).toImage();
+}
+
+} // namespace
+
+class TestTarirPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PtyBus> m_bus;
+    TDUT m_dut;
+    std::unique_ptr<TFMain> m_window;
+    FakeMsgDlg m_dlg;
+    TTarirPage *m_page = nullptr;
+    QStringList m_chooserCalls;
+    QString m_chosenPath;
+
+    template <typename T> T *child(const char *name) const {
+        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    QString statusText() const { return child<QLabel>("LbStatusBar")->text(); }
+    QImage statusIcon() const { return child<QLabel>("ImgStatusBar")->pixmap().toImage(); }
+    bool statusIs(int picture, const QString &text) const {
+        if (statusText() != text || statusIcon() != statusPicture(picture)) {
+            qWarning() << "status" << statusText();
+            return false;
+        }
+        return true;
+    }
+    QTableView *grid() const { return child<QTableView>("STGTarTbl"); }
+    void click(const char *name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+
+    SensorState sensor() {
+        SensorState state;
+        m_bus->withSensor(kAddress, [&](SensorModel &s) { state = s.state(); });
+        return state;
+    }
+    template <typename Fn> void changeSensor(Fn &&fn) {
+        m_bus->withSensor(kAddress, [&](SensorModel &s) { fn(s.state()); });
+    }
+    void setSensorTable(const QList<QPair<int, int>> &rows) {
+        changeSensor([&](SensorState &s) {
+            s.table.fill({});
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                s.table[std::size_t(i)] = {uint16_t(rows[i].first), uint16_t(rows[i].second)};
+            s.tableRows = uint8_t(rows.size());
+        });
+    }
+    QList<QPair<int, int>> committedTable() {
+        const SensorState state = sensor();
+        QList<QPair<int, int>> rows;
+        for (int i = 0; i < state.tableRows; ++i)
+            rows.append({state.table[std::size_t(i)].volume, state.table[std::size_t(i)].value});
+        return rows;
+    }
+    // One polling tick, as TimerExch runs it.
+    void pollTick() { m_window->TimerExchTimer(); }
+    void enterPage() {
+        click("MBtnTarir");
+        QCOMPARE(m_window->CurrentPage(), PageTarir);
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        PortBusy = false;
+
+        PtyBus::Options options;
+        options.replyDelayMs = 1;
+        m_bus = std::make_unique<PtyBus>(options);
+        SensorConfig config;
+        config.address = kAddress;
+        config.baud = kBaud;
+        m_bus->addSensor(SensorModel(config));
+        QVERIFY(m_bus->start());
+
+        m_dut = TDUT();
+        m_window = CreateAppWindows(m_dut, {}, QString::fromLatin1(kFormIniName));
+        m_window->SetMsgDlg(&m_dlg);
+        m_dlg = FakeMsgDlg();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_page = qobject_cast<TTarirPage *>(m_window->Page(PageTarir));
+        QVERIFY(m_page);
+        m_chooserCalls.clear();
+        m_chosenPath.clear();
+        TareFileChooser chooser;
+        chooser.save = [this](QWidget *, const QString &title, const QString &filter) {
+            m_chooserCalls << title << filter;
+            return m_chosenPath;
+        };
+        chooser.open = chooser.save;
+        m_page->SetFileChooser(chooser);
+
+        // The sensor as the search dialog leaves it selected.
+        QCOMPARE(open232(QString::fromStdString(m_bus->slavePath()), kBaud), uint8_t{0});
+        m_dut.PortName = QString::fromStdString(m_bus->slavePath());
+        m_dut.Speed = kBaud;
+        m_dut.Address = kAddress;
+        QVERIFY(m_dut.Identify());
+        m_dut.Connected = true;
+    }
+
+    void cleanup() {
+        m_window.reset();
+        if (PortOpen)
+            close232();
+        m_bus.reset();
+        PortBusy = false;
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    // --- layout and texts ---
+
+    void panels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("table") << "BCPTarTbl" << QRect(8, 8, 268, 480);
+        QTest::newRow("buttons") << "BCPTarirBtn" << QRect(284, 8, 230, 160);
+        QTest::newRow("level") << "BCPLevelTarir" << QRect(522, 8, 96, 480);
+        QTest::newRow("actions") << "BCPTarirActs" << QRect(284, 176, 230, 312);
+        QTest::newRow("use table") << "BCPUseTarTbl" << QRect(8, 494, 610, 38);
+        QTest::newRow("grid") << "STGTarTbl" << QRect(2, 2, 264, 476);
+    }
+    void panels() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QCOMPARE(child<QWidget>(name.toLatin1().constData())->geometry(), geometry);
+    }
+
+    void captions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("add") << "MBtnTarirAdd"
+                             << "Добавить строку";
+        QTest::newRow("read") << "MBtnGetTarTbl"
+                              << "Прочитать таблицу";
+        QTest::newRow("write") << "MBtnTarTblWrite"
+                               << "Записать таблицу";
+        QTest::newRow("import") << "MBtnTarirImport"
+                                << "Импорт из файла";
+        QTest::newRow("export") << "MBtnTarirExport"
+                                << "Экспорт в файл";
+        QTest::newRow("clear dut") << "MBtnClearTarTblDUT"
+                                   << "Очистить (ДУТ)";
+        QTest::newRow("clear pc") << "MBtnClearTarTblPC"
+                                  << "Очистить (конф.)";
+        QTest::newRow("print") << "MBtnTarirTblPrint"
+                               << "Распечатать";
+        QTest::newRow("level N") << "ChBoxTarirLevelN"
+                                 << "Уровень (N) : ";
+        QTest::newRow("freq F") << "ChBoxTarirFreqF"
+                                << "Частота (F) : ";
+    }
+    void captions() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QCOMPARE(child<TCaptionPanel>(name.toLatin1().constData())->caption(), caption);
+    }
+
+    void startUpState() {
+        QVERIFY(child<QWidget>("BCPUseTarTbl")->isHidden());
+        QVERIFY(child<TMyChBox>("ChBoxTarirLevelN")->checked());
+        QVERIFY(!child<TMyChBox>("ChBoxTarirFreqF")->checked());
+        QCOMPARE(child<TMyChBox>("ChBoxTarirLevelN")->imageSet(), TMyChBox::RadioImages);
+        QCOMPARE(child<TMyChBox>("ChBoxUseTarTbl")->imageSet(), TMyChBox::CheckBoxImages);
+        QVERIFY(!child<TMyChBox>("ChBoxUseTarTbl")->checked());
+        const auto *step = child<QSpinBox>("BCTBTarirStep");
+        QCOMPARE(step->value(), 5);
+        QCOMPARE(step->minimum(), 0);
+        QCOMPARE(step->maximum(), 254);
+        QCOMPARE(child<QLabel>("LbLevelProcTarir")->text(), QStringLiteral("0%"));
+        QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("88128 Гц"));
+        QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
+
+        const QAbstractItemModel *model = grid()->model();
+        QCOMPARE(model->columnCount(), 3);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("№"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Объем, л."));
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Знач. ДУТ"));
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(grid()->columnWidth(0), 43);
+        QCOMPARE(grid()->columnWidth(1), 96);
+        QCOMPARE(grid()->columnWidth(2), 96);
+    }
+
+    // --- typing into the grid ---
+
+    void typedKeys_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("backspace");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("digits") << "125" << false << "125";
+        QTest::newRow("letters minus blank ignored") << "1a-2 b3" << false << "123";
+        QTest::newRow("backspace works") << "456" << true << "45";
+    }
+    void typedKeys() {
+        QFETCH(QString, keys);
+        QFETCH(bool, backspace);
+        QFETCH(QString, cell);
+        m_window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        // The first key opens the cell's editor, the others go to it.
+        QTest::keyClick(grid(), keys.front().toLatin1());
+        auto *editor = grid()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        for (const QChar key : keys.mid(1))
+            QTest::keyClick(editor, key.toLatin1());
+        if (backspace)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the editor's text in a queued call.
+        QTRY_COMPARE(m_page->Table().text(2, 1), cell);
+    }
+
+    void aLetterAloneStartsNoEditing() {
+        grid()->setCurrentIndex(grid()->model()->index(0, 1));
+        QTest::keyClick(grid(), 'x');
+        QVERIFY(!grid()->findChild<QLineEdit *>() || !grid()->findChild<QLineEdit *>()->isVisible());
+        QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
+    }
+
+    void movingDownFromTheLastRowAddsANumberedRow() {
+        grid()->setCurrentIndex(grid()->model()->index(0, 1));
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(m_page->Table().rowCount(), 2);
+        QCOMPARE(grid()->model()->index(1, 0).data().toString(), QStringLiteral("2"));
+        QCOMPARE(grid()->currentIndex().row(), 1);
+    }
+
+    // --- the context menu ---
+
+    void insertRowRenumbers() {
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}, {10, 50}}));
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        child<QAction>("AddStr")->trigger();
+        QCOMPARE(m_page->Table(), textTable({"0", "30", "", "", "5", "40", "10", "50"}));
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(grid()->model()->index(row, 0).data().toString(), QString::number(row + 1));
+    }
+
+    void insertIntoAFullTableDoesNothing() {
+        QList<TareRow> rows(kTareMaxRows, TareRow{QStringLiteral("1"), QStringLiteral("2")});
+        m_page->SetTable(TareTable::fromRows(rows));
+        child<QAction>("AddStr")->trigger();
+        QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
+        QVERIFY(m_dlg.calls.isEmpty());
+    }
+
+    void deleteRowAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("deleted") << int(DlgApplied) << 4;
+        QTest::newRow("kept") << int(DlgCancelled) << 5;
+    }
+    void deleteRowAsks() {
+        QFETCH(int, answer);
+        QFETCH(int, rowsAfter);
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}, {10, 50}, {15, 60}, {20, 70}}));
+        grid()->setCurrentIndex(grid()->model()->index(2, 1));
+        m_dlg.answer = answer;
+        child<QAction>("DelStr")->trigger();
+        QCOMPARE(m_dlg.calls.size(), 1);
+        const DialogCall call = m_dlg.calls.front();
+        QCOMPARE(call.icon, 1);
+        QCOMPARE(call.title, QStringLiteral("Удалить строку?"));
+        QCOMPARE(call.text, QStringLiteral("Удалить строку 3?"));
+        QCOMPARE(call.flags, 6);
+        QCOMPARE(call.cancelCaption, QStringLiteral("Отменить"));
+        QCOMPARE(call.applyCaption, QStringLiteral("Удалить"));
+        QCOMPARE(m_page->Table().rowCount(), rowsAfter);
+        if (answer == DlgApplied)
+            QCOMPARE(m_page->Table().text(3, 1), QStringLiteral("15"));
+        QCOMPARE(grid()->model()->index(rowsAfter - 1, 0).data().toString(), QString::number(rowsAfter));
+    }
+
+    void deleteTheOnlyRowDoesNothing() {
+        child<QAction>("DelStr")->trigger();
+        QVERIFY(m_dlg.calls.isEmpty());
+        QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
+    }
+
+    // --- N or F ---
+
+    void choosingNOrF() {
+        auto *n = child<TMyChBox>("ChBoxTarirLevelN");
+        auto *f = child<TMyChBox>("ChBoxTarirFreqF");
+        QTest::mouseClick(f, Qt::LeftButton);
+        QVERIFY(f->checked() && !n->checked());
+        QTest::mouseClick(f, Qt::LeftButton);
+        QVERIFY(f->checked() && !n->checked());
+        QTest::mouseClick(n, Qt::LeftButton);
+        QVERIFY(n->checked() && !f->checked());
+    }
+
+    // --- the level display ---
+
+    void levelDisplay_data() {
+        QTest::addColumn<int>("calibState");
+        QTest::addColumn<uint>("rawFreq");
+        QTest::addColumn<QString>("levelN");
+        QTest::addColumn<QString>("freqF");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("in range") << 3 << 90000u << "1836"
+                                  << "905" << 44;
+        QTest::newRow("above empty") << 3 << 101000u << "20"
+                                     << "20" << 0;
+        QTest::newRow("below full") << 3 << 78400u << "5000"
+                                    << "2050" << 100;
+        QTest::newRow("below half full") << 3 << 39999u << "6000"
+                                         << "2100" << 100;
+        QTest::newRow("not calibrated") << 1 << 90000u << "2048"
+                                        << "1000" << 50;
+    }
+    void levelDisplay() {
+        QFETCH(int, calibState);
+        QFETCH(uint, rawFreq);
+        QFETCH(QString, levelN);
+        QFETCH(QString, freqF);
+        QFETCH(int, percent);
+        changeSensor([&](SensorState &s) {
+            s.calibState = uint8_t(calibState);
+            s.freqEmpty = 100000;
+            s.freqFull = 80000;
+            s.output.freqOutMax = 2000;
+            s.rawFreq = rawFreq;
+        });
+        QVERIFY(m_dut.Identify());
+        enterPage();
+        QCOMPARE(child<TMyChBox>("ChBoxTarirLevelN")->caption(), QStringLiteral("Уровень (N) : ") + levelN);
+        QCOMPARE(child<TMyChBox>("ChBoxTarirFreqF")->caption(), QStringLiteral("Частота (F) : ") + freqF);
+        QCOMPARE(child<QLabel>("LbLevelProcTarir")->text(), QString::number(percent) + u'%');
+        QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QString::number(rawFreq) + QStringLiteral(" Гц"));
+        const auto series = child<QChartView>("Chart2")->chart()->series();
+        QCOMPARE(series.size(), 1);
+        const auto *bars = qobject_cast<QBarSeries *>(series.front());
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 1);
+        QCOMPARE(bars->barSets().front()->at(0), double(percent));
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    void levelColoursFollowSteadiness() {
+        const auto *label = child<QLabel>("LbLevelProcTarir");
+        const auto barColour = [this] {
+            const auto *bars =
+                qobject_cast<QBarSeries *>(child<QChartView>("Chart2")->chart()->series().front());
+            return bars->barSets().front()->color();
+        };
+        const QColor red(255, 60, 60);
+        for (int i = 0; i < 4; ++i) {
+            m_page->RenewTarirData(90000);
+            QCOMPARE(barColour(), red);
+        }
+        m_page->RenewTarirData(90000);
+        QVERIFY(m_page->FreqSteady());
+        QCOMPARE(barColour(), QColor(0, 200, 0));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 170, 0));
+        QCOMPARE(child<QLabel>("LbTarirRawFreq")->palette().color(QPalette::WindowText), QColor(0, 170, 0));
+        // 90020 lies 0.018 % above the mean of 90004 (inside), 90100 0.09 % (outside).
+        m_page->RenewTarirData(90020);
+        QCOMPARE(barColour(), QColor(0, 200, 0));
+        m_page->RenewTarirData(90100);
+        QCOMPARE(barColour(), red);
+        QCOMPARE(label->palette().color(QPalette::WindowText), red);
+    }
+
+    void pollingTickRefreshesTheDisplay() {
+        enterPage();
+        changeSensor([](SensorState &s) { s.rawFreq = 85000; });
+        pollTick();
+        QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("85000 Гц"));
+    }
+
+    // --- adding rows ---
+
+    void addRowsWhileTheTankFills() {
+        enterPage();
+        const uint32_t freqs[] = {98000, 95000, 90000, 86000};
+        QList<QPair<int, int>> expected{{0, 30}};
+        for (const uint32_t freq : freqs) {
+            changeSensor([&](SensorState &s) { s.rawFreq = freq; });
+            pollTick();
+            click("MBtnTarirAdd");
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+            const LevelReading level = ComputeLevel(3, 100000, 80000, 2000, freq);
+            expected.append({expected.back().first + 5, level.n});
+        }
+        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(grid()->model()->index(4, 0).data().toString(), QStringLiteral("5"));
+
+        // F instead of N, and a step of 10.
+        QTest::mouseClick(child<TMyChBox>("ChBoxTarirFreqF"), Qt::LeftButton);
+        child<QSpinBox>("BCTBTarirStep")->setValue(10);
+        changeSensor([](SensorState &s) { s.rawFreq = 82000; });
+        pollTick();
+        click("MBtnTarirAdd");
+        QCOMPARE(m_page->Table().text(6, 1), QString::number(expected.back().first + 10));
+        QCOMPARE(m_page->Table().text(6, 2), QString::number(ComputeLevel(3, 100000, 80000, 2000, 82000).f));
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    void addRowRefusals_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("stable");
+        QTest::addColumn<QString>("lastVolume");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no sensor") << false << true << "0"
+                                   << "Нет связи с датчиком.";
+        QTest::newRow("unstable") << true << false << "0"
+                                  << "Уровень не стабилен: ";
+        QTest::newRow("empty volume") << true << true << ""
+                                      << "Ошибочное значение";
+    }
+    void addRowRefusals() {
+        QFETCH(bool, connected);
+        QFETCH(bool, stable);
+        QFETCH(QString, lastVolume);
+        QFETCH(QString, message);
+        enterPage();
+        changeSensor([&](SensorState &s) { s.stable = stable; });
+        pollTick();
+        m_dut.Connected = connected;
+        const TareTable before = textTable({"0", "30", lastVolume, "40"});
+        m_page->SetTable(before);
+        click("MBtnTarirAdd");
+        QVERIFY(statusIs(pictures::StatusError, message));
+        QCOMPARE(m_page->Table(), before);
+        const bool marked = lastVolume.isEmpty();
+        QCOMPARE(m_page->ErrCell(), (marked ? CellMark{2, 1} : CellMark{}));
+    }
+
+    void addRowToAFullTable() {
+        enterPage();
+        m_page->SetTable(TareTable::fromRows(QList<TareRow>(kTareMaxRows, TareRow{"1", "2"})));
+        click("MBtnTarirAdd");
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Достигнуто максимальное кол-во записей!")));
+        QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
+    }
+
+    void typingClearsTheMark() {
+        enterPage();
+        m_page->SetTable(textTable({"0", "30", "", ""}));
+        click("MBtnTarirAdd");
+        QCOMPARE(m_page->ErrCell(), (CellMark{2, 1}));
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        QTest::keyClick(grid(), '9');
+        QCOMPARE(m_page->ErrCell(), CellMark{});
+        auto *editor = grid()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(m_page->Table().text(2, 1), QStringLiteral("9"));
+        click("MBtnTarirAdd");
+        QCOMPARE(m_page->Table().text(3, 1), QStringLiteral("14"));
+    }
+
+    // --- clearing the screen ---
+
+    void clearOnScreen_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cleared") << int(DlgApplied);
+        QTest::newRow("cancelled") << int(DlgCancelled);
+    }
+    void clearOnScreen() {
+        QFETCH(int, answer);
+        const TareTable before = tableOf({{0, 30}, {5, 40}});
+        m_page->SetTable(before);
+        m_dlg.answer = answer;
+        click("MBtnClearTarTblPC");
+        QCOMPARE(m_dlg.calls.size(), 1);
+        QCOMPARE(m_dlg.calls.front().title, QStringLiteral("Очистка таблицы"));
+        QCOMPARE(m_dlg.calls.front().text,
+                 QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
+        QCOMPARE(m_dlg.calls.front().applyCaption, QStringLiteral("Очистить"));
+        QCOMPARE(m_dlg.calls.front().cancelCaption, QStringLiteral("Отменить"));
+        QCOMPARE(m_page->Table(), answer == DlgApplied ? TareTable::cleared() : before);
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    // --- transfers ---
+
+    void writeThenReadBack() {
+        const TareTable table = tableOf({{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}});
+        m_page->SetTable(table);
+        const uint64_t frames = m_bus->framesSeen();
+        click("MBtnTarTblWrite");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
+        QCOMPARE(committedTable(),
+                 (QList<QPair<int, int>>{{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}}));
+        // Two blocks, the password, the commit and its change stamp.
+        QCOMPARE(m_bus->framesSeen() - frames, 5u);
+        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(m_window->PollEnabled());
+        QVERIFY(child<QProgressBar>("BGRAFlashProgressBar1")->isHidden());
+
+        m_page->SetTable(TareTable::cleared());
+        click("MBtnGetTarTbl");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Загрузка тарировочной таблицы - OK!")));
+        QCOMPARE(m_page->Table(), table);
+    }
+
+    void readTenRowsInThreeBlocks() {
+        QList<QPair<int, int>> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.append({10 * i, 100 + 300 * i});
+        setSensorTable(rows);
+        m_page->SetTable(TareTable::fromRows(QList<TareRow>(20, TareRow{"7", "7"})));
+        const uint64_t frames = m_bus->framesSeen();
+        click("MBtnGetTarTbl");
+        QCOMPARE(m_bus->framesSeen() - frames, 4u); // the row count, then three blocks
+        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(grid()->model()->index(9, 0).data().toString(), QStringLiteral("10"));
+        QVERIFY(!m_window->TransferBusy());
+    }
+
+    void readWithoutATable() {
+        setSensorTable({});
+        const TareTable before = tableOf({{0, 30}, {5, 40}});
+        m_page->SetTable(before);
+        click("MBtnGetTarTbl");
+        QCOMPARE(m_dlg.calls.size(), 1);
+        const DialogCall call = m_dlg.calls.front();
+        QCOMPARE(call.icon, 0);
+        QCOMPARE(call.title, QStringLiteral("Тарировочная таблица"));
+        QCOMPARE(call.text, QStringLiteral("Тарировочная таблица в датчик не загружена."));
+        QCOMPARE(call.flags, 4);
+        QCOMPARE(call.applyCaption, QStringLiteral("ОК"));
+        QCOMPARE(m_page->Table(), before);
+        QVERIFY(!m_window->TransferBusy());
+    }
+
+    void invalidTableIsRefused_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("empty value in row 1") << QStringList{"0", ""} << 1 << 2;
+        QTest::newRow("no number") << QStringList{"0", "30", "1x", "40"} << 2 << 1;
+        QTest::newRow("equal volumes") << QStringList{"0", "30", "5", "40", "5", "50"} << 3 << 1;
+        QTest::newRow("equal values") << QStringList{"0", "30", "5", "40", "10", "40"} << 3 << 2;
+    }
+    void invalidTableIsRefused() {
+        QFETCH(QStringList, cells);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        setSensorTable({{1, 2}});
+        m_page->SetTable(textTable(cells));
+        const uint64_t frames = m_bus->framesSeen();
+        click("MBtnTarTblWrite");
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Тарировочная таблица содержит ошибки")));
+        QCOMPARE(m_bus->framesSeen(), frames);
+        QCOMPARE(m_page->ErrCell(), (CellMark{row, column}));
+        const QModelIndex cell = grid()->model()->index(row - 1, column);
+        QCOMPARE(grid()->currentIndex(), cell);
+        QCOMPARE(committedTable(), (QList<QPair<int, int>>{{1, 2}}));
+        QVERIFY(!m_window->TransferBusy());
+        // The marked cell shows the error colour although it is the current cell.
+        const QRect rect = grid()->visualRect(cell);
+        const QImage shot = grid()->viewport()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        QCOMPARE(shot.pixelColor(QPoint(rect.left() + 3, rect.top() + 3) * ratio), QColor(255, 198, 198));
+    }
+
+    void singleRowIsWrittenWithoutOrderCheck() {
+        m_page->SetTable(tableOf({{70, 10}}));
+        click("MBtnTarTblWrite");
+        QCOMPARE(committedTable(), (QList<QPair<int, int>>{{70, 10}}));
+    }
+
+    void portVanishesDuringTheWrite() {
+        setSensorTable({{0, 30}, {10, 60}, {20, 90}});
+        QList<QPair<int, int>> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.append({5 * i, 40 + 7 * i});
+        m_page->SetTable(tableOf(rows));
+        FaultSpec drop;
+        drop.kind = FaultKind::Drop;
+        drop.dropAfter = 1;
+        m_bus->setFault(drop);
+        click("MBtnTarTblWrite");
+        QVERIFY(m_bus->isDropped());
+        QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
+        QCOMPARE(committedTable(), (QList<QPair<int, int>>{{0, 30}, {10, 60}, {20, 90}}));
+        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(child<QProgressBar>("BGRAFlashProgressBar1")->isHidden());
+    }
+
+    void wrongPasswordKeepsTheCommittedTable() {
+        setSensorTable({{0, 30}});
+        changeSensor([](SensorState &s) { s.password = {'9', '9', '9', '9'}; });
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        click("MBtnTarTblWrite");
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Неверный пароль для изменения настроек")));
+        QCOMPARE(committedTable(), (QList<QPair<int, int>>{{0, 30}}));
+    }
+
+    void clearInTheSensor_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cleared") << int(DlgApplied);
+        QTest::newRow("cancelled") << int(DlgCancelled);
+    }
+    void clearInTheSensor() {
+        QFETCH(int, answer);
+        setSensorTable({{0, 30}, {5, 40}});
+        m_page->SetTable(tableOf({{1, 2}, {3, 4}}));
+        m_dlg.answer = answer;
+        const QString statusBefore = statusText();
+        const uint64_t frames = m_bus->framesSeen();
+        click("MBtnClearTarTblDUT");
+        QCOMPARE(m_dlg.calls.size(), 1);
+        QCOMPARE(m_dlg.calls.front().text,
+                 QStringLiteral("Тарировочная таблица в датчике будет очищена. Продолжить?"));
+        QCOMPARE(m_dlg.calls.front().title, QStringLiteral("Очистка таблицы"));
+        if (answer == DlgApplied) {
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Очистка таблицы в датчике - OK!")));
+            QCOMPARE(int(sensor().tableRows), 0);
+        } else {
+            QCOMPARE(statusText(), statusBefore);
+            QCOMPARE(m_bus->framesSeen(), frames);
+            QCOMPARE(int(sensor().tableRows), 2);
+        }
+        QCOMPARE(m_page->Table(), tableOf({{1, 2}, {3, 4}}));
+    }
+
+    void transfersNeedASensor_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("read") << "MBtnGetTarTbl";
+        QTest::newRow("write") << "MBtnTarTblWrite";
+        QTest::newRow("clear") << "MBtnClearTarTblDUT";
+    }
+    void transfersNeedASensor() {
+        QFETCH(QString, button);
+        m_dut.Connected = false;
+        const uint64_t frames = m_bus->framesSeen();
+        click(button.toLatin1().constData());
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Нет связи с датчиком.")));
+        QCOMPARE(m_bus->framesSeen(), frames);
+        QVERIFY(m_dlg.calls.isEmpty());
+    }
+
+    void aRunningTransferKeepsOthersOut() {
+        m_window->SetTransferBusy(true);
+        const uint64_t frames = m_bus->framesSeen();
+        click("MBtnGetTarTbl");
+        click("MBtnClearTarTblDUT");
+        click("MBtnTarir");
+        QCOMPARE(m_bus->framesSeen(), frames);
+        QVERIFY(m_dlg.calls.isEmpty());
+        QCOMPARE(m_window->NextAct(), 0);
+        m_window->SetTransferBusy(false);
+    }
+
+    // --- deferral while the port is busy ---
+
+    void busyPortDefers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("action");
+        QTest::newRow("add") << "MBtnTarirAdd" << int(ActTarirAdd);
+        QTest::newRow("read") << "MBtnGetTarTbl" << int(ActGetTarTbl);
+        QTest::newRow("write") << "MBtnTarTblWrite" << int(ActTarTblWrite);
+        QTest::newRow("clear dut") << "MBtnClearTarTblDUT" << int(ActClearTarTblDUT);
+        QTest::newRow("clear pc") << "MBtnClearTarTblPC" << int(ActClearTarTblPC);
+        QTest::newRow("export") << "MBtnTarirExport" << int(ActTarirExport);
+        QTest::newRow("import") << "MBtnTarirImport" << int(ActTarirImport);
+    }
+    void busyPortDefers() {
+        QFETCH(QString, button);
+        QFETCH(int, action);
+        PortBusy = true;
+        click(button.toLatin1().constData());
+        QCOMPARE(m_window->NextAct(), action);
+        QVERIFY(!m_window->PollEnabled());
+        PortBusy = false;
+        QTRY_COMPARE(m_window->NextAct(), 0);
+    }
+
+    void clearOnScreenRunsLaterWhenThePortWasBusy() {
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        PortBusy = true;
+        click("MBtnClearTarTblPC");
+        QVERIFY(m_dlg.calls.isEmpty());
+        PortBusy = false;
+        QTRY_COMPARE(m_dlg.calls.size(), 1);
+        QCOMPARE(m_page->Table(), TareTable::cleared());
+    }
+
+    // --- the use-table switch ---
+
+    void useTableSwitch_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused") << true;
+    }
+    void useTableSwitch() {
+        QFETCH(bool, refused);
+        if (refused)
+            m_bus->withSensor(kAddress, [](SensorModel &s) { s.refuse(0xBA, 1); });
+        auto *box = child<TMyChBox>("ChBoxUseTarTbl");
+        box->setChecked(true); // as the user's click leaves it
+        m_page->ChBoxUseTarTblCh(box);
+        QCOMPARE(sensor().useTable, !refused);
+        QCOMPARE(box->checked(), !refused);
+        if (!refused)
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Параметры сохранены")));
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    void useTableSwitchNeedsASensor() {
+        m_dut.Connected = false;
+        m_page->ChBoxUseTarTblCh(child<TMyChBox>("ChBoxUseTarTbl"));
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Нет связи с датчиком.")));
+    }
+
+    // --- files ---
+
+    void exportAndImportAgain_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << "table.xls";
+        QTest::newRow("csv") << "table.csv";
+        QTest::newRow("no extension is a workbook") << "table";
+    }
+    void exportAndImportAgain() {
+        QFETCH(QString, file);
+        const TareTable table = tableOf({{0, 30}, {40, 900}, {80, 1900}, {120, 4095}});
+        m_page->SetTable(table);
+        m_chosenPath = m_dir->filePath(file);
+        click("MBtnTarirExport");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Экспорт таблицы в файл Excel - OK!")));
+        QCOMPARE(m_chooserCalls, (QStringList{QStringLiteral("Экспорт тарировочной таблицы в файл Excel"),
+                                              QStringLiteral("Файлы  Excel (*.xls);;CSV (*.csv)")}));
+        QVERIFY(QFile::exists(m_chosenPath));
+        if (!file.endsWith(QStringLiteral(".csv"))) {
+            QFile written(m_chosenPath);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1")); // an OLE2 compound file
+        }
+        if (file == QStringLiteral("table")) { // the reader goes by the extension
+            QVERIFY(QFile::rename(m_chosenPath, m_chosenPath + QStringLiteral(".xls")));
+            m_chosenPath += QStringLiteral(".xls");
+        }
+
+        m_page->SetTable(TareTable::cleared());
+        m_chooserCalls.clear();
+        click("MBtnTarirImport");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Импорт таблицы - ОК!")));
+        QCOMPARE(m_chooserCalls.value(0), QStringLiteral("Импорт тарировочной таблицы"));
+        QVERIFY(m_chooserCalls.value(1).startsWith(QStringLiteral("Файлы Excel (*.xls *.xlsx)")));
+        QCOMPARE(m_page->Table(), table);
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    void exportNeedsTwoRows() {
+        m_chosenPath = m_dir->filePath(QStringLiteral("one.xls"));
+        click("MBtnTarirExport");
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("В таблице недостаточно записей!")));
+        QVERIFY(m_chooserCalls.isEmpty());
+        QVERIFY(!QFile::exists(m_chosenPath));
+    }
+
+    void cancelledDialogsChangeNothing() {
+        const TareTable before = tableOf({{0, 30}, {5, 40}});
+        m_page->SetTable(before);
+        const QString status = statusText();
+        click("MBtnTarirExport");
+        click("MBtnTarirImport");
+        QCOMPARE(m_chooserCalls.size(), 4);
+        QCOMPARE(m_page->Table(), before);
+        QCOMPARE(statusText(), status);
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    void exportFailureIsReported() {
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        m_chosenPath = m_dir->filePath(QStringLiteral("missing-folder/t.xls"));
+        click("MBtnTarirExport");
+        QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
+        QVERIFY(statusText().contains(QStringLiteral("t.xls")));
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    void importFailureKeepsTheGrid_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << "missing.xls" << QByteArray();
+        QTest::newRow("not a workbook") << "junk.xls" << QByteArray("this is no workbook at all");
+        QTest::newRow("damaged xlsx") << "junk.xlsx" << QByteArray("PK\x03\x04 broken");
+        QTest::newRow("unknown type") << "table.doc" << QByteArray("1;2\r\n");
+    }
+    void importFailureKeepsTheGrid() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        m_chosenPath = m_dir->filePath(file);
+        if (!content.isEmpty()) {
+            QFile out(m_chosenPath);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        const TareTable before = tableOf({{0, 30}, {5, 40}, {10, 50}});
+        m_page->SetTable(before);
+        click("MBtnTarirImport");
+        QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
+        QVERIFY2(statusText().contains(file), qPrintable(statusText()));
+        QCOMPARE(m_page->Table(), before);
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    // --- printing ---
+
+    void printShowsThePreviewOfTheGrid() {
+        const TareTable table = tableOf({{0, 30}, {5, 40}});
+        m_page->SetTable(table);
+        TareTable shown;
+        int previews = 0;
+        m_page->SetPreviewShower([&](const TareTable &t, QWidget *) {
+            shown = t;
+            ++previews;
+        });
+        PortBusy = true; // printing talks to no sensor and waits for nothing
+        click("MBtnTarirTblPrint");
+        PortBusy = false;
+        QCOMPARE(previews, 1);
+        QCOMPARE(shown, table);
+        QCOMPARE(m_window->NextAct(), 0);
+    }
+};
+
+QTEST_MAIN(TestTarirPage)
+#include "tst_tarir_page.moc"
