@@ -3,11 +3,34 @@
 #include "ConfigOverrides.h"
 #include "UMain.h"
 #include "dialogs/MakerInfo.h"
+#include "dialogs/SearchHost.h"
 #include "dialogs/UAbout.h"
+#include "dialogs/UCalibFreqChange.h"
+#include "dialogs/UDevSel.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
 
 namespace orsa {
+
+namespace {
+
+// The search dialog reports on the main window's status line and progress bar.
+class WindowSearchHost : public QObject, public ISearchHost {
+public:
+    WindowSearchHost(TFMain &window, const QString &preselectedPort)
+        : QObject(&window), m_window(window), m_preselectedPort(preselectedPort) {}
+    void StatMsg(int kind, const QString &text) override { m_window.StatMsg(kind, text); }
+    void ProgressSetRange(int minimum, int maximum) override { m_window.ProgressSetRange(minimum, maximum); }
+    void ProgressAdvance(int step) override { m_window.ProgressAdvance(step); }
+    void ProgressHide() override { m_window.ProgressHide(); }
+    QString PreselectedPort() const override { return m_preselectedPort; }
+
+private:
+    TFMain &m_window;
+    QString m_preselectedPort;
+};
+
+} // namespace
 
 std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, const QString &iniPath) {
     MakerInfo maker = MakerInfo::defaults();
@@ -19,8 +42,11 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     dialogs.FLogs = new TFLogs(FMain.get());
     dialogs.FAbout = new TFAbout(maker, FMain.get());
     dialogs.FMyMsgDlg = new TFMyMsgDlg(FMain.get());
+    auto *searchHost = new WindowSearchHost(*FMain, options.preselectedPort());
+    dialogs.FDevSel = new TFDevSel(*searchHost, dut, FMain.get());
     // Next, in this order: the search dialog (preselecting options.preselectedPort()), the password
     // change, the master reset, the firmware update and the manual calibration dialog.
+    dialogs.FCalibFreqChange = new TFCalibFreqChange(dut, FMain.get());
     FMain->SetDialogs(dialogs);
     return FMain;
 }

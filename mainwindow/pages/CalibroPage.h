@@ -7,11 +7,17 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Ui {
 class TCalibroPage;
 }
 
 namespace orsa {
+
+class TClickLabel;
+class TPanel;
+struct CalibPointView;
 
 class TCalibroPage : public TPage {
     Q_OBJECT
@@ -20,10 +26,36 @@ public:
     explicit TCalibroPage(TPageHost &host, QWidget *parent = nullptr);
     ~TCalibroPage() override;
 
+    // MBtnCalibClick.
+    void MenuClick(QObject *sender) override;
+    // The stability panel, from a fresh raw-frequency reading.
+    void PollTick() override;
+
+    void MBtnCalibEmptyClick();
+    void MBtnCalibFullClick();
+    void MBtnCalibResetClick();
+    // Both frequency labels; `label` tells them apart by its Tag (0 full tank, 1 empty tank).
+    void LbCalibFullValueClick(QObject *label);
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void setUpControls();
+    void setUpValueLabel(TClickLabel *label, int tag);
+    void connectHandlers();
+    void applyCatalogueTexts();
+    bool beginSensorAction(int action);
+
+    void refreshColumns();
+    void showPoint(const CalibPointView &view, TPanel *const (&panels)[3], QLabel *state, QLabel *value);
+    void updateStability();
+    void calibratePoint(int action, uint8_t kind, uint8_t bit);
+    bool askRecalibration(const QString &question);
+    void showCalibError(uint8_t calibError);
+    // The manual calibration dialog for the point, then the page refreshed; its Result.
+    int runManualDialog(int mode);
+
     std::unique_ptr<Ui::TCalibroPage> ui;
 };
 

@@ -2,19 +2,381 @@
 
 #include "ui_GeneralPage.h"
 
+#include "PageControls.h"
+#include "dialogs/MsgDlg.h"
+#include "dialogs/UDevSel.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/PageHost.h"
+#include "protocol/ProtocolTexts.h"
+#include "protocol/SensorDefaults.h"
+#include "protocol/TDUT.h"
+#include "ui/ErrorMark.h"
+#include "ui/Look.h"
+#include "ui/uresstr.h"
+
+#include <QKeyEvent>
+
 namespace orsa {
+
+namespace {
+
+const QColor kPasswordAccepted(204, 255, 204);
+const QColor kLevelNColour(Qt::blue);
+const QColor kFreqFColour(0, 120, 0);
+const QColor kTempTColour(Qt::gray);
+
+constexpr int kAddressMax = 254;
+constexpr int kDefaultAddress = 1;
+constexpr int kOutIntervalMax = 60;
+constexpr int kDefaultOutInterval = 2;
+constexpr int kAverageMin = 1;
+constexpr int kAverageMax = 60;
+constexpr int kDefaultAverage = 2;
+constexpr int kFreqMaxMin = 500;
+constexpr int kFreqMaxMax = 2047;
+constexpr int kDefaultFreqMax = 2000;
+constexpr int kOutModeCount = 3;
+constexpr QChar kPasswordMask = QLatin1Char('*');
+
+void setTextColour(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QColor rgb(uint32_t value) {
+    return QColor::fromRgb(QRgb(value));
+}
+
+} // namespace
 
 TGeneralPage::TGeneralPage(TPageHost &host, QWidget *parent)
     : TPage(host, PageGeneral, parent), ui(std::make_unique<Ui::TGeneralPage>()) {
     ui->setupUi(this);
+    setUpControls();
+    connectHandlers();
+    host.SetSettingsSource(this);
 }
 
 TGeneralPage::~TGeneralPage() = default;
 
+void TGeneralPage::setUpControls() {
+    setTextColour(ui->LbLevelN, kLevelNColour);
+    setTextColour(ui->LbFreqF, kFreqFColour);
+    setTextColour(ui->LbTempT, kTempTColour);
+    for (QLabel *value : {ui->LbLevelProc, ui->LbGnrlRawFreq})
+        value->setFont(look::pixelFont(20, true));
+
+    ui->EdDUTPwd->setText(CurrentSensorDefaults().factoryPassword);
+    ui->EdDUTPwd->setEchoMode(QLineEdit::Password);
+    ui->EdDUTPwd->installEventFilter(this);
+    for (TMyChBox *box : {ui->ChBPwdHide, ui->ChBFreqPull}) {
+        box->setImageSet(TMyChBox::CheckBoxImages);
+        box->setClnormal(look::dialogBackground());
+        box->setColor(look::dialogBackground());
+    }
+    ui->ChBPwdHide->setChecked(true);
+
+    SetUpUpDown(ui->BCTBDUTAddr, 0, kAddressMax, kDefaultAddress);
+    SetUpUpDown(ui->BCTBOutInterval, 0, kOutIntervalMax, kDefaultOutInterval);
+    SetUpUpDown(ui->BCTBAverageInterval, kAverageMin, kAverageMax, kDefaultAverage);
+    SetUpUpDown(ui->BCTBOutFreqMax, kFreqMaxMin, kFreqMaxMax, kDefaultFreqMax);
+
+    StyleDrawnList(ui->ComboComPortSpeed);
+    StyleDrawnList(ui->ComboOutMode);
+    for (const uint32_t speed : kPortSpeeds)
+        ui->ComboComPortSpeed->addItem(QString::number(speed));
+    ui->ComboComPortSpeed->setCurrentIndex(SpeedIndex(115200));
+    fillOutModeList();
+    ui->ComboOutMode->setCurrentIndex(0);
+    applyCatalogueTexts();
+}
+
+void TGeneralPage::connectHandlers() {
+    connect(ui->MBtnDevSel, &TMyBCP::clicked, this, &TGeneralPage::MBtnDevSelClick);
+    connect(ui->MBtnPwdCheck, &TMyBCP::clicked, this, &TGeneralPage::MBtnPwdCheckClick);
+    connect(ui->MBtnNewAddr, &TMyBCP::clicked, this, &TGeneralPage::MBtnNewAddrClick);
+    connect(ui->MBtnParamSave, &TMyBCP::clicked, this, &TGeneralPage::MBtnParamSaveClick);
+    connect(ui->ChBPwdHide, &TMyChBox::clicked, this, &TGeneralPage::ChBPwdHideClick);
+    host().RegisterAction(ActPwdCheck, [this](QObject *) { MBtnPwdCheckClick(); });
+    host().RegisterAction(ActNewAddr, [this](QObject *) { MBtnNewAddrClick(); });
+    host().RegisterAction(ActParamSave, [this](QObject *) { MBtnParamSaveClick(); });
+    host().RegisterAction(ActDevSel, [this](QObject *) { MBtnDevSelClick(); });
+}
+
+// Captions the program sets from its message catalogue, so that they follow the interface language.
+void TGeneralPage::applyCatalogueTexts() {
+    ui->MBtnDevSel->setCaption(msg(msg_mf_sensor_select));
+    ui->ChBPwdHide->setCaption(msg(msg_mf_pwd_hide));
+    ui->MBtnPwdCheck->setCaption(msg(msg_mf_pwd_check));
+    ui->MBtnNewAddr->setCaption(msg(msg_mf_new_addr_write));
+    ui->MBtnParamSave->setCaption(msg(msg_mf_new_addr_write));
+    ui->ChBFreqPull->setCaption(msg(msg_mf_pull_on_off));
+}
+
+void TGeneralPage::fillOutModeList() {
+    ui->ComboOutMode->clear();
+    ui->ComboOutMode->addItems(
+        {msg(msg_mf_cboutputmode1), msg(msg_mf_cboutputmode2), msg(msg_mf_cboutputmode3)});
+}
+
+void TGeneralPage::StartUp() {
+    // The window starts with the password masked.
+    ui->ChBPwdHide->setChecked(true);
+    ui->EdDUTPwd->setEchoMode(QLineEdit::Password);
+}
+
 void TGeneralPage::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        // The value labels keep what they show; the next reading re-labels them.
+        QLabel *values[] = {ui->LbLevelN, ui->LbFreqF, ui->LbTempT, ui->LbDUTAddrCur, ui->LbGnrlRawFreq};
+        QStringList kept;
+        for (QLabel *label : values)
+            kept.append(label->text());
+        const int outMode = ui->ComboOutMode->currentIndex();
         ui->retranslateUi(this);
+        for (int i = 0; i < kept.size(); ++i)
+            values[i]->setText(kept[i]);
+        applyCatalogueTexts();
+        fillOutModeList();
+        ui->ComboOutMode->setCurrentIndex(outMode);
+    }
     TPage::changeEvent(event);
+}
+
+bool TGeneralPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->EdDUTPwd && event->type() == QEvent::KeyPress)
+        EdDUTPwdKeyPress();
+    return TPage::eventFilter(watched, event);
+}
+
+// --- settings source of the sensor objects ---
+
+QString TGeneralPage::SettingsPassword() const {
+    return ui->EdDUTPwd->text();
+}
+
+void TGeneralPage::MarkPasswordRefused() {
+    setPasswordBackground(QColor());
+    markRefused(ui->EdDUTPwd);
+}
+
+SettingsSelection TGeneralPage::CurrentSettings() const {
+    const SettingsEdit edit = editedSettings();
+    SettingsSelection selection;
+    selection.speed = edit.speed;
+    selection.outMode = edit.outMode;
+    selection.outInterval = edit.outInterval;
+    selection.filterInterval = edit.filterInterval;
+    selection.freqOutMax = edit.freqOutMax;
+    return selection;
+}
+
+SettingsEdit TGeneralPage::editedSettings() const {
+    SettingsEdit edit;
+    edit.speed = SpeedAtIndex(ui->ComboComPortSpeed->currentIndex());
+    edit.outInterval = uint8_t(ui->BCTBOutInterval->value());
+    edit.filterInterval = uint8_t(ui->BCTBAverageInterval->value());
+    edit.freqOutMax = uint16_t(ui->BCTBOutFreqMax->value());
+    edit.outMode = ui->ComboOutMode->currentIndex();
+    edit.pullUp = ui->ChBFreqPull->checked();
+    return edit;
+}
+
+// --- password field ---
+
+// The box's click arrives before it toggles: an unchecked box is about to mask.
+void TGeneralPage::ChBPwdHideClick() {
+    ui->EdDUTPwd->setEchoMode(ui->ChBPwdHide->checked() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TGeneralPage::EdDUTPwdKeyPress() {
+    setPasswordBackground(QColor());
+}
+
+// An invalid colour gives the field its default background again.
+void TGeneralPage::setPasswordBackground(const QColor &colour) {
+    clearRefusedMark(ui->EdDUTPwd);
+    QPalette palette = ui->EdDUTPwd->palette();
+    palette.setColor(QPalette::Base, colour.isValid() ? colour : QPalette().color(QPalette::Base));
+    ui->EdDUTPwd->setPalette(palette);
+}
+
+// --- handlers ---
+
+bool TGeneralPage::beginSensorAction(int action) {
+    if (!host().BeginHandler(action))
+        return false;
+    if (!dut().Connected) {
+        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+        return false;
+    }
+    return true;
+}
+
+// MBtnGeneralClick: the page with what the sensor object holds, then fresh identity and live values.
+void TGeneralPage::MenuClick(QObject *) {
+    if (!EnterPage() || !dut().Connected)
+        return;
+    showSettingsOfSensor();
+    readIdentity();
+    host().SetPollEnabled(true);
+    host().TimerExchTimer();
+}
+
+void TGeneralPage::showSettingsOfSensor() {
+    const TDUT &sensor = dut();
+    if (sensor.OutMode >= 0 && sensor.OutMode < kOutModeCount)
+        ui->ComboOutMode->setCurrentIndex(sensor.OutMode);
+    ui->BCTBOutInterval->setValue(sensor.OutInterval);
+    ui->BCTBAverageInterval->setValue(sensor.FilterInterval);
+    ui->BCTBOutFreqMax->setValue(sensor.FreqOutMax);
+}
+
+void TGeneralPage::readIdentity() {
+    TDUT &sensor = dut();
+    if (sensor.ReadSerialNumber()) {
+        const QString digits = SerialNumberDigits(sensor.SerialNumber);
+        ui->LbSerNum->setText(QStringLiteral("S/n: ") + digits);
+        // The technological page shows the same number.
+        if (TPage *config = host().Page(PageConfig))
+            if (auto *current = config->findChild<QLabel *>(QStringLiteral("LbCurrSN")))
+                current->setText(msg(msg_mfsc_serial_num) + digits);
+    }
+    if (sensor.ReadFirmwareInfo())
+        ui->LbFwVer->setText(FirmwareText(sensor.FwVersion, sensor.FwDate));
+    if (sensor.ReadPullUp())
+        ui->ChBFreqPull->setChecked(sensor.PullUp);
+}
+
+void TGeneralPage::PollTick() {
+    TDUT &sensor = dut();
+    if (!sensor.ReadLiveData())
+        return;
+    showLiveTexts();
+    if (sensor.ReadRawFreq())
+        updateGauge();
+}
+
+void TGeneralPage::showLiveTexts() {
+    const TDUT &sensor = dut();
+    const LiveDataTexts texts = FormatLiveData(sensor.Temperature, sensor.LevelN, sensor.FreqF);
+    ui->LbLevelN->setText(texts.level);
+    ui->LbFreqF->setText(texts.frequency);
+    ui->LbTempT->setText(texts.temperature);
+}
+
+void TGeneralPage::updateGauge() {
+    const TDUT &sensor = dut();
+    const int percent = LevelPercent(sensor.LevelN);
+    const GaugeColours colours = GaugeColoursFor(sensor.LevelStable);
+    ui->Chart1->setLevel(percent, rgb(colours.bar));
+    ui->LbLevelProc->setText(QString::number(percent) + QLatin1Char('%'));
+    ui->LbGnrlRawFreq->setText(HertzText(sensor.RawFreq));
+    setTextColour(ui->LbLevelProc, rgb(colours.text));
+    setTextColour(ui->LbGnrlRawFreq, rgb(colours.text));
+}
+
+void TGeneralPage::chooseSensorWithDialog() {
+    if (TFDevSel *search = host().Dialogs().FDevSel)
+        search->exec();
+}
+
+void TGeneralPage::MBtnDevSelClick() {
+    if (!host().BeginHandler(ActDevSel))
+        return;
+    if (m_chooseSensor)
+        m_chooseSensor();
+    else
+        chooseSensorWithDialog();
+    TDUT &sensor = dut();
+    if (!sensor.Connected)
+        return;
+    host().DutA().PortName = sensor.PortName;
+    host().DutB().PortName = sensor.PortName;
+    showCurrentAddress(msg(msg_mfsc_current_addr));
+    ui->BCTBDUTAddr->setValue(sensor.Address);
+    if (const int index = SpeedIndex(sensor.Speed); index >= 0)
+        ui->ComboComPortSpeed->setCurrentIndex(index);
+    if (sensor.Identify() && sensor.BootMode == 1) {
+        host().MsgDlg().ShowMsgDlg(MsgIconQuestion, msg(msg_mfsc_bldr_mode), msg(msg_mfsc_bldr_mode_text),
+                                   MsgDlgApply, msg(msg_mfsc_calibrst_cancel), QStringLiteral("OK"));
+        host().RunPageHandler(PageService);
+    } else {
+        host().RunPageHandler(PageGeneral);
+    }
+}
+
+void TGeneralPage::showCurrentAddress(const QString &prefix) {
+    ui->LbDUTAddrCur->setText(prefix + QString::number(dut().Address));
+}
+
+void TGeneralPage::MBtnPwdCheckClick() {
+    if (!beginSensorAction(ActPwdCheck))
+        return;
+    switch (dut().CheckPassword(ui->EdDUTPwd->text())) {
+    case PwdAccepted:
+        host().StatMsg(StatSuccess, msg(msg_mfsc_pwd_ok));
+        setPasswordBackground(kPasswordAccepted);
+        break;
+    case PwdRefused:
+        host().StatMsg(StatInfo, msg(msg_mfsc_pwd_err));
+        MarkPasswordRefused();
+        break;
+    default:
+        break; // reported by the check itself
+    }
+    host().SetPollEnabled(true);
+}
+
+void TGeneralPage::MBtnNewAddrClick() {
+    if (!beginSensorAction(ActNewAddr))
+        return;
+    const auto address = uint8_t(ui->BCTBDUTAddr->value());
+    if (address == dut().Address) {
+        host().StatMsg(StatInfo, msg(msg_mfsc_sensaddr_equal));
+        return;
+    }
+    if (dut().WriteAddress(address)) {
+        host().StatMsg(StatSuccess, msg(msg_mfsc_sens_newaddr_ok));
+        showCurrentAddress(msg(msg_mfsc_sens_curaddr));
+    }
+    host().SetPollEnabled(true);
+}
+
+void TGeneralPage::MBtnParamSaveClick() {
+    if (!beginSensorAction(ActParamSave))
+        return;
+    const SettingsEdit wanted = editedSettings();
+    const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, SettingsEditOf(dut()));
+    for (const SettingsStep step : steps)
+        if (!writeSettingsStep(step, wanted))
+            return; // polling stays paused after a failed write
+    if (steps.empty())
+        host().StatMsg(StatInfo, msg(msg_mfsc_savesett_noch));
+    else
+        host().StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
+    host().SetPollEnabled(true);
+}
+
+bool TGeneralPage::writeSettingsStep(SettingsStep step, const SettingsEdit &wanted) {
+    TDUT &sensor = dut();
+    switch (step) {
+    case SettingsStep::Speed:
+        return sensor.WriteSpeed(wanted.speed);
+    case SettingsStep::OutInterval:
+        return sensor.WriteOutInterval(wanted.outInterval);
+    case SettingsStep::FilterAndFreqMax:
+        return sensor.WriteFilterAndFreqMax(wanted.filterInterval, wanted.freqOutMax, 0);
+    case SettingsStep::OutMode:
+        return sensor.WriteOutMode(uint8_t(wanted.outMode));
+    case SettingsStep::PullUp:
+        if (sensor.WritePullUp(wanted.pullUp))
+            return true;
+        host().StatMsg(StatError, msg(msg_mfsc_savesett_err));
+        return false;
+    }
+    return false;
 }
 
 } // namespace orsa

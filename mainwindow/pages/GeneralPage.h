@@ -1,10 +1,14 @@
 #pragma once
 
 // Page 0 "Общие": selecting a sensor, its identity and live values with the level gauge, the
-// settings password, the network address and the operating settings.
+// settings password, the network address and the operating settings. The page is also where the
+// sensor objects take the settings password and the settings a change stamp reports.
 
+#include "GeneralView.h"
+#include "mainwindow/HostHooks.h"
 #include "mainwindow/Page.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -13,18 +17,60 @@ class TGeneralPage;
 
 namespace orsa {
 
-class TGeneralPage : public TPage {
+class TGeneralPage : public TPage, public ISettingsSource {
     Q_OBJECT
 
 public:
+    // Shows the search dialog modally; the dialog leaves the sensor object selected or not.
+    using SensorChooser = std::function<void()>;
+
     explicit TGeneralPage(TPageHost &host, QWidget *parent = nullptr);
     ~TGeneralPage() override;
 
+    // MBtnGeneralClick.
+    void MenuClick(QObject *sender) override;
+    void PollTick() override;
+    void StartUp() override;
+
+    // ISettingsSource.
+    QString SettingsPassword() const override;
+    void MarkPasswordRefused() override;
+    SettingsSelection CurrentSettings() const override;
+
+    // The search dialog of the program, unless something else was set here.
+    void SetSensorChooser(SensorChooser chooser) { m_chooseSensor = std::move(chooser); }
+
+    void MBtnDevSelClick();
+    void MBtnPwdCheckClick();
+    void MBtnNewAddrClick();
+    void MBtnParamSaveClick();
+
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUpControls();
+    void connectHandlers();
+    void applyCatalogueTexts();
+    void fillOutModeList();
+    // Deferrable-handler prologue and the "no sensor" check; false ends the handler.
+    bool beginSensorAction(int action);
+
+    void showSettingsOfSensor();
+    void readIdentity();
+    void showLiveTexts();
+    void updateGauge();
+    void showCurrentAddress(const QString &prefix);
+    bool writeSettingsStep(SettingsStep step, const SettingsEdit &wanted);
+    SettingsEdit editedSettings() const;
+    void chooseSensorWithDialog();
+    void ChBPwdHideClick();
+    void EdDUTPwdKeyPress();
+    void setPasswordBackground(const QColor &colour);
+
     std::unique_ptr<Ui::TGeneralPage> ui;
+    SensorChooser m_chooseSensor;
 };
 
 } // namespace orsa

@@ -1,0 +1,31 @@
+#pragma once
+
+// Looks the main window's pages give to standard controls: the program's drawn lists and its
+// up-down editors.
+
+#include <QStyledItemDelegate>
+
+class QComboBox;
+class QSpinBox;
+
+namespace orsa {
+
+// Draws each list item as its text at the top-left corner of the filled item rectangle: black on
+// light grey, the selected item white on dark grey.
+class TListItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+// A read-only list drawn by TListItemDelegate, its closed box in the same colours.
+void StyleDrawnList(QComboBox *list);
+
+// An up-down editor: range, step 1, centred value; holding an arrow repeats after 400 ms, then
+// every 100 ms.
+void SetUpUpDown(QSpinBox *editor, int minimum, int maximum, int value);
+
+} // namespace orsa

@@ -1,0 +1,126 @@
+#pragma once
+
+// The real main window, headless, in a fresh working directory, talking over a pseudo-terminal to
+// simulated sensors, with a stand-in for the confirmation dialog that records what it was asked
+// and gives a set answer.
+
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/AppWindows.h"
+#include "mainwindow/UMain.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "sim/PtyBus.h"
+#include "ui/Pictures.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace orsa::testing {
+
+class FakeMsgDlg : public IMsgDlg {
+public:
+    struct Call {
+        int icon = 0;
+        QString title;
+        QString text;
+        int flags = 0;
+        QString cancelCaption;
+        QString applyCaption;
+    };
+    QList<Call> calls;
+    int answer = DlgApplied;
+
+    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
+                   const QString &cancelCaption, const QString &applyCaption) override {
+        calls.append({icon, title, text, flags, cancelCaption, applyCaption});
+        return answer;
+    }
+};
+
+class PageFixture {
+public:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<sim::PtyBus> bus;
+    std::unique_ptr<TFMain> window;
+    FakeMsgDlg msgDlg;
+    TDUT dut;
+
+    // A window with one simulated sensor; `prepare` may change the sensor before the bus starts.
+    bool start(const sim::SensorConfig &config = {},
+               const std::function<void(sim::SensorState &)> &prepare = {}) {
+        dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid() || !QDir::setCurrent(dir->path()))
+            return false;
+        PortBusy = false;
+        bus = std::make_unique<sim::PtyBus>(sim::PtyBus::Options{});
+        sim::SensorModel sensor(config);
+        if (prepare)
+            prepare(sensor.state());
+        bus->addSensor(sensor);
+        if (!bus->start())
+            return false;
+        window = CreateAppWindows(dut, {}, QStringLiteral("Form.ini"));
+        window->SetMsgDlg(&msgDlg);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+
+    void stop() {
+        window.reset();
+        if (PortOpen)
+            close232();
+        bus.reset();
+        dut = TDUT();
+        msgDlg = FakeMsgDlg();
+        PortBusy = false;
+        QDir::setCurrent(QDir::tempPath());
+        dir.reset();
+    }
+
+    // What a pick in the search dialog does: the port at the sensor's speed, the sensor answering.
+    void connectSensor(uint8_t address, uint32_t speed) {
+        if (PortOpen)
+            close232();
+        dut.Connected = false;
+        dut.PortName = QString::fromStdString(bus->slavePath());
+        dut.Speed = speed;
+        dut.Address = address;
+        if (open232(dut.PortName, speed) == 0 && dut.Identify())
+            dut.Connected = true;
+    }
+
+    sim::SensorState sensorState(uint8_t address) {
+        sim::SensorState state;
+        bus->withSensor(address, [&](sim::SensorModel &s) { state = s.state(); });
+        return state;
+    }
+
+    template <typename T> T *child(const char *name) const {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    QString statusText() const { return child<QLabel>("LbStatusBar")->text(); }
+
+    // The kind of the report on show, told by its picture; -1 for none of the three.
+    int statusKind() const {
+        const QImage shown = child<QLabel>("ImgStatusBar")->pixmap().toImage();
+        const QList<QPixmap> list = pictures::mainWindowList();
+        const std::pair<int, int> kinds[] = {{StatSuccess, pictures::StatusSuccess},
+                                             {StatError, pictures::StatusError},
+                                             {StatInfo, pictures::StatusInformation}};
+        for (const auto &[kind, picture] : kinds)
+            if (list.value(picture).toImage() == shown)
+                return kind;
+        return -1;
+    }
+};
+
+} // namespace orsa::testing

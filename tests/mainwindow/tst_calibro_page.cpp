@@ -1,0 +1,327 @@
+// The Calibration page end to end against a simulated sensor: the columns and the stability panel,
+// calibration at the present level with and without the re-calibration question, the reset, the
+// sensor's refusals and their texts, manual calibration through its dialog, and a click that meets
+// a busy port.
+
+#include "PageFixture.h"
+#include "dialogs/UCalibFreqChange.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/pages/CalibroPage.h"
+#include "mainwindow/pages/CalibroView.h"
+#include "protocol/Commands.h"
+#include "ui/ClickLabel.h"
+#include "ui/MyBCP.h"
+#include "ui/Panel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace orsa;
+using orsa::testing::PageFixture;
+
+namespace {
+
+constexpr uint8_t kAddress = 4;
+constexpr uint32_t kSpeed = 38400;
+const QColor kGreen(200, 255, 200);
+const QColor kRed(255, 200, 200);
+
+} // namespace
+
+class TestCalibroPage : public QObject {
+    Q_OBJECT
+
+    PageFixture f;
+
+    void click(const char *name) { QTest::mouseClick(f.child<QWidget>(name), Qt::LeftButton); }
+    QString text(const char *label) const { return f.child<QLabel>(label)->text(); }
+    QColor panel(const char *name) const { return f.child<TPanel>(name)->color(); }
+
+    void startOnPage(const std::function<void(sim::SensorState &)> &prepare = {}) {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config, prepare));
+        f.connectSensor(kAddress, kSpeed);
+        QVERIFY(f.dut.Connected);
+        click("MBtnCalib");
+        QCOMPARE(f.window->CurrentPage(), PageCalibro);
+    }
+
+    void setSensor(const std::function<void(sim::SensorModel &)> &change) {
+        QVERIFY(f.bus->withSensor(kAddress, change));
+    }
+
+    void expectColumn(const char *kind, bool calibrated, const QString &value) {
+        const QByteArray k(kind);
+        QCOMPARE(text("LbCalib" + k + "State"),
+                 calibrated ? QStringLiteral("Калиброван") : QStringLiteral("Не калиброван"));
+        QCOMPARE(text("LbCalib" + k + "Value"), value);
+        for (const char *n : {"1", "2", "3"})
+            QCOMPARE(panel("BCPCalib" + k + n), calibrated ? kGreen : kRed);
+    }
+
+    // Types `frequency` into the manual calibration dialog once it shows and presses "Записать",
+    // or closes it with "Отмена" when `frequency` is empty. The shown heading goes to `heading`.
+    void answerManualDialog(const QString &frequency, QString *heading) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, frequency, heading] {
+            auto *dialog = qobject_cast<TFCalibFreqChange *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            // Stopped, not deleted: the clicks below process events while this call still runs.
+            timer->stop();
+            *heading = dialog->findChild<QLabel *>(QStringLiteral("LbCalibTitle"))->text();
+            if (frequency.isEmpty()) {
+                QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("MBtnCancel")), Qt::LeftButton);
+                return;
+            }
+            dialog->findChild<QLineEdit *>(QStringLiteral("EdNewFreq"))->setText(frequency);
+            QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("MBtnChange")), Qt::LeftButton);
+        });
+        timer->start(20);
+    }
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    void pointView_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("bit");
+        QTest::addColumn<QString>("stateText");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty set") << 1 << 1 << QStringLiteral("Калиброван") << QStringLiteral("1234 Гц");
+        QTest::newRow("empty, only full set")
+            << 2 << 1 << QStringLiteral("Не калиброван") << QStringLiteral("нет данных");
+        QTest::newRow("full set") << 3 << 2 << QStringLiteral("Калиброван") << QStringLiteral("1234 Гц");
+        QTest::newRow("none") << 0 << 2 << QStringLiteral("Не калиброван") << QStringLiteral("нет данных");
+    }
+    void pointView() {
+        QFETCH(int, state);
+        QFETCH(int, bit);
+        QFETCH(QString, stateText);
+        QFETCH(QString, value);
+        const CalibPointView view = CalibPointOf(uint8_t(state), uint8_t(bit), 1234);
+        QCOMPARE(view.state, stateText);
+        QCOMPARE(view.value, value);
+        QCOMPARE(view.rgb, view.calibrated ? kCalibGoodRgb : kCalibBadRgb);
+    }
+
+    void entryShowsColumnsAndStability() {
+        startOnPage([](sim::SensorState &s) {
+            s.rawFreq = 91234;
+            s.stable = true;
+        });
+        QCOMPARE(f.statusText(), QStringLiteral("Калибровка датчика по полному/пустому баку"));
+        expectColumn("Empty", true, QStringLiteral("100000 Гц"));
+        expectColumn("Full", true, QStringLiteral("80000 Гц"));
+        QCOMPARE(text("LbCalibStab"), QStringLiteral("Уровень стабилен: 91234 Гц"));
+        QCOMPARE(panel("BCPCalibLevel"), kGreen);
+        QVERIFY(f.window->PollEnabled());
+        // Each polling tick on the page refreshes the stability panel.
+        setSensor([](sim::SensorModel &s) {
+            s.state().stable = false;
+            s.state().rawFreq = 95000;
+        });
+        f.window->TimerExchTimer();
+        QCOMPARE(text("LbCalibStab"), QStringLiteral("Уровень не стабилен: 95000 Гц"));
+        QCOMPARE(panel("BCPCalibLevel"), kRed);
+    }
+
+    void calibrateCalibratedPointAsks_data() {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("empty, applied") << QByteArray("MBtnCalibEmpty") << true << int(DlgApplied);
+        QTest::newRow("empty, cancelled") << QByteArray("MBtnCalibEmpty") << true << int(DlgCancelled);
+        QTest::newRow("full, applied") << QByteArray("MBtnCalibFull") << false << int(DlgApplied);
+        QTest::newRow("full, cancelled") << QByteArray("MBtnCalibFull") << false << int(DlgCancelled);
+    }
+    void calibrateCalibratedPointAsks() {
+        QFETCH(QByteArray, button);
+        QFETCH(bool, empty);
+        QFETCH(int, answer);
+        const uint32_t level = empty ? 98000 : 82000;
+        startOnPage([level](sim::SensorState &s) { s.rawFreq = level; });
+        f.msgDlg.answer = answer;
+        click(button.constData());
+        QCOMPARE(f.msgDlg.calls.size(), 1);
+        const auto call = f.msgDlg.calls.first();
+        QCOMPARE(call.icon, int(MsgIconQuestion));
+        QCOMPARE(call.title, QStringLiteral("Калибровка датчика"));
+        QCOMPARE(call.text, empty ? QStringLiteral("Произвести перекалибровку по пустому баку?")
+                                  : QStringLiteral("Произвести перекалибровку по полному баку?"));
+        QCOMPARE(call.flags, int(MsgDlgBoth));
+        QCOMPARE(call.cancelCaption, QStringLiteral("Отменить"));
+        QCOMPARE(call.applyCaption, QStringLiteral("Калибровка"));
+        const sim::SensorState state = f.sensorState(kAddress);
+        if (answer != DlgApplied) {
+            QCOMPARE(empty ? state.freqEmpty : state.freqFull, empty ? 100000u : 80000u);
+            QVERIFY(!f.window->PollEnabled());
+            return;
+        }
+        QCOMPARE(empty ? state.freqEmpty : state.freqFull, level);
+        expectColumn(empty ? "Empty" : "Full", true, QString::number(level) + QStringLiteral(" Гц"));
+        QCOMPARE(f.statusText(), empty ? QStringLiteral("Калибровка по пустому баку - ОК!")
+                                       : QStringLiteral("Калибровка по полному баку - ОК!"));
+        QCOMPARE(f.statusKind(), int(StatSuccess));
+        QVERIFY(f.window->PollEnabled());
+    }
+
+    void resetThenCalibrateWithoutQuestion() {
+        startOnPage();
+        click("MBtnCalibReset");
+        QCOMPARE(f.msgDlg.calls.size(), 1);
+        QCOMPARE(f.msgDlg.calls[0].title, QStringLiteral("Сброс калибровки"));
+        QCOMPARE(f.msgDlg.calls[0].text,
+                 QStringLiteral("Сбросить калибровку датчика по пустому/полному баку?"));
+        QCOMPARE(f.msgDlg.calls[0].applyCaption, QStringLiteral("Сбросить"));
+        expectColumn("Empty", false, QStringLiteral("нет данных"));
+        expectColumn("Full", false, QStringLiteral("нет данных"));
+        QCOMPARE(f.statusText(), QStringLiteral("Сброс калибровки датчика - ОК!"));
+        QCOMPARE(int(f.sensorState(kAddress).calibState), 0);
+        // A point that is not calibrated is calibrated without a question.
+        click("MBtnCalibEmpty");
+        QCOMPARE(f.msgDlg.calls.size(), 1);
+        expectColumn("Empty", true, QStringLiteral("90000 Гц"));
+    }
+
+    void cancelledResetKeepsCalibration() {
+        startOnPage();
+        f.msgDlg.answer = DlgCancelled;
+        click("MBtnCalibReset");
+        QCOMPARE(int(f.sensorState(kAddress).calibState), 3);
+        QVERIFY(f.window->PollEnabled());
+    }
+
+    void refusalTexts_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        const QString unstable = QStringLiteral("Ошибка калибровки. Нестабильный уровень в баке.");
+        QTest::newRow("1") << 1 << unstable;
+        QTest::newRow("2") << 2 << QStringLiteral("Ошибка калибровки. \"Обратная\" калибровка.");
+        QTest::newRow("3") << 3 << QStringLiteral("Разность уровней пустого и полного бака слишком мала.");
+        QTest::newRow("13") << 13 << unstable;
+        QTest::newRow("7") << 7 << QStringLiteral("Ошибка калибровки. Неизвестная ошибка.");
+    }
+    void refusalTexts() {
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        startOnPage();
+        setSensor([code](sim::SensorModel &s) { s.refuse(CmdCalibrate, uint8_t(code)); });
+        click("MBtnCalibFull");
+        QCOMPARE(f.msgDlg.calls.size(), 2); // the question, then the error
+        const auto call = f.msgDlg.calls.last();
+        QCOMPARE(call.icon, int(MsgIconError));
+        QCOMPARE(call.title, QStringLiteral("Калибровка датчика"));
+        QCOMPARE(call.text, expected);
+        QCOMPARE(call.flags, int(MsgDlgApply));
+        QCOMPARE(call.applyCaption, QStringLiteral("Ok"));
+    }
+
+    void manualCalibration_data() {
+        QTest::addColumn<QByteArray>("label");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("empty") << QByteArray("LbCalibEmptyValue") << true
+                               << QStringLiteral("Ручная калибровка по пустому баку");
+        QTest::newRow("full") << QByteArray("LbCalibFullValue") << false
+                              << QStringLiteral("Ручная калибровка по полному баку");
+    }
+    void manualCalibration() {
+        QFETCH(QByteArray, label);
+        QFETCH(bool, empty);
+        QFETCH(QString, heading);
+        startOnPage();
+        QString shown;
+        answerManualDialog(empty ? QStringLiteral("97000") : QStringLiteral("83000"), &shown);
+        click(label.constData());
+        QCOMPARE(shown, heading);
+        QCOMPARE(f.msgDlg.calls.size(), 1);
+        QCOMPARE(f.msgDlg.calls[0].text, QStringLiteral("Произвести перекалибровку датчика вручную?"));
+        const sim::SensorState state = f.sensorState(kAddress);
+        QCOMPARE(empty ? state.freqEmpty : state.freqFull, empty ? 97000u : 83000u);
+        QCOMPARE(text(label.constData()), empty ? QStringLiteral("97000 Гц") : QStringLiteral("83000 Гц"));
+        QCOMPARE(f.statusText(), QStringLiteral("Ручная калибровка - ОК!"));
+        QCOMPARE(f.statusKind(), int(StatSuccess));
+    }
+
+    void manualCancelReportsNothing() {
+        startOnPage();
+        QString shown;
+        answerManualDialog(QString(), &shown);
+        click("LbCalibFullValue");
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(f.statusText(), QStringLiteral("Калибровка датчика по полному/пустому баку"));
+        QCOMPARE(f.sensorState(kAddress).freqFull, 80000u);
+    }
+
+    // The error dialog names the manual write's code although the refresh read the state again.
+    void refusedManualWriteKeepsItsCode() {
+        startOnPage();
+        setSensor([](sim::SensorModel &s) { s.refuse(CmdWriteManualCalib, 3); });
+        QString shown;
+        answerManualDialog(QStringLiteral("83000"), &shown);
+        click("LbCalibFullValue");
+        QCOMPARE(f.statusText(), QStringLiteral("Ошибка ручной калибровки!"));
+        QCOMPARE(f.statusKind(), int(StatError));
+        QCOMPARE(f.msgDlg.calls.last().text,
+                 QStringLiteral("Разность уровней пустого и полного бака слишком мала."));
+    }
+
+    void noQuestionWhenOnlyEmptyIsCalibrated() {
+        startOnPage([](sim::SensorState &s) { s.calibState = 1; });
+        QString shown;
+        answerManualDialog(QStringLiteral("96000"), &shown);
+        click("LbCalibFullValue");
+        QVERIFY(f.msgDlg.calls.isEmpty());
+        QCOMPARE(shown, QStringLiteral("Ручная калибровка по полному баку"));
+    }
+
+    void noSensor_data() {
+        QTest::addColumn<QByteArray>("control");
+        QTest::newRow("empty") << QByteArray("MBtnCalibEmpty");
+        QTest::newRow("full") << QByteArray("MBtnCalibFull");
+        QTest::newRow("reset") << QByteArray("MBtnCalibReset");
+        QTest::newRow("manual full") << QByteArray("LbCalibFullValue");
+        QTest::newRow("manual empty") << QByteArray("LbCalibEmptyValue");
+    }
+    void noSensor() {
+        QFETCH(QByteArray, control);
+        QVERIFY(f.start());
+        click("MBtnCalib");
+        QCOMPARE(text("LbCalibEmptyState"), QStringLiteral("Не калиброван"));
+        click(control.constData());
+        QCOMPARE(f.statusText(), QStringLiteral("Нет связи с датчиком."));
+        QCOMPARE(f.statusKind(), int(StatError));
+        QVERIFY(f.msgDlg.calls.isEmpty());
+    }
+
+    void clickWhilePortBusyRunsLater_data() {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<int>("action");
+        QTest::newRow("full tank") << QByteArray("MBtnCalibFull") << int(ActCalibFull);
+        QTest::newRow("manual empty label") << QByteArray("LbCalibEmptyValue") << int(ActCalibEmptyManual);
+    }
+    void clickWhilePortBusyRunsLater() {
+        QFETCH(QByteArray, control);
+        QFETCH(int, action);
+        startOnPage();
+        f.msgDlg.answer = DlgCancelled;
+        PortBusy = true;
+        click(control.constData());
+        QCOMPARE(f.window->NextAct(), action);
+        QVERIFY(f.msgDlg.calls.isEmpty());
+        PortBusy = false;
+        // The sequencer runs it with the main window as sender; the question belongs to the control.
+        QTRY_COMPARE(f.msgDlg.calls.size(), 1);
+        QCOMPARE(f.msgDlg.calls[0].text, action == ActCalibFull
+                                             ? QStringLiteral("Произвести перекалибровку по полному баку?")
+                                             : QStringLiteral("Произвести перекалибровку датчика вручную?"));
+        QCOMPARE(f.window->NextAct(), 0);
+    }
+};
+
+QTEST_MAIN(TestCalibroPage)
+#include "tst_calibro_page.moc"

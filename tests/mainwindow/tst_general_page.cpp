@@ -1,0 +1,349 @@
+// The General page end to end against a simulated sensor: what a selection fills in, the live values
+// and the gauge, the password check, the settings and address writes, a sensor in its bootloader,
+// the pure display rules, and a click that meets a busy port.
+
+#include "PageFixture.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/pages/GeneralPage.h"
+#include "mainwindow/pages/GeneralView.h"
+#include "mainwindow/pages/LevelGauge.h"
+#include "protocol/SensorDefaults.h"
+#include "ui/ErrorMark.h"
+#include "ui/MyBCP.h"
+#include "ui/MyChBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+using namespace orsa;
+using orsa::testing::PageFixture;
+
+Q_DECLARE_METATYPE(orsa::SettingsEdit)
+
+namespace {
+
+constexpr uint8_t kAddress = 3;
+constexpr uint32_t kSpeed = 19200;
+// The simulated sensor's calibration frequencies.
+constexpr uint32_t kFreqEmpty = 100000;
+constexpr uint32_t kFreqFull = 80000;
+
+QColor textColour(const QLabel *label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+QByteArray newestChange(const sim::SensorState &state, int count) {
+    const auto &record = state.log[(state.changeCount + sim::kLogCapacity - 1) % sim::kLogCapacity];
+    return QByteArray(reinterpret_cast<const char *>(record.data() + 10), count);
+}
+
+} // namespace
+
+class TestGeneralPage : public QObject {
+    Q_OBJECT
+
+    PageFixture f;
+
+    TGeneralPage *page() const { return f.child<TGeneralPage>("General"); }
+    void click(const char *button) { QTest::mouseClick(f.child<QWidget>(button), Qt::LeftButton); }
+    QString text(const char *label) const { return f.child<QLabel>(label)->text(); }
+
+    // The search dialog's part of a selection, then the page's.
+    void select(uint8_t address = kAddress, uint32_t speed = kSpeed) {
+        page()->SetSensorChooser([this, address, speed] { f.connectSensor(address, speed); });
+        click("MBtnDevSel");
+    }
+
+    void startAndSelect(const std::function<void(sim::SensorState &)> &prepare = {}) {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config, prepare));
+        select();
+        QVERIFY(f.dut.Connected);
+    }
+
+    void setSensor(const std::function<void(sim::SensorModel &)> &change) {
+        QVERIFY(f.bus->withSensor(f.dut.Address, change));
+    }
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    // --- display rules ---
+
+    void levelPercent_data() {
+        QTest::addColumn<int>("levelN");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("empty") << 30 << 0;
+        QTest::newRow("full") << 4095 << 100;
+        QTest::newRow("below empty") << 20 << 0;
+        QTest::newRow("above full") << 6000 << 100;
+        QTest::newRow("half") << 2063 << 50;
+        QTest::newRow("rounds down") << 50 << 0;
+        QTest::newRow("rounds up") << 51 << 1;
+    }
+    void levelPercent() {
+        QFETCH(int, levelN);
+        QFETCH(int, percent);
+        QCOMPARE(LevelPercent(uint16_t(levelN)), percent);
+    }
+
+    void writePlan_data() {
+        QTest::addColumn<SettingsEdit>("wanted");
+        QTest::addColumn<QList<int>>("steps");
+        using S = SettingsStep;
+        const SettingsEdit base{19200, 1, 15, 2000, 0, false};
+        auto with = [&](auto change) {
+            SettingsEdit edit = base;
+            change(edit);
+            return edit;
+        };
+        QTest::newRow("nothing") << base << QList<int>{};
+        QTest::newRow("speed") << with([](SettingsEdit &e) { e.speed = 57600; }) << QList<int>{int(S::Speed)};
+        QTest::newRow("averaging alone sends both")
+            << with([](SettingsEdit &e) { e.filterInterval = 3; }) << QList<int>{int(S::FilterAndFreqMax)};
+        QTest::newRow("both at once, one command") << with([](SettingsEdit &e) {
+            e.filterInterval = 3;
+            e.freqOutMax = 1500;
+        }) << QList<int>{int(S::FilterAndFreqMax)};
+        QTest::newRow("all, in order")
+            << SettingsEdit{57600, 2, 3, 1500, 2, true}
+            << QList<int>{int(S::Speed), int(S::OutInterval), int(S::FilterAndFreqMax), int(S::OutMode),
+                          int(S::PullUp)};
+    }
+    void writePlan() {
+        QFETCH(SettingsEdit, wanted);
+        QFETCH(QList<int>, steps);
+        const SettingsEdit current{19200, 1, 15, 2000, 0, false};
+        QList<int> planned;
+        for (const SettingsStep step : SettingsWritePlan(wanted, current))
+            planned.append(int(step));
+        QCOMPARE(planned, steps);
+    }
+
+    // --- end to end ---
+
+    void startsWithFactoryPasswordMasked() {
+        QVERIFY(f.start());
+        auto *password = f.child<QLineEdit>("EdDUTPwd");
+        QCOMPARE(password->text(), CurrentSensorDefaults().factoryPassword);
+        QCOMPARE(password->maxLength(), 4);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(f.child<TMyChBox>("ChBPwdHide")->checked());
+        QTest::mouseClick(f.child<TMyChBox>("ChBPwdHide"), Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(f.child<TMyChBox>("ChBPwdHide"), Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(text("LbLevelProc"), QStringLiteral("0%"));
+        QCOMPARE(text("LbGnrlRawFreq"), QStringLiteral("0 Гц"));
+        QCOMPARE(f.child<QComboBox>("ComboComPortSpeed")->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.child<QComboBox>("ComboOutMode")->currentText(), QStringLiteral("Не выдавать данные"));
+    }
+
+    void selectionFillsThePage() {
+        startAndSelect([](sim::SensorState &s) {
+            s.serialNumber = 12345;
+            s.output.pullUp = true;
+            s.output.outMode = 2;
+            s.output.outInterval = 7;
+            s.output.filterTime = 9;
+            s.output.freqOutMax = 1500;
+            s.rawFreq = kFreqFull;
+            s.stable = true;
+            s.temperature = -5;
+        });
+        QCOMPARE(f.window->CurrentPage(), PageGeneral);
+        QVERIFY(f.window->PollEnabled());
+        QCOMPARE(text("LbSerNum"), QStringLiteral("S/n: 000012345"));
+        QVERIFY(text("LbFwVer").startsWith(QStringLiteral("Fw: 3.2.17 - ")));
+        QCOMPARE(text("LbFwVer"), FirmwareText(f.dut.FwVersion, f.dut.FwDate));
+        QVERIFY(f.child<TMyChBox>("ChBFreqPull")->checked());
+        QCOMPARE(text("LbDUTAddrCur"), QStringLiteral("Текущий адрес: 3"));
+        QCOMPARE(f.child<QSpinBox>("BCTBDUTAddr")->value(), 3);
+        QCOMPARE(f.child<QComboBox>("ComboComPortSpeed")->currentText(), QStringLiteral("19200"));
+        QCOMPARE(f.child<QComboBox>("ComboOutMode")->currentIndex(), 2);
+        QCOMPARE(f.child<QSpinBox>("BCTBOutInterval")->value(), 7);
+        QCOMPARE(f.child<QSpinBox>("BCTBAverageInterval")->value(), 9);
+        QCOMPARE(f.child<QSpinBox>("BCTBOutFreqMax")->value(), 1500);
+        QCOMPARE(f.window->DutA().PortName, f.dut.PortName);
+        QCOMPARE(f.window->DutB().PortName, f.dut.PortName);
+        // The polling tick run at the end of the page entry.
+        QCOMPARE(text("LbLevelN"), QStringLiteral("Уровень (N) : 4095"));
+        QCOMPARE(text("LbFreqF"), QStringLiteral("Частота (F) : ") + QString::number(f.dut.FreqF));
+        QCOMPARE(text("LbTempT"), QStringLiteral("Температура : -5°С"));
+        QCOMPARE(text("LbLevelProc"), QStringLiteral("100%"));
+        QCOMPARE(text("LbGnrlRawFreq"), QStringLiteral("80000 Гц"));
+        QCOMPARE(textColour(f.child<QLabel>("LbLevelProc")), QColor(0, 170, 0));
+        QCOMPARE(textColour(f.child<QLabel>("LbGnrlRawFreq")), QColor(0, 170, 0));
+        auto *gauge = f.child<TLevelGauge>("Chart1");
+        QCOMPARE(gauge->level(), 100);
+        QCOMPARE(gauge->barColour(), QColor(0, 200, 0, 170));
+    }
+
+    void gaugeTurnsRedWhenUnstable() {
+        startAndSelect();
+        setSensor([](sim::SensorModel &s) {
+            s.state().rawFreq = kFreqEmpty;
+            s.state().stable = false;
+        });
+        f.window->TimerExchTimer();
+        QCOMPARE(text("LbLevelN"), QStringLiteral("Уровень (N) : 30"));
+        QCOMPARE(text("LbLevelProc"), QStringLiteral("0%"));
+        QCOMPARE(text("LbGnrlRawFreq"), QStringLiteral("100000 Гц"));
+        QCOMPARE(textColour(f.child<QLabel>("LbLevelProc")), QColor(255, 60, 60));
+        QCOMPARE(textColour(f.child<QLabel>("LbGnrlRawFreq")), QColor(255, 60, 60));
+        QCOMPARE(f.child<TLevelGauge>("Chart1")->level(), 0);
+        QCOMPARE(f.child<TLevelGauge>("Chart1")->barColour(), QColor(255, 60, 60, 170));
+    }
+
+    void passwordCheck_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("right") << CurrentSensorDefaults().factoryPassword << QStringLiteral("Пароль верный!")
+                               << int(StatSuccess) << QColor(204, 255, 204);
+        QTest::newRow("wrong") << QStringLiteral("9999") << QStringLiteral("Пароль неверный!")
+                               << int(StatInfo) << QColor(255, 198, 198);
+    }
+    void passwordCheck() {
+        QFETCH(QString, typed);
+        QFETCH(QString, report);
+        QFETCH(int, kind);
+        QFETCH(QColor, background);
+        startAndSelect();
+        auto *password = f.child<QLineEdit>("EdDUTPwd");
+        password->setText(typed);
+        click("MBtnPwdCheck");
+        QCOMPARE(f.statusText(), report);
+        QCOMPARE(f.statusKind(), kind);
+        QCOMPARE(password->palette().color(QPalette::Base), background);
+        QVERIFY(f.window->PollEnabled());
+        // Typing gives the field its default background again.
+        QTest::keyClick(password, Qt::Key_End);
+        QVERIFY(!isMarkedRefused(password));
+        QCOMPARE(password->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+    }
+
+    void settingsWriteIncludingSpeed() {
+        startAndSelect();
+        f.child<QComboBox>("ComboComPortSpeed")->setCurrentIndex(SpeedIndex(57600));
+        f.child<QComboBox>("ComboOutMode")->setCurrentIndex(1);
+        f.child<QSpinBox>("BCTBOutInterval")->setValue(2);
+        f.child<QSpinBox>("BCTBAverageInterval")->setValue(3);
+        f.child<QSpinBox>("BCTBOutFreqMax")->setValue(2000);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
+        QCOMPARE(f.statusKind(), int(StatSuccess));
+        const sim::SensorState state = f.sensorState(kAddress);
+        QCOMPARE(state.baud, 57600u);
+        QCOMPARE(int(state.output.outMode), 1);
+        QCOMPARE(int(state.output.outInterval), 2);
+        QCOMPARE(int(state.output.filterTime), 3);
+        QCOMPARE(f.dut.Speed, 57600u);
+        // The type-7 stamp reports the page's controls.
+        QCOMPARE(newestChange(state, 6), QByteArray::fromHex("0761020307D0"));
+        // The program goes on talking at the new speed.
+        QVERIFY(f.dut.Identify());
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Параметры не изменились"));
+        QCOMPARE(f.statusKind(), int(StatInfo));
+    }
+
+    void settingsWriteWithWrongPasswordStops() {
+        startAndSelect();
+        f.child<QLineEdit>("EdDUTPwd")->setText(QStringLiteral("9999"));
+        f.child<QSpinBox>("BCTBOutInterval")->setValue(9);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Неверный пароль для изменения настроек"));
+        QVERIFY(isMarkedRefused(f.child<QLineEdit>("EdDUTPwd")));
+        QCOMPARE(int(f.sensorState(kAddress).output.outInterval), 1);
+        QVERIFY(!f.window->PollEnabled());
+    }
+
+    void pullUpWrite() {
+        startAndSelect();
+        QVERIFY(!f.child<TMyChBox>("ChBFreqPull")->checked());
+        QTest::mouseClick(f.child<TMyChBox>("ChBFreqPull"), Qt::LeftButton);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
+        QVERIFY(f.sensorState(kAddress).output.pullUp);
+        QVERIFY(f.dut.PullUp);
+    }
+
+    void addressChange() {
+        startAndSelect();
+        f.child<QSpinBox>("BCTBDUTAddr")->setValue(7);
+        click("MBtnNewAddr");
+        QCOMPARE(f.statusText(), QStringLiteral("Адрес датчика изменен!"));
+        QCOMPARE(f.statusKind(), int(StatSuccess));
+        QCOMPARE(text("LbDUTAddrCur"), QStringLiteral("Текущий адрес: 7"));
+        QCOMPARE(int(f.dut.Address), 7);
+        QCOMPARE(int(f.sensorState(7).address), 7);
+        // The same address again sends nothing.
+        const uint16_t changes = f.sensorState(7).changeCount;
+        click("MBtnNewAddr");
+        QCOMPARE(f.statusText(), QStringLiteral("Текущий адрес совпадает с новым!"));
+        QCOMPARE(f.statusKind(), int(StatInfo));
+        QCOMPARE(f.sensorState(7).changeCount, changes);
+    }
+
+    void noSensor_data() {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("password check") << QByteArray("MBtnPwdCheck");
+        QTest::newRow("address") << QByteArray("MBtnNewAddr");
+        QTest::newRow("settings") << QByteArray("MBtnParamSave");
+    }
+    void noSensor() {
+        QFETCH(QByteArray, button);
+        QVERIFY(f.start());
+        click(button.constData());
+        QCOMPARE(f.statusText(), QStringLiteral("Нет связи с датчиком."));
+        QCOMPARE(f.statusKind(), int(StatError));
+    }
+
+    void closedSearchLeavesNoSensor() {
+        QVERIFY(f.start());
+        page()->SetSensorChooser([] {});
+        click("MBtnDevSel");
+        QVERIFY(!f.dut.Connected);
+        QCOMPARE(text("LbSerNum"), QStringLiteral("S/n:"));
+        QVERIFY(!f.window->PollEnabled());
+    }
+
+    void bootloaderSensorLeadsToServicePage() {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        config.bootloader = true;
+        QVERIFY(f.start(config));
+        select();
+        QCOMPARE(f.msgDlg.calls.size(), 1);
+        const auto call = f.msgDlg.calls.first();
+        QCOMPARE(call.title, QStringLiteral("Режим загрузчика"));
+        QCOMPARE(call.text, QStringLiteral("Выбранный датчик находится в режиме загрузчика. Необходимо "
+                                           "обновление встроенного ПО датчика."));
+        QCOMPARE(call.flags, int(MsgDlgApply));
+        QCOMPARE(call.applyCaption, QStringLiteral("OK"));
+        QCOMPARE(f.window->CurrentPage(), PageService);
+        f.window->TimerExchTimer();
+        QCOMPARE(f.statusText(), QStringLiteral("Датчик находится в режиме загрузчика"));
+        QCOMPARE(f.statusKind(), int(StatInfo));
+    }
+
+    void clickWhilePortBusyRunsLater() {
+        startAndSelect();
+        PortBusy = true;
+        click("MBtnPwdCheck");
+        QCOMPARE(f.window->NextAct(), int(ActPwdCheck));
+        QVERIFY(f.statusText() != QStringLiteral("Пароль верный!"));
+        PortBusy = false;
+        QTRY_COMPARE(f.statusText(), QStringLiteral("Пароль верный!"));
+        QCOMPARE(f.window->NextAct(), 0);
+    }
+};
+
+QTEST_MAIN(TestGeneralPage)
+#include "tst_general_page.moc"
