@@ -437,11 +437,10 @@ private slots:
         const auto w = showWindow();
         QCOMPARE(m_dut.host(), static_cast<DutHost *>(w.get()));
         QCOMPARE(w->SettingsPassword(), CurrentSensorDefaults().factoryPassword);
+        // The General page is the settings source: its controls as they start.
         m_dut.Speed = 38400;
-        m_dut.OutInterval = 4;
-        QCOMPARE(w->CurrentSettings().speed, uint32_t(38400));
-        QCOMPARE(w->CurrentSettings().outInterval, uint8_t(4));
-        w->MarkPasswordRefused(); // no field yet: nothing to mark
+        QCOMPARE(w->CurrentSettings().speed, uint32_t(115200));
+        QCOMPARE(w->CurrentSettings().outInterval, uint8_t(2));
 
         FakeSettings settings;
         w->SetSettingsSource(&settings);
