@@ -276,6 +276,17 @@ private slots:
         QCOMPARE(grid()->columnWidth(2), 96);
     }
 
+    void languageChangeTakesTheCatalogueCaptions() {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_page, &change);
+        QCOMPARE(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Объём, л"));
+        QCOMPARE(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("№"));
+        QCOMPARE(child<TMyChBox>("ChBoxTarirLevelN")->caption(), QStringLiteral("Уровень (N)"));
+        QCOMPARE(child<TMyChBox>("ChBoxTarirFreqF")->caption(), QStringLiteral("Частота (F)"));
+        QCOMPARE(child<TMyBCP>("MBtnClearTarTblPC")->caption(), QStringLiteral("Очистить (Конф.)"));
+        QCOMPARE(child<TMyBCP>("MBtnTarirTblPrint")->caption(), QStringLiteral("Распечатать"));
+    }
+
     // --- typing into the grid ---
 
     void typedKeys_data() {
