@@ -3,6 +3,7 @@
 // the pure display rules, and a click that meets a busy port.
 
 #include "PageFixture.h"
+#include "dialogs/UDevSel.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/pages/GeneralPage.h"
 #include "mainwindow/pages/GeneralView.h"
@@ -12,9 +13,11 @@
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 
 using namespace orsa;
 using orsa::testing::PageFixture;
@@ -180,6 +183,35 @@ private slots:
         auto *gauge = f.child<TLevelGauge>("Chart1");
         QCOMPARE(gauge->level(), 100);
         QCOMPARE(gauge->barColour(), QColor(0, 200, 0, 170));
+    }
+
+    // The program's own search dialog: a broadcast search, a click on the row found, then the page.
+    void selectionThroughSearchDialog() {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config));
+        const QString port = QString::fromStdString(f.bus->slavePath());
+        TFDevSel *search = f.window->Dialogs().FDevSel;
+        QVERIFY(search);
+        search->setPortLister([port] { return QStringList{port}; });
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, search] {
+            if (QApplication::activeModalWidget() != search)
+                return;
+            timer->stop(); // not deleted: the clicks below process events while this call runs
+            QTest::mouseClick(search->findChild<QWidget *>(QStringLiteral("MBtnSearch")), Qt::LeftButton);
+            QTest::mouseClick(search->findChild<QWidget *>(QStringLiteral("PRes0")), Qt::LeftButton);
+        });
+        timer->start(20);
+        click("MBtnDevSel");
+        QVERIFY(f.dut.Connected);
+        QCOMPARE(f.dut.PortName, port);
+        QCOMPARE(int(f.dut.Address), int(kAddress));
+        QCOMPARE(text("LbDUTAddrCur"), QStringLiteral("Текущий адрес: 3"));
+        QCOMPARE(f.child<QComboBox>("ComboComPortSpeed")->currentText(), QStringLiteral("19200"));
+        QCOMPARE(f.window->CurrentPage(), PageGeneral);
+        QVERIFY(f.window->PollEnabled());
     }
 
     void gaugeTurnsRedWhenUnstable() {
