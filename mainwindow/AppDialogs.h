@@ -8,14 +8,19 @@ class TFLogs;
 class TFAbout;
 class TFMyMsgDlg;
 class TFDevSel;
+class TFPwdChange;
+class TFMasterPwd;
+class TFFWUpd;
 class TFCalibFreqChange;
 
 struct AppDialogs {
-    TFLogs *FLogs = nullptr;         // port log, shown modeless
-    TFAbout *FAbout = nullptr;       // about box
-    TFMyMsgDlg *FMyMsgDlg = nullptr; // confirmation and message dialog
+    TFLogs *FLogs = nullptr;                       // port log, shown modeless
+    TFAbout *FAbout = nullptr;                     // about box
+    TFMyMsgDlg *FMyMsgDlg = nullptr;               // confirmation and message dialog
     TFDevSel *FDevSel = nullptr;                   // device search
-    // The password change, the master reset and the firmware update join here, in that order.
+    TFPwdChange *FPwdChange = nullptr;             // settings-password change
+    TFMasterPwd *FMasterPwd = nullptr;             // password reset with the master password
+    TFFWUpd *FFWUpd = nullptr;                     // firmware update
     TFCalibFreqChange *FCalibFreqChange = nullptr; // manual calibration
 };
 

@@ -7,8 +7,12 @@
 #include "dialogs/UAbout.h"
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UDevSel.h"
+#include "dialogs/UFwUpd.h"
 #include "dialogs/ULogs.h"
+#include "dialogs/UMasterPwd.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "dialogs/UPwdChange.h"
+#include "pages/ServicePage.h"
 
 namespace orsa {
 
@@ -44,8 +48,11 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     dialogs.FMyMsgDlg = new TFMyMsgDlg(FMain.get());
     auto *searchHost = new WindowSearchHost(*FMain, options.preselectedPort());
     dialogs.FDevSel = new TFDevSel(*searchHost, dut, FMain.get());
-    // Next, in this order: the search dialog (preselecting options.preselectedPort()), the password
-    // change, the master reset, the firmware update and the manual calibration dialog.
+    // The service page is the password and firmware dialogs' way back to the window.
+    auto *service = static_cast<TServicePage *>(FMain->Page(PageService));
+    dialogs.FPwdChange = new TFPwdChange(dut, *service, FMain.get());
+    dialogs.FMasterPwd = new TFMasterPwd(dut, *service, FMain.get());
+    dialogs.FFWUpd = new TFFWUpd(dut, *service, *dialogs.FMyMsgDlg, FMain.get());
     dialogs.FCalibFreqChange = new TFCalibFreqChange(dut, FMain.get());
     FMain->SetDialogs(dialogs);
     return FMain;

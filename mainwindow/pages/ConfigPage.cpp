@@ -2,11 +2,59 @@
 
 #include "ui_ConfigPage.h"
 
+#include "ConfigInput.h"
+#include "ConfigPictures.h"
+#include "dialogs/PasswordFields.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/PageHost.h"
+#include "mainwindow/logging/LogLines.h"
+#include "protocol/TDUT.h"
+#include "ui/ErrorMark.h"
+#include "ui/uresstr.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
 namespace orsa {
 
+namespace {
+
+const QString kSerialRefused = QStringLiteral("Некорректный серийник");
+// The General page's serial-number label, named as the forms name it.
+constexpr char kGeneralSerialLabel[] = "LbSerNum";
+
+QString systemSaveDialog(QWidget *parent, const QString &filter) {
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void systemMessageBox(QWidget *parent, const QString &text) {
+    QMessageBox::information(parent, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+}
+
+} // namespace
+
 TConfigPage::TConfigPage(TPageHost &host, QWidget *parent)
-    : TPage(host, PageConfig, parent), ui(std::make_unique<Ui::TConfigPage>()) {
+    : TPage(host, PageConfig, parent), ui(std::make_unique<Ui::TConfigPage>()),
+      m_chooseFile(systemSaveDialog), m_messageBox(systemMessageBox),
+      m_clock([] { return QDateTime::currentDateTime(); }) {
     ui->setupUi(this);
+    ui->MBtnSNMinus->setPicture(pictures::minusPicture());
+    ui->MBtnSNPlus->setPicture(pictures::plusPicture());
+    ui->MBtnSNPlus1->setPicture(pictures::diskPicture());
+    for (TMyBCP *small : {ui->MBtnSNMinus, ui->MBtnSNPlus, ui->MBtnSNPlus1})
+        small->setPictureGeometry(QRect(4, 4, 24, 24));
+    TypeDigitsOnly(ui->EdNewSN);
+    TypeDigitsOnly(ui->EdNewDeltaStab);
+    WatchFieldKeys(ui->EdNewSN, [this] { EdNewSNKeyPress(); });
+    connect(ui->MBtnNewSN, &TMyBCP::clicked, this, &TConfigPage::MBtnNewSNClick);
+    connect(ui->MBtnSNMinus, &TMyBCP::clicked, this, &TConfigPage::MBtnSNMinusClick);
+    connect(ui->MBtnSNPlus, &TMyBCP::clicked, this, &TConfigPage::MBtnSNPlusClick);
+    connect(ui->MBtnNewDeltaStab, &TMyBCP::clicked, this, &TConfigPage::MBtnNewDeltaStabClick);
+    connect(ui->MBtnSNPlus1, &TMyBCP::clicked, this, &TConfigPage::MBtnSNPlus1Click);
+    host.RegisterAction(ActNewSN, [this](QObject *) { MBtnNewSNClick(); });
+    host.SetDataLog(this);
 }
 
 TConfigPage::~TConfigPage() = default;
@@ -15,6 +63,141 @@ void TConfigPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
     TPage::changeEvent(event);
+}
+
+// MBtnConfigClick: polling stays paused while the page is shown.
+void TConfigPage::MenuClick(QObject *) {
+    if (!EnterPage())
+        return;
+    if (dut().Connected)
+        readSensorValues();
+}
+
+void TConfigPage::readSensorValues() {
+    TDUT &sensor = dut();
+    if (sensor.ReadSerialNumber())
+        ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + PaddedSerialNumber(sensor.SerialNumber));
+    if (sensor.ReadCalibFreqs()) {
+        ui->LbCalibFreqMin->setText(QStringLiteral("Полный бак: %1 Гц").arg(sensor.FreqFull));
+        ui->LbCalibFreqMax->setText(QStringLiteral("Пустой бак: %1 Гц").arg(sensor.FreqEmpty));
+    } else {
+        ui->LbCalibFreqMin->setText(QStringLiteral("Полный бак: ---"));
+        ui->LbCalibFreqMax->setText(QStringLiteral("Пустой бак: ---"));
+    }
+    if (sensor.ReadDeltaStab())
+        ui->LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: %1").arg(sensor.DeltaStab));
+    else
+        ui->LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: ---"));
+}
+
+// --- serial number ---
+
+std::optional<uint32_t> TConfigPage::newSerialNumber() {
+    const std::optional<uint32_t> value = ParseSerialNumber(ui->EdNewSN->text());
+    if (!value) {
+        host().StatMsg(StatError, kSerialRefused);
+        markRefused(ui->EdNewSN);
+    }
+    return value;
+}
+
+void TConfigPage::showSerialNumber(uint32_t serialNumber) {
+    const QString padded = PaddedSerialNumber(serialNumber);
+    ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + padded);
+    const TPage *general = host().Page(PageGeneral);
+    if (auto *label = general ? general->findChild<QLabel *>(QLatin1String(kGeneralSerialLabel)) : nullptr)
+        label->setText(QStringLiteral("S/n: ") + padded);
+}
+
+void TConfigPage::MBtnNewSNClick() {
+    if (!host().BeginHandler(ActNewSN))
+        return;
+    if (!dut().Connected) {
+        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+        return;
+    }
+    const std::optional<uint32_t> value = newSerialNumber();
+    if (!value)
+        return;
+    if (dut().WriteSerialNumber(*value)) {
+        host().StatMsg(StatSuccess, QStringLiteral("Новый серийник сохранен!"));
+        showSerialNumber(*value);
+    }
+    host().SetPollEnabled(true);
+}
+
+void TConfigPage::stepSerialNumber(int step) {
+    if (const std::optional<uint32_t> value = newSerialNumber())
+        ui->EdNewSN->setText(QString::number(StepSerialNumber(*value, step)));
+}
+
+void TConfigPage::MBtnSNMinusClick() {
+    stepSerialNumber(-1);
+}
+
+void TConfigPage::MBtnSNPlusClick() {
+    stepSerialNumber(+1);
+}
+
+void TConfigPage::EdNewSNKeyPress() {
+    clearRefusedMark(ui->EdNewSN);
+}
+
+// --- averaging delta ---
+
+void TConfigPage::MBtnNewDeltaStabClick() {
+    const DeltaCheck check = ParseDeltaStab(ui->EdNewDeltaStab->text());
+    if (check.result == DeltaInput::NotInteger) {
+        m_messageBox(host().MainWidget(), QStringLiteral("Ошибка преобразования дельты стабильности"));
+        return;
+    }
+    if (check.result == DeltaInput::OutOfRange) {
+        // The message names the bounds the check applies, as the field's label does.
+        m_messageBox(host().MainWidget(), QStringLiteral("Дельта вне диапазона [100 .. 10 000]"));
+        return;
+    }
+    if (dut().WriteDeltaStab(check.value)) {
+        ui->LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: %1").arg(check.value));
+        host().StatMsg(StatSuccess, QStringLiteral("Новая дельта записана"));
+    } else {
+        host().StatMsg(StatError, QStringLiteral("Ошибка записи дельты"));
+    }
+}
+
+// --- data logging ---
+
+void TConfigPage::MBtnSNPlus1Click() {
+    const QString path = m_chooseFile(host().MainWidget(), QStringLiteral("Текстовые файлы (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (!m_dataLog.open(path)) {
+        m_messageBox(host().MainWidget(), msg(msg_mfsc_logfile_err));
+        return;
+    }
+    ui->EdLogFilePath->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+bool TConfigPage::LoggingOn() const {
+    return m_dataLog.isOpen() && ui->ChBoxLogging->isChecked();
+}
+
+void TConfigPage::GetAndSaveLogData() {
+    TDUT &sensor = dut();
+    const LogClock clock = LogClockText(m_clock());
+    std::optional<uint32_t> rawFreq;
+    if (sensor.ReadRawFreq())
+        rawFreq = sensor.RawFreq;
+    std::optional<LiveReading> live;
+    if (sensor.ReadLiveData())
+        live = LiveReading{sensor.LevelN, sensor.FreqF};
+    // A line that does not reach the file is reported like any failure of the tick; logging goes on
+    // with the next tick rather than stopping the polling.
+    if (!m_dataLog.writeLine(DataLogLine(clock, rawFreq, live)))
+        host().StatMsg(StatError, msg(msg_mfsc_logfile_err));
+}
+
+void TConfigPage::CloseDataLog() {
+    m_dataLog.close();
 }
 
 } // namespace orsa

@@ -2,19 +2,171 @@
 
 #include "ui_LogPage.h"
 
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/DeferredActions.h"
+#include "mainwindow/PageHost.h"
+#include "mainwindow/logging/TextLines.h"
+#include "protocol/ChangeLogLoad.h"
+#include "protocol/ChangeLogText.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "ui/uresstr.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QTextCursor>
+
 namespace orsa {
 
+namespace {
+
+// Lines 4 to 6 of the log text hold the summary values.
+constexpr int kFirstSummaryLine = 3;
+constexpr int kSummaryLines = 3;
+constexpr int kHeaderLines = 9;
+
+// The handler holds the port for its summary read, so that clicks defer themselves meanwhile; the
+// flag is cleared however the handler ends.
+class PortHold {
+public:
+    PortHold() { PortBusy = true; }
+    ~PortHold() { PortBusy = false; }
+    PortHold(const PortHold &) = delete;
+    PortHold &operator=(const PortHold &) = delete;
+};
+
+QString systemSaveDialog(QWidget *parent, const QString &title, const QString &filter) {
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+}
+
+} // namespace
+
 TLogPage::TLogPage(TPageHost &host, QWidget *parent)
-    : TPage(host, PageLog, parent), ui(std::make_unique<Ui::TLogPage>()) {
+    : TPage(host, PageLog, parent), ui(std::make_unique<Ui::TLogPage>()), m_chooseFile(systemSaveDialog) {
     ui->setupUi(this);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    fixed.setPixelSize(13);
+    ui->MemoLog->setFont(fixed);
+    host.WatchTitleDrag(ui->LbLogTitle);
+    connect(ui->MBtnLogLoad, &TMyBCP::clicked, this, &TLogPage::MBtnLogLoadClick);
+    connect(ui->MBtnLogSave, &TMyBCP::clicked, this, &TLogPage::MBtnLogSaveClick);
+    relabel();
+    showHeader();
 }
 
 TLogPage::~TLogPage() = default;
 
 void TLogPage::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        relabel();
+        showHeader();
+    }
     TPage::changeEvent(event);
+}
+
+void TLogPage::relabel() {
+    ui->MBtnLogLoad->setCaption(msg(msg_log_load));
+    ui->MBtnLogSave->setCaption(msg(msg_log_export));
+}
+
+void TLogPage::StartUp() {
+    showHeader();
+}
+
+QStringList TLogPage::MemoLines() const {
+    return ui->MemoLog->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TLogPage::showHeader() {
+    ui->MemoLog->setPlainText(ChangeLogHeader().join(QLatin1Char('\n')));
+}
+
+void TLogPage::setSummaryLines(const QStringList &header) {
+    QStringList lines = MemoLines();
+    while (lines.size() < kHeaderLines)
+        lines << QString();
+    for (int i = kFirstSummaryLine; i < kFirstSummaryLine + kSummaryLines; ++i)
+        lines[i] = header[i];
+    ui->MemoLog->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// appendPlainText would merge a line into an empty document's first block; the log keeps every
+// line, empty ones included.
+void TLogPage::addLine(const QString &line) {
+    QTextCursor cursor(ui->MemoLog->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertText(line);
+}
+
+// MBtnLogClick: the summary only; polling stays paused while the page is shown.
+void TLogPage::MenuClick(QObject *) {
+    if (!host().BeginHandler(ActLog))
+        return;
+    const PortHold hold;
+    host().ShowPage(PageLog);
+    TDUT &sensor = dut();
+    if (sensor.Connected && sensor.ReadLogSummary()) {
+        const LogSummary summary{sensor.PowerOnCount, sensor.ChangeCount, sensor.WorkTime};
+        setSummaryLines(ChangeLogHeader(summary));
+    }
+    QCoreApplication::processEvents();
+}
+
+void TLogPage::MBtnLogLoadClick() {
+    if (!dut().Connected) {
+        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+        return;
+    }
+    if (host().TransferBusy())
+        return;
+    host().SetTransferBusy(true);
+    host().StatMsg(StatInfo, msg(msg_mfsc_getting_log));
+    if (loadFromSensor() == LogLoadResult::Empty) {
+        host().MsgDlg().ShowMsgDlg(MsgIconQuestion, msg(msg_mfsc_reading_log), msg(msg_mfsc_log_empty),
+                                   MsgDlgApply, QString(), QStringLiteral("ОК"));
+        host().SetTransferBusy(false);
+        return;
+    }
+    host().ProgressHide();
+    QCoreApplication::processEvents();
+    host().StatMsg(StatInfo, msg(msg_mfsc_log_rdfin));
+    host().SetTransferBusy(false);
+}
+
+LogLoadResult TLogPage::loadFromSensor() {
+    int lineCount = 0;
+    const auto emitLine = [&](const QString &line) {
+        // The memo changes only once the summary is known; the first line replaces what it held.
+        if (lineCount++ == 0)
+            ui->MemoLog->setPlainText(line);
+        else
+            addLine(line);
+        if (lineCount == kHeaderLines && dut().ChangeCount > 0)
+            host().ProgressSetRange(0, ChangeLogWindow(dut().ChangeCount).count);
+    };
+    const auto progress = [&](int done, int) {
+        host().ProgressSetValue(done);
+        QCoreApplication::processEvents();
+    };
+    return LoadChangeLog(dut(), emitLine, progress);
+}
+
+void TLogPage::MBtnLogSaveClick() {
+    if (host().TransferBusy())
+        return;
+    const QString path = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"),
+                                      QStringLiteral("Текстовые файлы (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (!SaveTextLines(path, MemoLines())) {
+        host().StatMsg(StatError, msg(msg_mfsc_log_save_err));
+        return;
+    }
+    host().StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
 }
 
 } // namespace orsa

@@ -3,7 +3,11 @@
 // Page 3 "Журнал": the sensor's change-log summary, loading the whole log as text and saving it.
 
 #include "mainwindow/Page.h"
+#include "protocol/ChangeLogLoad.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -16,14 +20,35 @@ class TLogPage : public TPage {
     Q_OBJECT
 
 public:
+    // Asks for the file to save to; an empty path means the user cancelled. filter is in Qt's form.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &title, const QString &filter)>;
+
     explicit TLogPage(TPageHost &host, QWidget *parent = nullptr);
     ~TLogPage() override;
+
+    void MenuClick(QObject *sender) override;
+    void StartUp() override;
+
+    // Replaces the system's save dialog `SDLogSave`.
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The lines of `MemoLog`.
+    QStringList MemoLines() const;
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void MBtnLogLoadClick();
+    void MBtnLogSaveClick();
+
+    void relabel();
+    void showHeader();
+    void setSummaryLines(const QStringList &header);
+    void addLine(const QString &line);
+    LogLoadResult loadFromSensor();
+
     std::unique_ptr<Ui::TLogPage> ui;
+    FileChooser m_chooseFile;
 };
 
 } // namespace orsa

@@ -1,0 +1,158 @@
+#pragma once
+
+// A headless main window in a fresh working directory, talking over a pseudo-terminal to simulated
+// sensors as a PC talks to sensors on its serial port. The main sensor object is selected as the
+// search dialog leaves it.
+
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/AppWindows.h"
+#include "mainwindow/FormSettings.h"
+#include "mainwindow/UMain.h"
+#include "protocol/TDUT.h"
+#include "serial/URS232.h"
+#include "sim/PtyBus.h"
+#include "ui/ErrorMark.h"
+#include "ui/Pictures.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace orsa::test {
+
+struct DialogCall {
+    int icon = -1;
+    QString title;
+    QString text;
+    int flags = -1;
+    QString cancelCaption;
+    QString applyCaption;
+};
+
+// Answers every question as the test says and remembers what was asked.
+class FakeMsgDlg : public IMsgDlg {
+public:
+    int answer = DlgApplied;
+    QList<DialogCall> calls;
+
+    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
+                   const QString &cancelCaption, const QString &applyCaption) override {
+        calls.append({icon, title, text, flags, cancelCaption, applyCaption});
+        return answer;
+    }
+};
+
+class PageRig {
+public:
+    struct Sensor {
+        uint8_t address;
+        uint32_t baud = 19200;
+    };
+
+    // Starts the bus with the sensors, shows the window and selects the first sensor; false (with a
+    // warning) when any step fails.
+    bool start(const QList<Sensor> &sensors, const AppOptions &options = {}) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid() || !QDir::setCurrent(m_dir->path()))
+            return fail("no working directory");
+        PortBusy = false;
+        sim::PtyBus::Options busOptions;
+        busOptions.replyDelayMs = 1;
+        bus = std::make_unique<sim::PtyBus>(busOptions);
+        for (const Sensor &s : sensors) {
+            sim::SensorConfig config;
+            config.address = s.address;
+            config.baud = s.baud;
+            bus->addSensor(sim::SensorModel(config));
+        }
+        if (!bus->start())
+            return fail("no bus");
+        dut = TDUT();
+        dlg = FakeMsgDlg();
+        window = CreateAppWindows(dut, options, QString::fromLatin1(kFormIniName));
+        window->SetMsgDlg(&dlg);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return fail("window not exposed");
+        const QString path = QString::fromStdString(bus->slavePath());
+        if (open232(path, sensors.first().baud) != 0)
+            return fail("port not opened");
+        dut.PortName = path;
+        dut.Speed = sensors.first().baud;
+        dut.Address = sensors.first().address;
+        dut.PcId = kPcId;
+        if (!dut.Identify())
+            return fail("sensor not identified");
+        dut.Connected = true;
+        return true;
+    }
+
+    void stop() {
+        window.reset();
+        if (PortOpen)
+            close232();
+        bus.reset();
+        PortBusy = false;
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    QString dirPath(const QString &name) const { return m_dir->filePath(name); }
+
+    template <typename T> T *child(const char *name) const {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    void click(const char *name) const { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+
+    QString statusText() const { return child<QLabel>("LbStatusBar")->text(); }
+    int statusKind() const {
+        const QImage icon = child<QLabel>("ImgStatusBar")->pixmap().toImage();
+        const QList<QPixmap> list = pictures::mainWindowList();
+        if (icon == list[pictures::StatusSuccess].toImage())
+            return StatSuccess;
+        if (icon == list[pictures::StatusError].toImage())
+            return StatError;
+        if (icon == list[pictures::StatusInformation].toImage())
+            return StatInfo;
+        return -1;
+    }
+    // The status line shows text with the picture of kind; warns with what it shows otherwise.
+    bool statusIs(int kind, const QString &text) const {
+        if (statusText() == text && statusKind() == kind)
+            return true;
+        qWarning() << "status" << statusKind() << statusText();
+        return false;
+    }
+
+    sim::SensorState sensor(uint8_t address) const {
+        sim::SensorState state;
+        bus->withSensor(address, [&](sim::SensorModel &s) { state = s.state(); });
+        return state;
+    }
+    template <typename Fn> void changeSensor(uint8_t address, Fn &&fn) {
+        bus->withSensor(address, [&](sim::SensorModel &s) { fn(s); });
+    }
+
+    static constexpr uint32_t kPcId = 0xA1B2C3D4;
+
+    std::unique_ptr<sim::PtyBus> bus;
+    TDUT dut;
+    std::unique_ptr<TFMain> window;
+    FakeMsgDlg dlg;
+
+private:
+    static bool fail(const char *what) {
+        qWarning("%s", what);
+        return false;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+} // namespace orsa::test
