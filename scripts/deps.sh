@@ -1,7 +1,7 @@
 # Sourced by the other scripts: installs the Debian 12 packages the project needs, when missing.
 
 ORSA_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev qt6-charts-dev
   libgsf-1-dev libfreexl-dev liborcus-dev libboost-dev
   libgettextpo-dev gettext
