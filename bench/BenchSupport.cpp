@@ -1,0 +1,161 @@
+#include "BenchSupport.h"
+
+#include "protocol/Crc16.h"
+#include "protocol/FirmwareFile.h"
+#include "serial/URS232.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace orsa::bench {
+
+namespace {
+
+constexpr int kBitsPerByte = 10;
+constexpr double kQuietMs = 20.0;
+constexpr double kPauseAfterReadMs = 15.0;
+constexpr double kFirstByteStepMs = 10.0;
+constexpr int kReplyTimeoutMs = 100;
+
+double writePauseMs(int requestBytes) {
+    return requestBytes / 10;
+}
+
+double seconds(const timeval &value) {
+    return static_cast<double>(value.tv_sec) + value.tv_usec / 1e6;
+}
+
+// A "Name:  1234 kB" line of /proc/self/status, in MiB; -1 when it is missing.
+double statusMiB(const char *name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+} // namespace
+
+double WireMs(int bytes, uint32_t baud) {
+    return 1000.0 * kBitsPerByte * bytes / baud;
+}
+
+double TransactionFloorMs(uint32_t baud, int requestBytes, int replyBytes, int replyDelayMs) {
+    const double untilReplyMs = WireMs(requestBytes, baud) + replyDelayMs + WireMs(replyBytes, baud);
+    return std::max(writePauseMs(requestBytes), untilReplyMs) + kQuietMs + kPauseAfterReadMs;
+}
+
+double NoReplyFloorMs(int requestBytes) {
+    const double firstByteWaitMs = (kReplyTimeoutMs / 10 + 2) * kFirstByteStepMs;
+    return std::max(writePauseMs(requestBytes), firstByteWaitMs) + kPauseAfterReadMs;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Report(const std::string &name, double measured, double floor) {
+    std::printf("%s %.2f %.2f %.3f\n", name.c_str(), measured, floor, floor > 0 ? measured / floor : 0.0);
+    std::fflush(stdout);
+}
+
+bool SimLink::start(const std::vector<Sensor> &sensors, uint32_t baud, int replyDelayMs) {
+    sim::PtyBus::Options options;
+    options.replyDelayMs = replyDelayMs;
+    m_bus = std::make_unique<sim::PtyBus>(options);
+    for (const Sensor &sensor : sensors) {
+        sim::SensorConfig config;
+        config.address = sensor.address;
+        config.baud = sensor.baud;
+        config.bootloader = sensor.bootloader;
+        m_bus->addSensor(sim::SensorModel(config));
+    }
+    std::string error;
+    if (!m_bus->start(&error)) {
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+        return false;
+    }
+    if (open232(path(), baud) != 0) {
+        std::fprintf(stderr, "cannot open %s\n", m_bus->slavePath().c_str());
+        return false;
+    }
+    return true;
+}
+
+void SimLink::stop() {
+    if (PortOpen)
+        close232();
+    m_bus.reset();
+}
+
+QString SimLink::path() const {
+    return QString::fromStdString(m_bus->slavePath());
+}
+
+StallMeter::StallMeter(int intervalMs) : m_timer(new QTimer(this)) {
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(intervalMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+}
+
+void StallMeter::start() {
+    m_longestNs = 0;
+    m_ticks = 0;
+    m_clock.start();
+    m_lastNs = 0;
+    m_timer->start();
+}
+
+void StallMeter::stop() {
+    tick(); // the time since the last tick counts too
+    m_timer->stop();
+}
+
+void StallMeter::tick() {
+    const qint64 now = m_clock.nsecsElapsed();
+    m_longestNs = std::max(m_longestNs, now - m_lastNs);
+    m_lastNs = now;
+    ++m_ticks;
+}
+
+QByteArray FirmwareFileBytes(int blocks) {
+    constexpr int kBlock = kFirmwareBlockSize;
+    QByteArray file(qsizetype{blocks} * kBlock, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 7 + i / 251);
+    const qsizetype trailer = file.size() - kBlock;
+    const uint16_t date = sim::PackFirmwareDate(2026, 12, 15);
+    const uint8_t head[] = {3, 2, 17, 0, static_cast<uint8_t>(date), static_cast<uint8_t>(date >> 8)};
+    std::copy(std::begin(head), std::end(head), file.begin() + trailer);
+    const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()),
+                                     static_cast<std::size_t>(trailer + 5));
+    file[trailer + 6] = static_cast<char>(crc);
+    file[trailer + 7] = static_cast<char>(crc >> 8);
+    return file;
+}
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double ResidentMiB() {
+    return statusMiB("VmRSS");
+}
+
+double PeakResidentMiB() {
+    return statusMiB("VmHWM");
+}
+
+} // namespace orsa::bench

@@ -1,0 +1,67 @@
+// Time of a whole firmware update of the largest image (637 data blocks) against the simulated
+// bootloader, compared with its floor: the start request, the 250 ms settle pause, every block
+// request (70 bytes) with its 5-byte reply, and the finish request, each at the floor of an
+// answered transaction (BenchSupport.h). Prints "firmware@BAUD MEASURED FLOOR RATIO" in seconds.
+
+#include "BenchSupport.h"
+
+#include "protocol/FirmwareFile.h"
+#include "protocol/FirmwareUpdate.h"
+#include "protocol/TDUT.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFileBlocks = orsa::kFirmwareMaxBlocks; // 637 data blocks and the trailer
+// Frame lengths on the line: prefix, address, command, payload, checksum.
+constexpr int kReplyBytes = 5;
+constexpr int kStartRequestBytes = 3 + 1;
+constexpr int kBlockRequestBytes = 3 + 2 + orsa::kFirmwareBlockSize + 1;
+constexpr int kFinishRequestBytes = 3 + 1 + 1;
+
+double floorSeconds(uint32_t baud, int dataBlocks) {
+    using orsa::bench::TransactionFloorMs;
+    const double ms = TransactionFloorMs(baud, kStartRequestBytes, kReplyBytes) + orsa::kBootSettleMs +
+                      dataBlocks * TransactionFloorMs(baud, kBlockRequestBytes, kReplyBytes) +
+                      TransactionFloorMs(baud, kFinishRequestBytes, kReplyBytes);
+    return ms / 1000.0;
+}
+
+bool measure(uint32_t baud, const orsa::FirmwareImage &image) {
+    orsa::bench::SimLink link;
+    if (!link.start({{1, baud, true}}, baud))
+        return false;
+    orsa::TDUT sensor;
+    sensor.Address = 1;
+    QElapsedTimer clock;
+    clock.start();
+    const orsa::FirmwareUpdateOutcome outcome = orsa::UpdateFirmware(sensor, image);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::size_t received = 0;
+    link.bus().withSensor(1, [&](orsa::sim::SensorModel &s) { received = s.state().boot.blocksReceived; });
+    if (outcome.result != orsa::FirmwareUpdateResult::Done || received != std::size_t(image.dataBlocks)) {
+        std::fprintf(stderr, "firmware update at %u baud failed (%zu blocks taken)\n", baud, received);
+        return false;
+    }
+    orsa::bench::Report("firmware@" + std::to_string(baud), seconds, floorSeconds(baud, image.dataBlocks));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const orsa::FirmwareLoad load = orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(kFileBlocks));
+    if (!load.ok()) {
+        std::fprintf(stderr, "the generated firmware file does not load\n");
+        return 1;
+    }
+    bool ok = true;
+    for (uint32_t baud : {19200u, 115200u})
+        ok = measure(baud, load.image) && ok;
+    return ok ? 0 : 1;
+}
