@@ -8,7 +8,8 @@ namespace orsa {
 
 namespace {
 
-void describe(QCommandLineParser &parser, QCommandLineOption &port, QCommandLineOption &service) {
+void describe(QCommandLineParser &parser, QCommandLineOption &port, QCommandLineOption &service,
+              QCommandLineOption &printCaptions) {
     parser.setApplicationDescription(
         QStringLiteral("Configurator of ORSA fuel-level sensors on a serial line."));
     port.setValueName(QStringLiteral("NAME"));
@@ -16,8 +17,12 @@ void describe(QCommandLineParser &parser, QCommandLineOption &port, QCommandLine
                                        "repeatable. The first is preselected in the search dialog."));
     service.setDescription(QStringLiteral("Service mode for production and support staff: offers the "
                                           "technological page, two-sensor logging and the port log."));
+    printCaptions.setDescription(QStringLiteral("Starts the main window off screen, prints its captions in "
+                                                "the language stored in Form.ini and the catalogue they "
+                                                "came from, and exits."));
     parser.addOption(port);
     parser.addOption(service);
+    parser.addOption(printCaptions);
 }
 
 } // namespace
@@ -26,7 +31,8 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
     QCommandLineParser parser;
     QCommandLineOption port(QStringList{QStringLiteral("port")});
     QCommandLineOption service(QStringList{QStringLiteral("service")});
-    describe(parser, port, service);
+    QCommandLineOption printCaptions(QStringList{QStringLiteral("print-captions")});
+    describe(parser, port, service, printCaptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -46,6 +52,7 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
     }
     result.options.ports = parser.values(port);
     result.options.service = parser.isSet(service);
+    result.options.printCaptions = parser.isSet(printCaptions);
     return result;
 }
 

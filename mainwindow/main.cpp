@@ -1,7 +1,9 @@
 // orsa-configurator: the desktop configurator of ORSA fuel-level sensors.
 
+#include "AppIcon.h"
 #include "AppOptions.h"
 #include "AppWindows.h"
+#include "CaptionReport.h"
 #include "ConfigOverrides.h"
 #include "FormSettings.h"
 #include "UMain.h"
@@ -28,6 +30,16 @@ orsa::CommandLine readCommandLine(int &argc, char **argv) {
     return orsa::ParseCommandLine(QCoreApplication::arguments());
 }
 
+// --print-captions: the window goes through its start-up as on screen, but on the off-screen
+// platform, so that the check runs without a display. The window is not closed, so "Form.ini" is left
+// as it was.
+int printCaptions(orsa::TFMain &window) {
+    window.show();
+    QCoreApplication::processEvents();
+    std::fputs(qPrintable(orsa::CaptionReport(window) + QLatin1Char('\n')), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -42,15 +54,21 @@ int main(int argc, char *argv[]) {
         break;
     }
 
+    if (command.options.printCaptions && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orsa-configurator"));
     QApplication::setApplicationDisplayName(QStringLiteral("VELMAR ORSA"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orsa-configurator"));
+    QApplication::setWindowIcon(orsa::AppIcon());
     for (const QString &port : command.options.ports)
         orsa::AddExtraPortName(port);
     const QString ini = QString::fromLatin1(orsa::kFormIniName);
     orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
 
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(orsa::DUT(), command.options, ini);
+    if (command.options.printCaptions)
+        return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);
     FMain->show();
     const int status = QApplication::exec();
