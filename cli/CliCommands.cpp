@@ -19,6 +19,7 @@ const char *const kOptionsHelp =
     "  --json            results as one JSON object on standard output\n"
     "  --verbose         the port log on standard error\n"
     "  --help            this text\n"
+    "  --version         the version of the program\n"
     "\n"
     "Every command but ports and search first identifies the sensor. Status messages go to standard\n"
     "error, results to standard output. Exit status: 0 success, 1 the sensor refused or did not\n"
@@ -71,7 +72,8 @@ const QList<CliCommand> &Commands() {
              "read: saves the sensor's tare table to FILE; write: writes the table of FILE to the\n"
              "sensor (1..128 rows, volumes and values rising); clear: deletes the sensor's table;\n"
              "use: switches the conversion by the table on or off.\n"
-             "FILE by extension: .csv, one row \"volume;value\" per line."),
+             "FILE by extension: read saves .csv, .txt or .xls; write takes .csv, .txt, .xls, .xlsx\n"
+             "or .ods. A text table has one row \"volume;value\" per line."),
          RunTare},
         {QStringLiteral("log"), QStringLiteral("log [--out FILE]"),
          QStringLiteral("Reads the sensor's change log and prints it; with --out, saves it to FILE instead\n"

@@ -55,13 +55,15 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &
                        valueOption("password"), valueOption("lang"),
                        QCommandLineOption(QStringLiteral("json")),
                        QCommandLineOption(QStringLiteral("verbose")),
-                       QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")})});
+                       QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
+                       QCommandLineOption(QStringLiteral("version"))});
     if (!parser.parse(QStringList{QStringLiteral("orsa-cli")} + arguments)) {
         parsed.error = parser.errorText();
         return parsed;
     }
     parsed.error = applyOptions(parser, options);
     parsed.help = parser.isSet(QStringLiteral("help"));
+    parsed.version = parser.isSet(QStringLiteral("version"));
     QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty())
         parsed.command = positional.takeFirst();

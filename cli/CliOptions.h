@@ -10,6 +10,7 @@ namespace orsa::cli {
 
 struct ParsedCommandLine {
     bool help = false;
+    bool version = false;
     QString error; // set: bad usage
     QString command;
     QStringList args;

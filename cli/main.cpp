@@ -6,6 +6,7 @@
 #include "CliOptions.h"
 #include "Session.h"
 #include "serial/PortLog.h"
+#include "ui/AppVersion.h"
 #include "ui/LanguageSwitch.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,10 @@ int main(int argc, char **argv) {
     const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments().mid(1), context.options);
     if (parsed.help) {
         PrintOut(HelpText());
+        return ExitOk;
+    }
+    if (parsed.version) {
+        PrintOut(QStringLiteral("orsa-cli %1").arg(QLatin1String(kAppVersionText)));
         return ExitOk;
     }
     if (!parsed.error.isEmpty())

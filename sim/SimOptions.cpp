@@ -93,6 +93,8 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string> &args,
         }
         if (option == "--help" || option == "-h")
             options.help = true;
+        else if (option == "--version")
+            options.version = true;
         else if (option == "--bootloader")
             collected.bootloader = true;
         else if (auto error = applyValue(option, value, collected, options))
@@ -128,6 +130,7 @@ const char *SimUsage() {
            "                         the other, default), first, collide\n"
            "  --fault SPEC           start with a line fault, e.g. \"split gap=40 count=2\" (see below)\n"
            "  --help                 this text\n"
+           "  --version              the version of the program\n"
            "\n"
            "Prints \"READY <path>\" once serving and serves until killed or told to quit.\n"
            "Control on standard input, one command per line, one answer line on standard output:\n"

@@ -19,6 +19,7 @@ struct SimOptions {
     BroadcastMode broadcast = BroadcastMode::All;
     std::optional<FaultSpec> fault;
     bool help = false;
+    bool version = false;
 };
 
 // Where the link goes unless --link names it: $XDG_RUNTIME_DIR/orsa-sim, else /tmp/orsa-sim.

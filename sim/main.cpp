@@ -3,6 +3,7 @@
 #include "PtyBus.h"
 #include "SimControl.h"
 #include "SimOptions.h"
+#include "ui/AppVersion.h"
 
 #include <cerrno>
 #include <csignal>
@@ -89,6 +90,10 @@ int main(int argc, char **argv) {
     }
     if (options.help) {
         std::fputs(SimUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("orsa-sim %s\n", orsa::kAppVersionText);
         return 0;
     }
     if (!installSignalHandlers()) {
