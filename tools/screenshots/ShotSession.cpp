@@ -1,0 +1,184 @@
+#include "ShotSession.h"
+
+#include "ShotSearch.h"
+#include "ShotSensor.h"
+#include "mainwindow/AppWindows.h"
+#include "mainwindow/FormSettings.h"
+#include "protocol/UDUTCmd.h"
+#include "serial/URS232.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace orsa::shots {
+
+namespace {
+
+// Where the simulated port is linked; the search dialog shows this name.
+constexpr char kPortLink[] = "/tmp/orsa-sim";
+// Longest wait for a transfer (a tare table, the change log) to finish.
+constexpr int kTransferMs = 20000;
+
+void writeFormIni(const QString &lang) {
+    QSettings ini(QString::fromLatin1(kFormIniName), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("MainForm"));
+    ini.setValue(QStringLiteral("Settings"), QStringLiteral("2"));
+    ini.setValue(QStringLiteral("Lang"), lang);
+    ini.setValue(QStringLiteral("Left"), 0);
+    ini.setValue(QStringLiteral("Top"), 0);
+    ini.setValue(QStringLiteral("Width"), 920);
+    ini.setValue(QStringLiteral("Height"), 590);
+}
+
+// Pictures keep few colours: an indexed PNG of a window is a third of a true-colour one.
+QImage compact(const QImage &image) {
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+// The search dialog's result row of the sensor at `address`: " n. PORT : ADDRESS : SPEED ".
+QWidget *resultRow(const QWidget &search, uint8_t address) {
+    const QString needle = QStringLiteral(" : %1 : ").arg(address);
+    for (QLabel *row : search.findChildren<QLabel *>())
+        if (row->objectName().startsWith(QLatin1String("PRes")) && row->isVisible() &&
+            row->text().contains(needle))
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+void WaitMs(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ShotSession::ShotSession(const QString &lang, const QDir &outDir) : m_lang(lang), m_outDir(outDir) {}
+
+ShotSession::~ShotSession() {
+    m_window.reset();
+    if (PortOpen)
+        close232();
+    m_bus.reset();
+}
+
+bool ShotSession::start() {
+    if (!m_workDir.isValid() || !QDir::setCurrent(m_workDir.path()))
+        return fail(QStringLiteral("no working directory"));
+    writeFormIni(m_lang);
+    sim::PtyBus::Options options;
+    options.linkPath = kPortLink;
+    m_bus = std::make_unique<sim::PtyBus>(options);
+    sim::SensorModel sensor(ShotSensorConfig());
+    PrepareShotSensor(sensor.state());
+    m_bus->addSensor(sensor);
+    for (const uint8_t address : kLoggedAddresses) {
+        sim::SensorModel logged(ShotSensorConfig(address));
+        PrepareLoggedSensor(logged.state());
+        m_bus->addSensor(logged);
+    }
+    std::string error;
+    if (!m_bus->start(&error))
+        return fail(QStringLiteral("the simulated sensor did not start: ") + QString::fromStdString(error));
+
+    AppOptions appOptions;
+    appOptions.ports = {QString::fromLatin1(kPortLink)};
+    appOptions.service = true;
+    AddExtraPortName(appOptions.ports.first());
+    m_window = CreateAppWindows(DUT(), appOptions, QString::fromLatin1(kFormIniName));
+    m_window->SetMsgDlg(&m_consent);
+    m_window->show();
+    WaitMs(500);
+    return true;
+}
+
+bool ShotSession::searchAndSelect(const QString &picture) {
+    QWidget *search = SearchDialog(*m_window);
+    if (!search)
+        return fail(QStringLiteral("no search dialog"));
+    // "Select sensor" shows the dialog modally; what the user does in it runs from the dialog's own
+    // event loop: search, picture of the result, a click on the first sensor found.
+    bool pictured = false;
+    bool done = false;
+    QTimer::singleShot(400, search, [&] {
+        // By address range (0 - 5 as the dialog offers), so that every sensor on the line is listed.
+        if (auto *range = search->findChild<QWidget *>(QStringLiteral("ChBoxSearchRange")))
+            QMetaObject::invokeMethod(range, "clicked");
+        auto *button = search->findChild<QWidget *>(QStringLiteral("MBtnSearch"));
+        if (button)
+            QMetaObject::invokeMethod(button, "clicked"); // returns when the search is over
+        WaitMs(300);
+        pictured = SearchFound(*search) > 0 && save(*search, picture);
+        if (QWidget *row = resultRow(*search, kShotAddress); pictured && row)
+            QMetaObject::invokeMethod(row, "clicked");
+        if (search->isVisible())
+            search->close();
+        done = true;
+    });
+    if (!click("MBtnDevSel"))
+        return false;
+    const QDeadlineTimer deadline(kTransferMs);
+    while (!done && !deadline.hasExpired())
+        WaitMs(100);
+    WaitMs(1000);
+    if (!pictured)
+        return fail(QStringLiteral("the search found no sensor"));
+    return DUT().Connected || fail(QStringLiteral("the sensor was not selected"));
+}
+
+bool ShotSession::page(const char *menuButton, const QString &picture, const char *pageButton) {
+    if (!click(menuButton))
+        return false;
+    WaitMs(2500); // the page's first reading and a few polling ticks
+    if (pageButton) {
+        if (!click(pageButton))
+            return false;
+        const QDeadlineTimer deadline(kTransferMs);
+        while (m_window->TransferBusy() && !deadline.hasExpired())
+            WaitMs(100);
+        WaitMs(1500);
+    }
+    return save(*m_window, picture);
+}
+
+bool ShotSession::dialog(QWidget *dialog, const QString &picture) {
+    if (!dialog)
+        return fail(QStringLiteral("no dialog for ") + picture);
+    dialog->show();
+    WaitMs(400);
+    const bool saved = save(*dialog, picture);
+    dialog->hide();
+    WaitMs(100);
+    return saved;
+}
+
+bool ShotSession::save(QWidget &widget, const QString &picture) {
+    const QString path = m_outDir.filePath(picture);
+    if (!compact(widget.grab().toImage()).save(path, "PNG", 9))
+        return fail(QStringLiteral("cannot write ") + path);
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool ShotSession::click(const char *name) {
+    QWidget *control = m_window->findChild<QWidget *>(QLatin1String(name));
+    if (!control)
+        return fail(QStringLiteral("no control ") + QLatin1String(name));
+    QMetaObject::invokeMethod(control, "clicked");
+    return true;
+}
+
+bool ShotSession::fail(const QString &what) {
+    std::fprintf(stderr, "orsa-screenshots: %s\n", qPrintable(what));
+    return false;
+}
+
+} // namespace orsa::shots
