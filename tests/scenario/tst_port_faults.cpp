@@ -1,0 +1,276 @@
+// The whole program when the line misbehaves: the port vanishes in the middle of a tare-table write,
+// a change-log load, a firmware update and a search; a sensor answers with corrupted, split or
+// stale replies. The program must report it, keep its event loop running, give up within the
+// serial link's waits, and leave the sensor's committed state alone.
+
+#include "ScenarioSupport.h"
+
+#include "dialogs/UDevSel.h"
+#include "dialogs/UFwUpd.h"
+#include "mainwindow/MenuTable.h"
+#include "mainwindow/pages/LogPage.h"
+#include "mainwindow/pages/TarirPage.h"
+#include "mainwindow/tare/TareTable.h"
+#include "ui/uresstr.h"
+
+#include <QProgressBar>
+
+using namespace orsa;
+using namespace orsa::scenario;
+using orsa::testing::PageFixture;
+
+Q_DECLARE_METATYPE(orsa::sim::FaultKind)
+Q_DECLARE_METATYPE(orsa::MsgId)
+
+namespace {
+
+constexpr uint8_t kAddress = 3;
+constexpr uint32_t kSpeed = 19200;
+
+sim::FaultSpec dropAfter(int answered) {
+    sim::FaultSpec fault;
+    fault.kind = sim::FaultKind::Drop;
+    fault.dropAfter = answered;
+    return fault;
+}
+
+QString hertz(uint32_t hz) {
+    return QString::number(hz) + msg(msg_mfsc_hz);
+}
+
+} // namespace
+
+class TestPortFaults : public QObject {
+    Q_OBJECT
+
+    PageFixture f;
+
+    QWidget *page(PageId id) const { return f.window->Page(id); }
+    QWidget *button(PageId id, const char *name) const { return childOf(page(id), name); }
+    void menu(PageId id) {
+        QTest::mouseClick(f.child<QWidget>(MenuButtonName(id).toLatin1().constData()), Qt::LeftButton);
+    }
+    TTarirPage *tarir() const { return static_cast<TTarirPage *>(page(PageTarir)); }
+    sim::SensorState sensor() { return f.sensorState(kAddress); }
+    // The status line's progress bar (the firmware dialog has one of the same name).
+    QProgressBar *statusProgress() const {
+        for (QProgressBar *bar :
+             f.window->findChildren<QProgressBar *>(QStringLiteral("BGRAFlashProgressBar1")))
+            if (bar->window() == f.window.get())
+                return bar;
+        qFatal("no progress bar on the status line");
+    }
+
+    void startOn(PageId id, const std::function<void(sim::SensorState &)> &prepare = {}) {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config, prepare));
+        f.connectSensor(kAddress, kSpeed);
+        QVERIFY(f.dut.Connected);
+        menu(id);
+        QCOMPARE(f.window->CurrentPage(), id);
+    }
+
+    static void verifyGaveUpInTime(const TimedClick &click) {
+        QVERIFY2(click.elapsedMs < kLostPortBoundMs,
+                 qPrintable(QStringLiteral("held the caller %1 ms").arg(click.elapsedMs)));
+        // A wait of its own must have served events meanwhile; a failure at once needs none.
+        if (click.elapsedMs >= kReplyWaitMs)
+            QVERIFY2(click.beats > 0, "the event loop stood still during the exchange");
+    }
+
+    // After a lost port: every polling tick says so, the window keeps serving events, and a page
+    // change fails fast instead of waiting on a port that is gone.
+    void verifyPortErrorShown() {
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_mfsc_porterr), kTicksWaitMs);
+        QCOMPARE(f.statusKind(), int(StatError));
+        QVERIFY(!PortOpen);
+        HeartBeat heart;
+        QTRY_VERIFY(heart.beats > 10);
+        const TimedClick general = timedClick(f.child<QWidget>("MBtnGeneral"));
+        QVERIFY2(general.elapsedMs < kLostPortBoundMs, qPrintable(QString::number(general.elapsedMs)));
+        QCOMPARE(f.window->CurrentPage(), PageGeneral);
+    }
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    // Two blocks reach the sensor, then the port goes: the commit never goes out, so the sensor keeps
+    // its table.
+    void tareWriteLosesThePort() {
+        startOn(PageTarir, [](sim::SensorState &s) {
+            s.table[0] = {0, 30};
+            s.table[1] = {10, 60};
+            s.table[2] = {20, 90};
+            s.tableRows = 3;
+        });
+        const sim::SensorState before = sensor();
+        QList<TareRow> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.append({QString::number(5 * i), QString::number(40 + 7 * i)});
+        tarir()->SetTable(TareTable::fromRows(rows));
+        f.bus->setFault(dropAfter(2));
+        const TimedClick write = timedClick(button(PageTarir, "MBtnTarTblWrite"));
+        QVERIFY(f.bus->isDropped());
+        verifyGaveUpInTime(write);
+        QCOMPARE(f.statusKind(), int(StatError));
+        QCOMPARE(f.statusText(), msg(msg_dutcmd_data_err)); // the block write found no reply
+        QVERIFY(!f.window->TransferBusy());
+        QVERIFY(statusProgress()->isHidden());
+        const sim::SensorState after = sensor();
+        QCOMPARE(int(after.tableRows), int(before.tableRows));
+        QVERIFY(after.table == before.table);
+        QCOMPARE(after.changeCount, before.changeCount);
+        verifyPortErrorShown();
+    }
+
+    // The summary and four records arrive, then the port goes: the records read stay, the load ends.
+    void changeLogLoadLosesThePort() {
+        startOn(PageLog, [](sim::SensorState &s) { s.changeCount = 40; });
+        f.bus->setFault(dropAfter(5));
+        const TimedClick load = timedClick(button(PageLog, "MBtnLogLoad"));
+        QVERIFY(f.bus->isDropped());
+        verifyGaveUpInTime(load);
+        QCOMPARE(f.statusText(), msg(msg_mfsc_log_rdfin));
+        QVERIFY(!f.window->TransferBusy());
+        QVERIFY(statusProgress()->isHidden());
+        const QStringList lines = static_cast<TLogPage *>(page(PageLog))->MemoLines();
+        QCOMPARE(lines.size(), 9 + 4);
+        QVERIFY(lines[5].endsWith(QStringLiteral("40")));
+        verifyPortErrorShown();
+    }
+
+    // The bootloader takes nine blocks, then the port goes: the dialog names the block that failed,
+    // and can be closed or tried again.
+    void firmwareUpdateLosesThePort() {
+        startOn(PageService);
+        const QString path = f.dir->filePath(QStringLiteral("fw.bin"));
+        QVERIFY(writeFile(path, makeFirmwareFile(80, {3, 4, 5, uint16_t((25 << 9) | (6 << 5) | 1)})));
+        TFFWUpd *update = f.window->Dialogs().FFWUpd;
+        update->setFileChooser([path](QWidget *, const QString &) { return path; });
+        MessageAnswer failure(f.window->Dialogs().FMyMsgDlg);
+        TimedClick send;
+        bool canRetry = false;
+        WhenModal run(update, [&] {
+            clickIn(update, "MBtnOpenFile");
+            f.bus->setFault(dropAfter(10)); // the start request and nine blocks
+            send = timedClick(childOf(update, "MBtnFwUpd"));
+            canRetry = !update->updating() && childOf(update, "MBtnFwUpd")->isEnabled() &&
+                       childOf(update, "MBtnCancel")->isEnabled();
+            clickIn(update, "MBtnCancel");
+        });
+        QTest::mouseClick(button(PageService, "MBtnFwUpd"), Qt::LeftButton);
+        QVERIFY(run.ran());
+        QVERIFY(!run.leftOpen());
+        QVERIFY(f.bus->isDropped());
+        verifyGaveUpInTime(send);
+        QVERIFY(failure.answered());
+        QCOMPARE(failure.shown.icon, int(MsgIconError));
+        QCOMPARE(failure.shown.title, msg(msg_ffwupd_fwupdate));
+        QCOMPARE(failure.shown.text, msg(msg_ffwupd_block_err) + QStringLiteral("10"));
+        QVERIFY(canRetry);
+        const sim::SensorState s = sensor();
+        QCOMPARE(int(s.boot.blocksReceived), 9);
+        QVERIFY(!s.boot.imageComplete);
+        verifyPortErrorShown();
+    }
+
+    void faultyRepliesShowTheErrorAndRecover_data() {
+        QTest::addColumn<sim::FaultKind>("kind");
+        QTest::newRow("bad checksum") << sim::FaultKind::BadChecksum;
+        QTest::newRow("split reply") << sim::FaultKind::Split;
+        QTest::newRow("stale bytes") << sim::FaultKind::Stale;
+    }
+    void faultyRepliesShowTheErrorAndRecover() {
+        QFETCH(sim::FaultKind, kind);
+        startOn(PageGeneral, [](sim::SensorState &s) { s.rawFreq = 90000; });
+        QCOMPARE(f.child<QLabel>("LbGnrlRawFreq")->text(), hertz(90000));
+        sim::FaultSpec fault;
+        fault.kind = kind;
+        f.bus->setFault(fault);
+        f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 85000; });
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_dutcmd_data_err), kTicksWaitMs);
+        QCOMPARE(f.statusKind(), int(StatError));
+        // The values freeze while the replies are bad.
+        QCOMPARE(f.child<QLabel>("LbGnrlRawFreq")->text(), hertz(90000));
+        HeartBeat heart;
+        QTRY_VERIFY(heart.beats > 10);
+        f.bus->clearFault();
+        QTRY_COMPARE_WITH_TIMEOUT(f.child<QLabel>("LbGnrlRawFreq")->text(), hertz(85000), kTicksWaitMs);
+        // The error is held for three ticks, then the page's own text comes back.
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), PageStatusText(PageGeneral), 2 * kTicksWaitMs);
+        QCOMPARE(f.statusKind(), int(StatInfo));
+        QVERIFY(PortOpen);
+    }
+
+    // A corrupted reply in a multi-frame transfer ends it with the error; the next try succeeds.
+    void tareReadMeetsACorruptedReply() {
+        const QList<TareRow> rows{{"0", "30"}, {"10", "700"}, {"20", "1500"}, {"30", "2600"}, {"40", "4095"}};
+        startOn(PageTarir, [&rows](sim::SensorState &s) {
+            for (int i = 0; i < rows.size(); ++i)
+                s.table[std::size_t(i)] = {rows[i].volume.toUShort(), rows[i].value.toUShort()};
+            s.tableRows = uint8_t(rows.size());
+        });
+        sim::FaultSpec fault;
+        fault.kind = sim::FaultKind::BadChecksum;
+        fault.remaining = 1;
+        f.bus->setFault(fault);
+        QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
+        QCOMPARE(f.statusText(), msg(msg_dutcmd_data_err));
+        QCOMPARE(f.statusKind(), int(StatError));
+        QVERIFY(!f.window->TransferBusy());
+        QCOMPARE(tarir()->Table(), TareTable());
+        QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
+        QCOMPARE(f.statusText(), msg(msg_mfsc_tar_table_loadok));
+        QCOMPARE(tarir()->Table(), TareTable::fromRows(rows));
+    }
+
+    void searchOnAVanishingPort_data() {
+        QTest::addColumn<bool>("goneBefore");
+        QTest::addColumn<MsgId>("report");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("gone before the search") << true << msg_devsel_port_fail << int(StatError);
+        QTest::newRow("lost during the search") << false << msg_devsel_search_finish << int(StatSuccess);
+    }
+    void searchOnAVanishingPort() {
+        QFETCH(bool, goneBefore);
+        QFETCH(MsgId, report);
+        QFETCH(int, kind);
+        QVERIFY(f.start());
+        const QString port = QString::fromStdString(f.bus->slavePath());
+        if (goneBefore)
+            f.bus->drop();
+        else
+            f.bus->setFault(dropAfter(0));
+        TFDevSel *search = f.window->Dialogs().FDevSel;
+        search->setPortLister([port] { return QStringList{port}; });
+        TimedClick scan;
+        bool rowShown = true;
+        QString notice;
+        WhenModal run(search, [&] {
+            scan = timedClick(childOf(search, "MBtnSearch"));
+            rowShown = childOf(search, "PRes0")->isVisible();
+            if (childOf(search, "PRes1")->isVisible())
+                notice = childOf<QLabel>(search, "PRes1")->text();
+            pressClosePicture(search);
+        });
+        QTest::mouseClick(button(PageGeneral, "MBtnDevSel"), Qt::LeftButton);
+        QVERIFY(run.ran());
+        QVERIFY(!run.leftOpen());
+        QVERIFY(f.bus->isDropped());
+        verifyGaveUpInTime(scan);
+        QVERIFY(!rowShown);
+        // A search that ran to its end tells in the rows that nothing answered.
+        QCOMPARE(notice, goneBefore ? QString() : msg(msg_devsel_not_found));
+        QCOMPARE(f.statusText(), msg(report));
+        QCOMPARE(f.statusKind(), kind);
+        QVERIFY(statusProgress()->isHidden());
+        QVERIFY(!f.dut.Connected);
+        HeartBeat heart;
+        QTRY_VERIFY(heart.beats > 10);
+    }
+};
+
+QTEST_MAIN(TestPortFaults)
+#include "tst_port_faults.moc"
