@@ -93,8 +93,10 @@ void TTarirPage::connectControls() {
         {ui->MBtnClearTarTblPC, &TTarirPage::MBtnClearTarTblPCClick},
         {ui->MBtnTarirTblPrint, &TTarirPage::MBtnTarirTblPrintClick},
     };
+    // Structured bindings are copied into the lambdas by name: clang before 16 cannot capture them.
     for (const auto &[button, handler] : buttons)
-        connect(button, &TMyBCP::clicked, this, [this, button, handler] { (this->*handler)(button); });
+        connect(button, &TMyBCP::clicked, this,
+                [this, button = button, handler = handler] { (this->*handler)(button); });
 }
 
 void TTarirPage::registerActions() {
@@ -109,7 +111,8 @@ void TTarirPage::registerActions() {
         {ActUseTarTbl, &TTarirPage::ChBoxUseTarTblCh},
     };
     for (const auto &[action, handler] : actions)
-        host().RegisterAction(action, [this, handler](QObject *sender) { (this->*handler)(sender); });
+        host().RegisterAction(action,
+                              [this, handler = handler](QObject *sender) { (this->*handler)(sender); });
 }
 
 void TTarirPage::StartUp() {

@@ -1,5 +1,7 @@
 #include "XlsReader.h"
 
+#include "BiffFraming.h"
+#include "Ole2Stream.h"
 #include "TareImport.h"
 
 #include <QFile>
@@ -57,9 +59,25 @@ QString openError(int code) {
     }
 }
 
+// A workbook stream larger than this (no tare table is) is not checked.
+constexpr qint64 kMaxCheckedWorkbook = 32 << 20;
+
+// FreeXL trusts the record lengths of the workbook stream (see BiffFraming.h). A document whose
+// stream cannot be read here goes to FreeXL as it is, which refuses it with its own reason.
+bool damagedRecords(const QString &path) {
+    for (const char *name : {"Workbook", "Book"}) {
+        if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook))
+            return !biffFramingValid(*stream);
+    }
+    return false;
+}
+
 } // namespace
 
 TareFileResult readXlsTable(const QString &path) {
+    if (damagedRecords(path))
+        return TareFileResult::failure(
+            QStringLiteral("a damaged workbook: a record is longer than the format allows"));
     XlsHandle xls;
     const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());
     if (opened != FREEXL_OK)

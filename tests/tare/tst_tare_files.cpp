@@ -140,6 +140,21 @@ int lineAt(const GnmSheet &sheet, int col, int row, const QString &side) {
 
 constexpr int kThin = 1, kMedium = 2, kDouble = 6;
 
+QByteArray testData(const QString &name) {
+    QFile file(QStringLiteral(ORSA_TARE_TEST_DATA "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The workbook with the length field of its first XF record (type 0x00E0, 20 bytes) replaced.
+QByteArray withFirstXfLength(QByteArray workbook, uint16_t length) {
+    const qsizetype at = workbook.indexOf(QByteArray("\xE0\x00\x14\x00", 4), 512);
+    if (at < 0)
+        return {};
+    workbook[at + 2] = static_cast<char>(length & 0xFF);
+    workbook[at + 3] = static_cast<char>(length >> 8);
+    return workbook;
+}
+
 } // namespace
 
 class TareFilesTest : public QObject {
@@ -420,6 +435,10 @@ private slots:
         QTest::newRow("text named xls") << "text.xls" << QByteArray("volume;value\n1;2\n");
         QTest::newRow("empty xls") << "empty.xls" << QByteArray();
         QTest::newRow("truncated xls") << "truncated.xls" << exported.left(700);
+        // FreeXL overran a stack buffer on this workbook (found by fuzz_tare_xls): its records lose
+        // step in the XF records and one then claims 62720 bytes, more than BIFF8 allows.
+        QTest::newRow("FreeXL overrun") << "overrun.xls" << testData(QStringLiteral("freexl-overrun.xls"));
+        QTest::newRow("record one byte too long") << "long-record.xls" << withFirstXfLength(exported, 8225);
         QTest::newRow("random bytes xlsx") << "random.xlsx" << QByteArray(3000, '\x5a');
         QTest::newRow("text named ods") << "text.ods" << QByteArray("hello");
         QTest::newRow("binary csv") << "binary.csv" << QByteArray("1;2\n\0\0\0", 7);
