@@ -29,6 +29,12 @@ public:
     virtual void PollTick() {}
     // The page's part of the window's start-up, run once when the window is first shown.
     virtual void StartUp() {}
+    // Sets the captions the page takes from the message catalogue (not the form's own texts). Run by
+    // every language switch, also one that found no catalogue, and after the form is re-translated.
+    virtual void Relabel() {}
+    // The page's part of a language switch once every caption is set: texts the page built from
+    // catalogue entries are rebuilt (or dropped) in the new language.
+    virtual void LanguageSwitched() {}
 
 protected:
     TPageHost &host() const { return m_host; }

@@ -201,10 +201,6 @@ void TFMain::ImgLogoClick() {
         m_openUrl(m_makerWebAddress); // a refusal of the system is ignored
 }
 
-void TFMain::LbChangeLangClick() {
-    emit languageSwitchRequested();
-}
-
 void TFMain::LbChangeLangMouseEnter() {
     ui->LbChangeLang->setStyleSheet(QStringLiteral("color: rgb(255,0,0);"));
 }

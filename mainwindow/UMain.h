@@ -55,6 +55,9 @@ public:
     // The "Lang" value written to "Form.ini" on close; the language switch records its choice here.
     void SetStoredLang(const QString &lang) { m_form.lang = lang; }
     QString StoredLang() const { return m_form.lang; }
+    // The folder the language switch takes its catalogues from; empty (the default) searches the
+    // usual places beside the program and in the data folder.
+    void SetLangFolder(const QString &folder) { m_langFolder = folder; }
     int NextAct() const { return m_seq.NextAct(); }
     uint8_t StatusHoldCount() const { return m_hold.count(); }
 
@@ -95,11 +98,12 @@ public:
     const AppDialogs &Dialogs() const override { return m_dialogs; }
 
 public slots:
-    // The language switch of the title bar; the switch itself is connected to languageSwitchRequested.
+    // The language switch of the title bar: Russian <-> English for every window, remembered in "Lang".
     void LbChangeLangClick();
 
 signals:
-    void languageSwitchRequested();
+    // A language switch has been carried out (whether or not a catalogue was found).
+    void languageSwitched();
     // The main window has closed and stored its settings: the program ends.
     void closed();
 
@@ -141,6 +145,7 @@ private:
     void BtnLogsClick();
     void LbChangeLangMouseEnter();
     void LbChangeLangMouseLeave();
+    void relabelMenu();
 
     std::unique_ptr<Ui::TFMain> ui;
     TDUT &m_dut;
@@ -153,6 +158,7 @@ private:
     ISettingsSource *m_settingsSource = nullptr;
     IDataLog *m_dataLog = nullptr;
     QUrl m_makerWebAddress;
+    QString m_langFolder;
     UrlOpener m_openUrl;
 
     std::array<TPage *, PageCount> m_pages{};

@@ -13,7 +13,6 @@
 #include "ui/Look.h"
 #include "ui/uresstr.h"
 
-#include <QTimer>
 
 namespace orsa {
 
@@ -76,7 +75,7 @@ void TCalibroPage::setUpControls() {
     for (TPanel *panel : {ui->BCPCalibEmpty1, ui->BCPCalibEmpty2, ui->BCPCalibEmpty3, ui->BCPCalibFull1,
                           ui->BCPCalibFull2, ui->BCPCalibFull3, ui->BCPCalibLevel})
         panel->setColor(rgb(kCalibBadRgb));
-    applyCatalogueTexts();
+    Relabel();
     host().WatchTitleDrag(ui->LbCalTitle);
 }
 
@@ -109,7 +108,7 @@ void TCalibroPage::connectHandlers() {
                           [this](QObject *) { LbCalibFullValueClick(ui->LbCalibEmptyValue); });
 }
 
-void TCalibroPage::applyCatalogueTexts() {
+void TCalibroPage::Relabel() {
     ui->LbCalibText->setText(msg(msg_calib_text));
     ui->MBtnCalibEmpty->setCaption(msg(msg_calib_btn));
     ui->MBtnCalibFull->setCaption(msg(msg_calib_btn));
@@ -119,10 +118,7 @@ void TCalibroPage::applyCatalogueTexts() {
 void TCalibroPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        applyCatalogueTexts();
-        // The columns are rebuilt in the new language by reading them again, once the switch is done.
-        if (host().CurrentPage() == PageCalibro)
-            QTimer::singleShot(0, this, [this] { MenuClick(host().MainWidget()); });
+        Relabel();
     }
     TPage::changeEvent(event);
 }

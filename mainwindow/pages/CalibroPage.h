@@ -30,6 +30,7 @@ public:
     void MenuClick(QObject *sender) override;
     // The stability panel, from a fresh raw-frequency reading.
     void PollTick() override;
+    void Relabel() override;
 
     void MBtnCalibEmptyClick();
     void MBtnCalibFullClick();
@@ -44,7 +45,6 @@ private:
     void setUpControls();
     void setUpValueLabel(TClickLabel *label, int tag);
     void connectHandlers();
-    void applyCatalogueTexts();
     bool beginSensorAction(int action);
 
     void refreshColumns();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace orsa {
 
@@ -63,6 +64,13 @@ void TConfigPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
     TPage::changeEvent(event);
+}
+
+// The serial-number label is the catalogue's prefix followed by the digits last read, if any.
+void TConfigPage::Relabel() {
+    static const QRegularExpression digits(QStringLiteral("\\d+$"));
+    const QRegularExpressionMatch shown = digits.match(ui->LbCurrSN->text());
+    ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + (shown.hasMatch() ? shown.captured() : QString()));
 }
 
 // MBtnConfigClick: polling stays paused while the page is shown.

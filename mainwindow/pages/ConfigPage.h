@@ -33,6 +33,7 @@ public:
     ~TConfigPage() override;
 
     void MenuClick(QObject *sender) override;
+    void Relabel() override;
 
     // IDataLog
     bool LoggingOn() const override;

@@ -89,7 +89,7 @@ void TGeneralPage::setUpControls() {
     ui->ComboComPortSpeed->setCurrentIndex(SpeedIndex(115200));
     fillOutModeList();
     ui->ComboOutMode->setCurrentIndex(0);
-    applyCatalogueTexts();
+    Relabel();
 }
 
 void TGeneralPage::connectHandlers() {
@@ -105,7 +105,11 @@ void TGeneralPage::connectHandlers() {
 }
 
 // Captions the program sets from its message catalogue, so that they follow the interface language.
-void TGeneralPage::applyCatalogueTexts() {
+void TGeneralPage::Relabel() {
+    // The list is refilled in the current language; the selected output mode stays selected.
+    const int outMode = ui->ComboOutMode->currentIndex();
+    fillOutModeList();
+    ui->ComboOutMode->setCurrentIndex(outMode);
     ui->MBtnDevSel->setCaption(msg(msg_mf_sensor_select));
     ui->ChBPwdHide->setCaption(msg(msg_mf_pwd_hide));
     ui->MBtnPwdCheck->setCaption(msg(msg_mf_pwd_check));
@@ -128,18 +132,11 @@ void TGeneralPage::StartUp() {
 
 void TGeneralPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
-        // The value labels keep what they show; the next reading re-labels them.
-        QLabel *values[] = {ui->LbLevelN, ui->LbFreqF, ui->LbTempT, ui->LbDUTAddrCur, ui->LbGnrlRawFreq};
-        QStringList kept;
-        for (QLabel *label : values)
-            kept.append(label->text());
         const int outMode = ui->ComboOutMode->currentIndex();
         ui->retranslateUi(this);
-        for (int i = 0; i < kept.size(); ++i)
-            values[i]->setText(kept[i]);
-        applyCatalogueTexts();
-        fillOutModeList();
         ui->ComboOutMode->setCurrentIndex(outMode);
+        showReadingsAgain();
+        Relabel();
     }
     TPage::changeEvent(event);
 }
@@ -258,7 +255,19 @@ void TGeneralPage::PollTick() {
         updateGauge();
 }
 
+// The form texts put the value labels back to their start-up texts; what was read is shown again
+// in the new language.
+void TGeneralPage::showReadingsAgain() {
+    if (m_liveShown)
+        showLiveTexts();
+    if (m_gaugeShown)
+        ui->LbGnrlRawFreq->setText(HertzText(dut().RawFreq));
+    if (m_addressPrefix)
+        showCurrentAddress(*m_addressPrefix);
+}
+
 void TGeneralPage::showLiveTexts() {
+    m_liveShown = true;
     const TDUT &sensor = dut();
     const LiveDataTexts texts = FormatLiveData(sensor.Temperature, sensor.LevelN, sensor.FreqF);
     ui->LbLevelN->setText(texts.level);
@@ -267,6 +276,7 @@ void TGeneralPage::showLiveTexts() {
 }
 
 void TGeneralPage::updateGauge() {
+    m_gaugeShown = true;
     const TDUT &sensor = dut();
     const int percent = LevelPercent(sensor.LevelN);
     const GaugeColours colours = GaugeColoursFor(sensor.LevelStable);
@@ -294,7 +304,7 @@ void TGeneralPage::MBtnDevSelClick() {
         return;
     host().DutA().PortName = sensor.PortName;
     host().DutB().PortName = sensor.PortName;
-    showCurrentAddress(msg(msg_mfsc_current_addr));
+    showCurrentAddress(msg_mfsc_current_addr);
     ui->BCTBDUTAddr->setValue(sensor.Address);
     if (const int index = SpeedIndex(sensor.Speed); index >= 0)
         ui->ComboComPortSpeed->setCurrentIndex(index);
@@ -307,8 +317,9 @@ void TGeneralPage::MBtnDevSelClick() {
     }
 }
 
-void TGeneralPage::showCurrentAddress(const QString &prefix) {
-    ui->LbDUTAddrCur->setText(prefix + QString::number(dut().Address));
+void TGeneralPage::showCurrentAddress(MsgId prefix) {
+    m_addressPrefix = prefix;
+    ui->LbDUTAddrCur->setText(msg(prefix) + QString::number(dut().Address));
 }
 
 void TGeneralPage::MBtnPwdCheckClick() {
@@ -339,7 +350,7 @@ void TGeneralPage::MBtnNewAddrClick() {
     }
     if (dut().WriteAddress(address)) {
         host().StatMsg(StatSuccess, msg(msg_mfsc_sens_newaddr_ok));
-        showCurrentAddress(msg(msg_mfsc_sens_curaddr));
+        showCurrentAddress(msg_mfsc_sens_curaddr);
     }
     host().SetPollEnabled(true);
 }

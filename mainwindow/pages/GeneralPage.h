@@ -7,9 +7,11 @@
 #include "GeneralView.h"
 #include "mainwindow/HostHooks.h"
 #include "mainwindow/Page.h"
+#include "ui/uresstr.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TGeneralPage;
@@ -31,6 +33,7 @@ public:
     void MenuClick(QObject *sender) override;
     void PollTick() override;
     void StartUp() override;
+    void Relabel() override;
 
     // ISettingsSource.
     QString SettingsPassword() const override;
@@ -52,7 +55,6 @@ protected:
 private:
     void setUpControls();
     void connectHandlers();
-    void applyCatalogueTexts();
     void fillOutModeList();
     // Deferrable-handler prologue and the "no sensor" check; false ends the handler.
     bool beginSensorAction(int action);
@@ -61,7 +63,8 @@ private:
     void readIdentity();
     void showLiveTexts();
     void updateGauge();
-    void showCurrentAddress(const QString &prefix);
+    void showCurrentAddress(MsgId prefix);
+    void showReadingsAgain();
     bool writeSettingsStep(SettingsStep step, const SettingsEdit &wanted);
     SettingsEdit editedSettings() const;
     void chooseSensorWithDialog();
@@ -71,6 +74,10 @@ private:
 
     std::unique_ptr<Ui::TGeneralPage> ui;
     SensorChooser m_chooseSensor;
+    // What the value labels show beyond their start-up texts, for showing it in another language.
+    bool m_liveShown = false;
+    bool m_gaugeShown = false;
+    std::optional<MsgId> m_addressPrefix;
 };
 
 } // namespace orsa

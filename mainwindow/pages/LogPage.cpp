@@ -52,7 +52,7 @@ TLogPage::TLogPage(TPageHost &host, QWidget *parent)
     host.WatchTitleDrag(ui->LbLogTitle);
     connect(ui->MBtnLogLoad, &TMyBCP::clicked, this, &TLogPage::MBtnLogLoadClick);
     connect(ui->MBtnLogSave, &TMyBCP::clicked, this, &TLogPage::MBtnLogSaveClick);
-    relabel();
+    Relabel();
     showHeader();
 }
 
@@ -61,18 +61,22 @@ TLogPage::~TLogPage() = default;
 void TLogPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        relabel();
-        showHeader();
+        Relabel();
     }
     TPage::changeEvent(event);
 }
 
-void TLogPage::relabel() {
+void TLogPage::Relabel() {
     ui->MBtnLogLoad->setCaption(msg(msg_log_load));
     ui->MBtnLogSave->setCaption(msg(msg_log_export));
 }
 
 void TLogPage::StartUp() {
+    showHeader();
+}
+
+// A change log read in the other language is dropped: it has to be loaded anew.
+void TLogPage::LanguageSwitched() {
     showHeader();
 }
 

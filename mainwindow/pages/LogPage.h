@@ -28,6 +28,8 @@ public:
 
     void MenuClick(QObject *sender) override;
     void StartUp() override;
+    void Relabel() override;
+    void LanguageSwitched() override;
 
     // Replaces the system's save dialog `SDLogSave`.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
@@ -41,7 +43,6 @@ private:
     void MBtnLogLoadClick();
     void MBtnLogSaveClick();
 
-    void relabel();
     void showHeader();
     void setSummaryLines(const QStringList &header);
     void addLine(const QString &line);

@@ -37,7 +37,7 @@ TServicePage::TServicePage(TPageHost &host, QWidget *parent)
     connect(ui->MBtnDefault, &TMyBCP::clicked, this, &TServicePage::MBtnDefaultClick);
     connect(ui->MBtnRestartDUT, &TMyBCP::clicked, this, &TServicePage::MBtnRestartDUTClick);
     connect(ui->MBtnDAC_Save, &TMyBCP::clicked, this, &TServicePage::MBtnDAC_SaveClick);
-    relabel();
+    Relabel();
 }
 
 TServicePage::~TServicePage() = default;
@@ -52,12 +52,12 @@ void TServicePage::setUpDacFields() {
 void TServicePage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        relabel();
+        Relabel();
     }
     TPage::changeEvent(event);
 }
 
-void TServicePage::relabel() {
+void TServicePage::Relabel() {
     ui->MBtnPwdChange->setCaption(msg(msg_serv_pwd_change));
     ui->MBtnResetPwd->setCaption(msg(msg_serv_pwd_reset));
     ui->MBtnFwUpd->setCaption(msg(msg_serv_fw_update));

@@ -21,6 +21,8 @@ public:
     explicit TServicePage(TPageHost &host, QWidget *parent = nullptr);
     ~TServicePage() override;
 
+    void Relabel() override;
+
     // IServiceHost
     void statMsg(int kind, const QString &text) override;
     QString settingsPassword() const override;
@@ -38,7 +40,6 @@ private:
     void MBtnRestartDUTClick();
     void MBtnDAC_SaveClick();
 
-    void relabel();
     void setUpDacFields();
     // Shows a password dialog when a sensor is selected.
     void showWhenConnected(QWidget *dialog);

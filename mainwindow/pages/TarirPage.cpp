@@ -123,12 +123,12 @@ void TTarirPage::StartUp() {
 void TTarirPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        retranslateCaptions();
+        Relabel();
     }
     TPage::changeEvent(event);
 }
 
-void TTarirPage::retranslateCaptions() {
+void TTarirPage::Relabel() {
     m_titles->clearTitles();
     m_model->retranslate();
     ui->ChBoxTarirLevelN->setCaption(msg(msg_tar_level));

@@ -41,6 +41,7 @@ public:
     void MenuClick(QObject *sender) override;
     void PollTick() override;
     void StartUp() override;
+    void Relabel() override;
 
     // The live level display for one raw frequency.
     void RenewTarirData(uint32_t rawFreq);
@@ -78,7 +79,6 @@ private:
     void setUpLevel();
     void connectControls();
     void registerActions();
-    void retranslateCaptions();
 
     // The grid's current data row (1..), the first when none is current.
     int currentGridRow() const;

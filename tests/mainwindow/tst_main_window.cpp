@@ -7,6 +7,7 @@
 #include "protocol/SensorDefaults.h"
 #include "serial/PortLog.h"
 #include "serial/URS232.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
 #include "ui/Pictures.h"
 
@@ -189,10 +190,11 @@ private slots:
     void englishInFormIniRunsTheLanguageSwitch() {
         SaveFormSettings(QRect(10, 10, 900, 600), QStringLiteral("EN"));
         auto w = CreateAppWindows(m_dut, {}, QString::fromLatin1(kFormIniName));
-        QSignalSpy switched(w.get(), &TFMain::languageSwitchRequested);
+        QSignalSpy switched(w.get(), &TFMain::languageSwitched);
         w->show();
         QCOMPARE(switched.count(), 1);
         QCOMPARE(w->geometry(), QRect(10, 10, 900, 600));
+        switchLanguage(QStringLiteral("ru")); // the other cases expect the Russian texts
     }
 
     void menuSelectColours() {
