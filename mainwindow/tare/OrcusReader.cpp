@@ -1,6 +1,7 @@
 #include "OrcusReader.h"
 
 #include "TareImport.h"
+#include "ZipBounds.h"
 
 #include <QFile>
 
@@ -14,6 +15,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace orsa {
 
@@ -65,9 +67,27 @@ std::unique_ptr<orcus::iface::import_filter> makeFilter(OrcusFormat format,
     return std::make_unique<orcus::orcus_ods>(factory);
 }
 
+// Larger packages, or parts that unpack to more, are no tare table.
+constexpr qint64 kMaxPackageBytes = 32 << 20;
+constexpr qint64 kMaxPartBytes = 64 << 20;
+
+// liborcus trusts the package's size records (see ZipBounds.h).
+std::optional<QString> damagedPackage(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() > kMaxPackageBytes)
+        return QStringLiteral("the file is too large for a tare table");
+    if (!zipBoundsValid(file.readAll(), kMaxPartBytes))
+        return QStringLiteral("a damaged package: its size records do not fit the file");
+    return std::nullopt;
+}
+
 } // namespace
 
 TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
+    if (const std::optional<QString> why = damagedPackage(path))
+        return TareFileResult::failure(*why);
     try {
         orcus::spreadsheet::document document(kSheetSize);
         orcus::spreadsheet::import_factory factory(document);

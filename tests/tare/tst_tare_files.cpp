@@ -438,6 +438,10 @@ private slots:
         // FreeXL overran a stack buffer on this workbook (found by fuzz_tare_xls): its records lose
         // step in the XF records and one then claims 62720 bytes, more than BIFF8 allows.
         QTest::newRow("FreeXL overrun") << "overrun.xls" << testData(QStringLiteral("freexl-overrun.xls"));
+        // liborcus asked for 1.9 GB on this 5 KB package (found by fuzz_tare_xlsx): a central
+        // directory record claims that much compressed data for [Content_Types].xml.
+        QTest::newRow("package claiming a huge part")
+            << "huge.xlsx" << testData(QStringLiteral("orcus-huge-part.xlsx"));
         QTest::newRow("record one byte too long") << "long-record.xls" << withFirstXfLength(exported, 8225);
         QTest::newRow("random bytes xlsx") << "random.xlsx" << QByteArray(3000, '\x5a');
         QTest::newRow("text named ods") << "text.ods" << QByteArray("hello");
