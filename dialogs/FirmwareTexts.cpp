@@ -2,7 +2,14 @@
 
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
+
+QString FwFinishNotAcknowledgedText() {
+    return QCoreApplication::translate("FirmwareTexts",
+                                       "Ошибка. Загрузчик не подтвердил завершение обновления");
+}
 
 QString FirmwareLoadedText(const FirmwareImage &image) {
     return msg(msg_ffwupd_file_ver) + image.versionText();
@@ -32,7 +39,7 @@ QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome) {
     case FirmwareUpdateResult::FinishFailed:
         break;
     }
-    return kFwFinishNotAcknowledged;
+    return FwFinishNotAcknowledgedText();
 }
 
 } // namespace orsa

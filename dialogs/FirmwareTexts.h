@@ -9,10 +9,9 @@
 
 namespace orsa {
 
-// The catalogue has no text for a finish request the bootloader did not acknowledge; this one is
-// fixed and does not follow the interface language.
-inline const QString kFwFinishNotAcknowledged =
-    QStringLiteral("Ошибка. Загрузчик не подтвердил завершение обновления");
+// A finish request the bootloader did not acknowledge, in the current interface language (the
+// catalogue has no entry for it; the translation catalogues carry it as a code text).
+QString FwFinishNotAcknowledgedText();
 
 // "Загружен файл v. 1.2.345 - 20190305".
 QString FirmwareLoadedText(const FirmwareImage &image);

@@ -395,7 +395,7 @@ private slots:
         load(firmwareFile(65));
         m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x42, 1); });
         clickUpdate();
-        verifyErrorDialog(kFwFinishNotAcknowledged);
+        verifyErrorDialog(FwFinishNotAcknowledgedText());
         QCOMPARE(int(m_sensor->state().boot.blocksReceived), 64);
         verifyFailedTransferState();
     }

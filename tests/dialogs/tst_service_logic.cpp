@@ -122,7 +122,7 @@ private slots:
             << FirmwareUpdateResult::NoBootloader << -1 << "Ошибка. Не удалось получить ответ загрузчика";
         QTest::newRow("first block") << FirmwareUpdateResult::BlockFailed << 0 << "Ошибка отправки блока 1";
         QTest::newRow("block 300") << FirmwareUpdateResult::BlockFailed << 299 << "Ошибка отправки блока 300";
-        QTest::newRow("finish") << FirmwareUpdateResult::FinishFailed << -1 << kFwFinishNotAcknowledged;
+        QTest::newRow("finish") << FirmwareUpdateResult::FinishFailed << -1 << FwFinishNotAcknowledgedText();
     }
     void failureText() {
         QFETCH(FirmwareUpdateResult, result);
