@@ -10,8 +10,10 @@
 #include "mainwindow/pages/CalibroView.h"
 #include "protocol/Commands.h"
 #include "ui/ClickLabel.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
 #include "ui/Panel.h"
+#include "ui/uresstr.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -84,7 +86,10 @@ class TestCalibroPage : public QObject {
     }
 
 private slots:
-    void cleanup() { f.stop(); }
+    void cleanup() {
+        f.stop();
+        switchLanguage(QStringLiteral("ru")); // whatever a failed case left behind
+    }
 
     void pointView_data() {
         QTest::addColumn<int>("state");
@@ -127,6 +132,24 @@ private slots:
         f.window->TimerExchTimer();
         QCOMPARE(text("LbCalibStab"), QStringLiteral("Уровень не стабилен: 95000 Гц"));
         QCOMPARE(panel("BCPCalibLevel"), kRed);
+    }
+
+    // A language switch on this page reads the columns again: the form's own texts would otherwise
+    // put "not calibrated" over a calibrated sensor.
+    void languageSwitchReadsTheColumnsAgain() {
+        startOnPage([](sim::SensorState &s) {
+            s.rawFreq = 91234;
+            s.stable = true;
+        });
+        QTest::mouseClick(f.child<QLabel>("LbChangeLang"), Qt::LeftButton);
+        QCOMPARE(f.child<QLabel>("LbChangeLang")->text(), QStringLiteral("RU"));
+        QCOMPARE(text("LbCalibEmptyState"), QStringLiteral("Calibrated"));
+        QCOMPARE(text("LbCalibFullValue"), QStringLiteral("80000 Hz"));
+        QCOMPARE(text("LbCalibStab"), QStringLiteral("Level stable: 91234 Hz"));
+        QCOMPARE(f.statusText(), msg(msg_stat_mncalib));
+        QTest::mouseClick(f.child<QLabel>("LbChangeLang"), Qt::LeftButton);
+        expectColumn("Empty", true, QStringLiteral("100000 Гц"));
+        QCOMPARE(text("LbCalibStab"), QStringLiteral("Уровень стабилен: 91234 Гц"));
     }
 
     void calibrateCalibratedPointAsks_data() {
