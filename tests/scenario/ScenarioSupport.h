@@ -6,6 +6,7 @@
 
 #include "tests/mainwindow/PageFixture.h"
 
+#include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "protocol/Crc16.h"
 #include "protocol/FirmwareFile.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -26,6 +28,9 @@ namespace orsa::scenario {
 constexpr int kPortWaitMs = 500 * 2;
 constexpr int kReplyWaitMs = 120;
 constexpr int kLostPortBoundMs = 8 * kPortWaitMs;
+// A sensor answers a millisecond after a request has crossed the line; the rest of the 120 ms is
+// left to a busy machine's scheduling.
+constexpr int kSensorReplyMs = 1;
 // Polling ticks come once a second; a report of the tick needs a few of them under load.
 constexpr int kTicksWaitMs = 6000;
 
@@ -145,6 +150,15 @@ inline QByteArray makeFirmwareFile(int blocks, const FirmwareVersion &version) {
     file[t + 6] = char(crc & 0xFF);
     file[t + 7] = char(crc >> 8);
     return file;
+}
+
+// The end of the port log window's text: what went over the line just before a failure.
+inline void printPortLogTail(const TFMain &window, int lines = 40) {
+    if (!window.Dialogs().FLogs)
+        return;
+    const QStringList all = window.Dialogs().FLogs->memo()->toPlainText().split(QLatin1Char('\n'));
+    for (const QString &line : all.mid(std::max<qsizetype>(0, all.size() - lines)))
+        qInfo().noquote() << "port log:" << line;
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes) {

@@ -115,6 +115,7 @@ private slots:
             s.temperature = kTemperature;
             s.rawFreq = 90000;
         }));
+        f.bus->setReplyDelay(kSensorReplyMs);
         f.dut.ReadPcId(); // as the program does for its sensor object at start
     }
     void init() {
@@ -122,8 +123,10 @@ private slots:
             QSKIP("an earlier step failed");
     }
     void cleanup() {
-        if (QTest::currentTestFailed())
+        if (QTest::currentTestFailed()) {
             m_broken = true;
+            printPortLogTail(*f.window);
+        }
     }
     void cleanupTestCase() { f.stop(); }
 

@@ -66,6 +66,7 @@ class TestPortFaults : public QObject {
         config.address = kAddress;
         config.baud = kSpeed;
         QVERIFY(f.start(config, prepare));
+        f.bus->setReplyDelay(kSensorReplyMs);
         f.connectSensor(kAddress, kSpeed);
         QVERIFY(f.dut.Connected);
         menu(id);
@@ -94,7 +95,11 @@ class TestPortFaults : public QObject {
     }
 
 private slots:
-    void cleanup() { f.stop(); }
+    void cleanup() {
+        if (QTest::currentTestFailed() && f.window)
+            printPortLogTail(*f.window);
+        f.stop();
+    }
 
     // Two blocks reach the sensor, then the port goes: the commit never goes out, so the sensor keeps
     // its table.
@@ -238,6 +243,7 @@ private slots:
         QFETCH(MsgId, report);
         QFETCH(int, kind);
         QVERIFY(f.start());
+        f.bus->setReplyDelay(kSensorReplyMs);
         const QString port = QString::fromStdString(f.bus->slavePath());
         if (goneBefore)
             f.bus->drop();
