@@ -1,8 +1,8 @@
 #pragma once
 
-// The record framing of a BIFF8 workbook stream, checked before the stream reaches FreeXL: FreeXL
-// 1.0.6 trusts a record's length and overruns its buffers on a record longer than the format allows
-// (a damaged or hostile file), so such a workbook is refused before FreeXL sees it.
+// The record framing of a BIFF8 workbook stream, checked before the file reaches FreeXL: FreeXL
+// 1.0.6 trusts a record's length, so a workbook with a record longer than the format allows (a
+// damaged or hostile file) is refused before FreeXL sees it.
 
 #include <QByteArrayView>
 

@@ -1,5 +1,7 @@
 #include "FormatSniff.h"
 
+#include "ZipBounds.h"
+
 #include <QFile>
 
 #include <orcus/format_detection.hpp>
@@ -15,7 +17,14 @@ constexpr char kZipSignature[] = "PK\x03\x04";
 // Larger packages are no tare table; they are left to the reader the extension names.
 constexpr qint64 kMaxPackageSize = 32 << 20;
 
+// Parts that unpack to more are no tare table.
+constexpr qint64 kMaxPartSize = 64 << 20;
+
 TareFileFormat packageFormat(const QByteArray &content) {
+    // liborcus' detection unpacks parts by the package's size records (see ZipBounds.h); a package
+    // whose records do not fit is left to the reader the extension names, which refuses it.
+    if (!zipBoundsValid(content, kMaxPartSize))
+        return TareFileFormat::Unknown;
     try {
         const auto *bytes = reinterpret_cast<const unsigned char *>(content.constData());
         switch (orcus::detect(bytes, static_cast<size_t>(content.size()))) {

@@ -8,6 +8,8 @@
 
 #include <freexl.h>
 
+#include <optional>
+
 namespace orsa {
 
 namespace {
@@ -59,25 +61,28 @@ QString openError(int code) {
     }
 }
 
-// A workbook stream larger than this (no tare table is) is not checked.
+// A workbook stream larger than this (no tare table is) is not read.
 constexpr qint64 kMaxCheckedWorkbook = 32 << 20;
 
-// FreeXL trusts the record lengths of the workbook stream (see BiffFraming.h). A document whose
-// stream cannot be read here goes to FreeXL as it is, which refuses it with its own reason.
-bool damagedRecords(const QString &path) {
+// FreeXL reads damaged compound documents that libgsf refuses and trusts the record lengths of the
+// workbook stream (see BiffFraming.h); it has overrun its buffers on such files. So the file must
+// first be a document libgsf reads, with a workbook stream of sound records.
+std::optional<QString> damagedWorkbook(const QString &path) {
     for (const char *name : {"Workbook", "Book"}) {
-        if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook))
-            return !biffFramingValid(*stream);
+        if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook)) {
+            if (biffFramingValid(*stream))
+                return std::nullopt;
+            return QStringLiteral("a damaged workbook: a record is longer than the format allows");
+        }
     }
-    return false;
+    return QStringLiteral("not an Excel 97-2003 workbook, or a damaged one");
 }
 
 } // namespace
 
 TareFileResult readXlsTable(const QString &path) {
-    if (damagedRecords(path))
-        return TareFileResult::failure(
-            QStringLiteral("a damaged workbook: a record is longer than the format allows"));
+    if (const std::optional<QString> why = damagedWorkbook(path))
+        return TareFileResult::failure(*why);
     XlsHandle xls;
     const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());
     if (opened != FREEXL_OK)
