@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace orsa::bench {
 
@@ -20,6 +22,7 @@ constexpr double kQuietMs = 20.0;
 constexpr double kPauseAfterReadMs = 15.0;
 constexpr double kFirstByteStepMs = 10.0;
 constexpr int kReplyTimeoutMs = 100;
+constexpr qint64 kLongGapNs = 12'500'000;
 
 double writePauseMs(int requestBytes) {
     return requestBytes / 10;
@@ -106,13 +109,33 @@ StallMeter::StallMeter(int intervalMs) : m_timer(new QTimer(this)) {
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(intervalMs);
     connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    // Opened on the GUI thread, so it keeps telling about this thread.
+    m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+}
+
+StallMeter::~StallMeter() {
+    if (m_schedstat >= 0)
+        ::close(m_schedstat);
+}
+
+// Second field of schedstat: nanoseconds spent runnable but waiting for a core.
+qint64 StallMeter::runQueueWaitNs() const {
+    char text[128] = {};
+    if (m_schedstat < 0 || ::pread(m_schedstat, text, sizeof text - 1, 0) <= 0)
+        return 0;
+    unsigned long long onCpu = 0;
+    unsigned long long waiting = 0;
+    return std::sscanf(text, "%llu %llu", &onCpu, &waiting) == 2 ? static_cast<qint64>(waiting) : 0;
 }
 
 void StallMeter::start() {
     m_longestNs = 0;
+    m_longestOwnNs = 0;
     m_ticks = 0;
+    m_longGaps.clear();
     m_clock.start();
     m_lastNs = 0;
+    m_lastWaitNs = runQueueWaitNs();
     m_timer->start();
 }
 
@@ -123,8 +146,15 @@ void StallMeter::stop() {
 
 void StallMeter::tick() {
     const qint64 now = m_clock.nsecsElapsed();
-    m_longestNs = std::max(m_longestNs, now - m_lastNs);
+    const qint64 wait = runQueueWaitNs();
+    const qint64 gap = now - m_lastNs;
+    const qint64 waited = std::clamp<qint64>(wait - m_lastWaitNs, 0, gap);
+    m_longestNs = std::max(m_longestNs, gap);
+    m_longestOwnNs = std::max(m_longestOwnNs, gap - waited);
+    if (gap > kLongGapNs)
+        m_longGaps.push_back({now / 1e6, gap / 1e6, waited / 1e6});
     m_lastNs = now;
+    m_lastWaitNs = wait;
     ++m_ticks;
 }
 

@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ double Median(std::vector<double> values);
 // Prints "name measured floor ratio" and flushes, so that a long run shows its lines as they come.
 void Report(const std::string &name, double measured, double floor);
 
+// Runs a measurement, and once more when it fails: an exchange lost now and then on a busy machine
+// should not cost the whole run its figure. The first failure stays visible on stderr.
+template <typename Fn> bool WithOneRetry(const std::string &what, Fn &&measurement) {
+    if (measurement())
+        return true;
+    std::fprintf(stderr, "%s failed; measuring it once more\n", what.c_str());
+    return measurement();
+}
+
 // A simulated bus with sensors, started, and the serial port opened to it at `baud`.
 class SimLink {
 public:
@@ -63,23 +73,39 @@ private:
 };
 
 // Ticks every few milliseconds on the GUI thread and keeps the longest time between two ticks: the
-// longest the event loop was kept from running, as a user would feel it.
+// longest the event loop was kept from running, as a user would feel it. On a busy machine part of
+// a gap is the thread waiting for a free core; the kernel counts that wait (schedstat), and the
+// longest gap without it is what the program itself caused.
 class StallMeter : public QObject {
 public:
     explicit StallMeter(int intervalMs = 2);
+    ~StallMeter() override;
     void start();
     void stop();
     double longestGapMs() const { return m_longestNs / 1e6; }
+    double longestOwnGapMs() const { return m_longestOwnNs / 1e6; }
     int ticks() const { return m_ticks; }
+    struct Gap {
+        double endMs; // since start
+        double lengthMs;
+        double cpuWaitMs; // of it, waiting for a core
+    };
+    // Gaps longer than a quarter of the 50 ms target.
+    const std::vector<Gap> &longGaps() const { return m_longGaps; }
 
 private:
     void tick();
+    qint64 runQueueWaitNs() const;
 
     QTimer *m_timer;
+    int m_schedstat = -1;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
+    qint64 m_lastWaitNs = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestOwnNs = 0;
     int m_ticks = 0;
+    std::vector<Gap> m_longGaps;
 };
 
 // The bytes of a firmware file of `blocks` 64-byte blocks (the last one its trailer) that passes

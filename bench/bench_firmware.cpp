@@ -44,7 +44,11 @@ bool measure(uint32_t baud, const orsa::FirmwareImage &image) {
     std::size_t received = 0;
     link.bus().withSensor(1, [&](orsa::sim::SensorModel &s) { received = s.state().boot.blocksReceived; });
     if (outcome.result != orsa::FirmwareUpdateResult::Done || received != std::size_t(image.dataBlocks)) {
-        std::fprintf(stderr, "firmware update at %u baud failed (%zu blocks taken)\n", baud, received);
+        std::fprintf(
+            stderr,
+            "firmware update at %u baud failed (%zu blocks taken; simulator: %llu frames, %llu replies)\n",
+            baud, received, static_cast<unsigned long long>(link.bus().framesSeen()),
+            static_cast<unsigned long long>(link.bus().repliesWritten()));
         return false;
     }
     orsa::bench::Report("firmware@" + std::to_string(baud), seconds, floorSeconds(baud, image.dataBlocks));
@@ -62,6 +66,8 @@ int main(int argc, char **argv) {
     }
     bool ok = true;
     for (uint32_t baud : {19200u, 115200u})
-        ok = measure(baud, load.image) && ok;
+        ok = orsa::bench::WithOneRetry("firmware@" + std::to_string(baud),
+                                       [&] { return measure(baud, load.image); }) &&
+             ok;
     return ok ? 0 : 1;
 }

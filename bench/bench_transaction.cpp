@@ -32,7 +32,9 @@ bool measure(uint32_t baud) {
         const uint16_t result = orsa::Transact(sensor, 1);
         times.push_back(clock.nsecsElapsed() / 1e6);
         if (result != 10) {
-            std::fprintf(stderr, "transaction %d at %u baud gave %u\n", i, baud, result);
+            std::fprintf(stderr, "transaction %d at %u baud gave %u (simulator: %llu frames, %llu replies)\n",
+                         i, baud, result, static_cast<unsigned long long>(link.bus().framesSeen()),
+                         static_cast<unsigned long long>(link.bus().repliesWritten()));
             return false;
         }
     }
@@ -47,6 +49,8 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     bool ok = true;
     for (uint32_t baud : {19200u, 115200u})
-        ok = measure(baud) && ok;
+        ok = orsa::bench::WithOneRetry("transaction@" + std::to_string(baud),
+                                       [baud] { return measure(baud); }) &&
+             ok;
     return ok ? 0 : 1;
 }

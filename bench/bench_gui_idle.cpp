@@ -1,0 +1,145 @@
+// What the real main window, headless, costs while it sits on the General page polling a simulated
+// sensor (two exchanges a second): CPU time of the whole process over 10 s as a share of one core,
+// and its resident memory once every page has been shown. The simulator runs as its own process
+// (orsa-sim), so that only the configurator is counted. Prints
+// "idle-cpu@general-poll PERCENT TARGET RATIO", "rss@all-pages MIB TARGET RATIO" and
+// "peak-rss@all-pages MIB TARGET RATIO".
+
+#include "BenchSupport.h"
+
+#include "dialogs/MsgDlg.h"
+#include "mainwindow/AppWindows.h"
+#include "mainwindow/FormSettings.h"
+#include "mainwindow/MenuTable.h"
+#include "mainwindow/UMain.h"
+#include "protocol/TDUT.h"
+#include "serial/PortLog.h"
+#include "serial/URS232.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr uint8_t kAddress = 1;
+constexpr uint32_t kBaud = 19200;
+constexpr int kWarmUpMs = 2000;
+constexpr int kPollingMs = 10000;
+constexpr int kPageShowMs = 300;
+constexpr double kCpuTargetPercent = 2.0;
+constexpr double kMemoryTargetMiB = 120.0;
+
+class Answering : public orsa::IMsgDlg {
+public:
+    int ShowMsgDlg(int, const QString &, const QString &, int, const QString &, const QString &) override {
+        return orsa::DlgApplied;
+    }
+};
+
+// Lets the event loop run, as the program's own loop does, for ms milliseconds.
+void runEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// orsa-sim beside this program's build folder, with its pseudo-terminal linked at `link`.
+bool startSimulator(QProcess &sim, const QString &link) {
+    const QString program = QApplication::applicationDirPath() + QStringLiteral("/../sim/orsa-sim");
+    sim.start(program, {QStringLiteral("--sensor"), QStringLiteral("%1:%2").arg(kAddress).arg(kBaud),
+                        QStringLiteral("--link"), link});
+    if (!sim.waitForStarted(10000))
+        return false;
+    while (!sim.canReadLine())
+        if (!sim.waitForReadyRead(10000))
+            return false;
+    return sim.readLine().startsWith("READY ");
+}
+
+void stopSimulator(QProcess &sim) {
+    sim.write("quit\n");
+    if (!sim.waitForFinished(3000)) {
+        sim.kill();
+        sim.waitForFinished(3000);
+    }
+}
+
+bool measure(orsa::TFMain &window) {
+    int replies = 0;
+    QObject::connect(&orsa::PortLog::instance(), &orsa::PortLog::rxIndicated, [&replies] { ++replies; });
+    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("MBtnGeneral")), Qt::LeftButton);
+    runEventLoop(kWarmUpMs);
+    const int repliesBefore = replies;
+    const double cpuBefore = orsa::bench::ProcessCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    runEventLoop(kPollingMs);
+    const double cpu = orsa::bench::ProcessCpuSeconds() - cpuBefore;
+    const double wall = clock.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "general page: %d replies in %.1f s\n", replies - repliesBefore, wall);
+    if (replies - repliesBefore < kPollingMs / 1000) {
+        std::fprintf(stderr, "the General page did not poll\n");
+        return false;
+    }
+    orsa::bench::Report("idle-cpu@general-poll", 100.0 * cpu / wall, kCpuTargetPercent);
+
+    for (int page = 0; page < orsa::PageCount; ++page) {
+        window.RunPageHandler(static_cast<orsa::PageId>(page));
+        runEventLoop(kPageShowMs);
+    }
+    window.RunPageHandler(orsa::PageGeneral);
+    runEventLoop(kPageShowMs);
+    orsa::bench::Report("rss@all-pages", orsa::bench::ResidentMiB(), kMemoryTargetMiB);
+    orsa::bench::Report("peak-rss@all-pages", orsa::bench::PeakResidentMiB(), kMemoryTargetMiB);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid() || !QDir::setCurrent(dir.path()))
+        return 1;
+    QProcess sim;
+    const QString link = dir.filePath(QStringLiteral("bus"));
+    if (!startSimulator(sim, link)) {
+        std::fprintf(stderr, "orsa-sim did not start\n");
+        return 1;
+    }
+
+    orsa::TDUT dut;
+    Answering answers;
+    std::unique_ptr<orsa::TFMain> window =
+        orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));
+    window->SetMsgDlg(&answers);
+    window->show();
+    bool ok = QTest::qWaitForWindowExposed(window.get());
+    // The sensor as the search dialog leaves it selected.
+    dut.PortName = link;
+    dut.Speed = kBaud;
+    dut.Address = kAddress;
+    ok = ok && orsa::open232(link, kBaud) == 0 && dut.Identify();
+    if (!ok)
+        std::fprintf(stderr, "the simulated sensor does not answer\n");
+    dut.Connected = ok;
+    ok = ok && measure(*window);
+
+    window.reset();
+    if (orsa::PortOpen)
+        orsa::close232();
+    stopSimulator(sim);
+    QDir::setCurrent(QDir::tempPath());
+    return ok ? 0 : 1;
+}
