@@ -101,9 +101,20 @@ private slots:
         f.stop();
     }
 
-    // Two blocks reach the sensor, then the port goes: the commit never goes out, so the sensor keeps
-    // its table.
+    // A table of ten rows goes out as three blocks, the settings password and the commit; the port
+    // goes at one of these requests. The commit never takes effect, so the sensor keeps its table.
+    void tareWriteLosesThePort_data() {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<MsgId>("report");
+        QTest::newRow("at the first block") << 0 << msg_dutcmd_data_err;
+        QTest::newRow("at the last block") << 2 << msg_dutcmd_data_err;
+        // The settings-password guard takes a missing answer for a refused password.
+        QTest::newRow("at the password") << 3 << msg_dutcmd_pwd_err;
+        QTest::newRow("at the commit") << 4 << msg_dutcmd_data_err;
+    }
     void tareWriteLosesThePort() {
+        QFETCH(int, answered);
+        QFETCH(MsgId, report);
         startOn(PageTarir, [](sim::SensorState &s) {
             s.table[0] = {0, 30};
             s.table[1] = {10, 60};
@@ -115,12 +126,12 @@ private slots:
         for (int i = 0; i < 10; ++i)
             rows.append({QString::number(5 * i), QString::number(40 + 7 * i)});
         tarir()->SetTable(TareTable::fromRows(rows));
-        f.bus->setFault(dropAfter(2));
+        f.bus->setFault(dropAfter(answered));
         const TimedClick write = timedClick(button(PageTarir, "MBtnTarTblWrite"));
         QVERIFY(f.bus->isDropped());
         verifyGaveUpInTime(write);
+        QCOMPARE(f.statusText(), msg(report));
         QCOMPARE(f.statusKind(), int(StatError));
-        QCOMPARE(f.statusText(), msg(msg_dutcmd_data_err)); // the block write found no reply
         QVERIFY(!f.window->TransferBusy());
         QVERIFY(statusProgress()->isHidden());
         const sim::SensorState after = sensor();
@@ -130,25 +141,46 @@ private slots:
         verifyPortErrorShown();
     }
 
-    // The summary and four records arrive, then the port goes: the records read stay, the load ends.
+    // The port goes at the summary, or after the summary and four records: what was read stays,
+    // and the load ends as a load does.
+    void changeLogLoadLosesThePort_data() {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<int>("records");
+        QTest::newRow("at the summary") << 0 << 0;
+        QTest::newRow("at the fifth record") << 5 << 4;
+    }
     void changeLogLoadLosesThePort() {
+        QFETCH(int, answered);
+        QFETCH(int, records);
         startOn(PageLog, [](sim::SensorState &s) { s.changeCount = 40; });
-        f.bus->setFault(dropAfter(5));
+        auto *log = static_cast<TLogPage *>(page(PageLog));
+        const QStringList shown = log->MemoLines();
+        f.bus->setFault(dropAfter(answered));
         const TimedClick load = timedClick(button(PageLog, "MBtnLogLoad"));
         QVERIFY(f.bus->isDropped());
         verifyGaveUpInTime(load);
         QCOMPARE(f.statusText(), msg(msg_mfsc_log_rdfin));
         QVERIFY(!f.window->TransferBusy());
         QVERIFY(statusProgress()->isHidden());
-        const QStringList lines = static_cast<TLogPage *>(page(PageLog))->MemoLines();
-        QCOMPARE(lines.size(), 9 + 4);
+        const QStringList lines = log->MemoLines();
+        if (answered == 0)
+            QCOMPARE(lines, shown);
+        QCOMPARE(lines.size(), 9 + records);
         QVERIFY(lines[5].endsWith(QStringLiteral("40")));
         verifyPortErrorShown();
     }
 
-    // The bootloader takes nine blocks, then the port goes: the dialog names the block that failed,
-    // and can be closed or tried again.
+    // The port goes at the bootloader's start request, or after it took nine blocks: the dialog
+    // says which step failed, and can be closed or tried again.
+    void firmwareUpdateLosesThePort_data() {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("at the start") << 0 << msg(msg_ffwupd_bldr_fail);
+        QTest::newRow("at the tenth block") << 10 << msg(msg_ffwupd_block_err) + QStringLiteral("10");
+    }
     void firmwareUpdateLosesThePort() {
+        QFETCH(int, answered);
+        QFETCH(QString, report);
         startOn(PageService);
         const QString path = f.dir->filePath(QStringLiteral("fw.bin"));
         QVERIFY(writeFile(path, makeFirmwareFile(80, {3, 4, 5, uint16_t((25 << 9) | (6 << 5) | 1)})));
@@ -159,7 +191,7 @@ private slots:
         bool canRetry = false;
         WhenModal run(update, [&] {
             clickIn(update, "MBtnOpenFile");
-            f.bus->setFault(dropAfter(10)); // the start request and nine blocks
+            f.bus->setFault(dropAfter(answered));
             send = timedClick(childOf(update, "MBtnFwUpd"));
             canRetry = !update->updating() && childOf(update, "MBtnFwUpd")->isEnabled() &&
                        childOf(update, "MBtnCancel")->isEnabled();
@@ -173,10 +205,10 @@ private slots:
         QVERIFY(failure.answered());
         QCOMPARE(failure.shown.icon, int(MsgIconError));
         QCOMPARE(failure.shown.title, msg(msg_ffwupd_fwupdate));
-        QCOMPARE(failure.shown.text, msg(msg_ffwupd_block_err) + QStringLiteral("10"));
+        QCOMPARE(failure.shown.text, report);
         QVERIFY(canRetry);
         const sim::SensorState s = sensor();
-        QCOMPARE(int(s.boot.blocksReceived), 9);
+        QCOMPARE(int(s.boot.blocksReceived), std::max(0, answered - 1));
         QVERIFY(!s.boot.imageComplete);
         verifyPortErrorShown();
     }
