@@ -1,7 +1,8 @@
 // The whole program when the line misbehaves: the port vanishes in the middle of a tare-table write,
 // a change-log load, a firmware update and a search; a sensor answers with corrupted, split or
 // stale replies. The program must report it, keep its event loop running, give up within the
-// serial link's waits, and leave the sensor's committed state alone.
+// serial link's waits, leave the sensor's committed state alone, and work again once the line is
+// sound (after a lost port: once the sensor is selected again).
 
 #include "ScenarioSupport.h"
 
@@ -211,6 +212,33 @@ private slots:
         QCOMPARE(int(s.boot.blocksReceived), std::max(0, answered - 1));
         QVERIFY(!s.boot.imageComplete);
         verifyPortErrorShown();
+    }
+
+    // The adapter is pulled out while the General page polls and plugged in again: the program
+    // reports the lost port until the engineer selects the sensor again through the search.
+    void portComesBackAndIsSelectedAgain() {
+        startOn(PageGeneral, [](sim::SensorState &s) { s.rawFreq = 90000; });
+        f.bus->drop();
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_mfsc_porterr), kTicksWaitMs);
+        QCOMPARE(f.statusKind(), int(StatError));
+        QVERIFY(!PortOpen);
+        QVERIFY(f.bus->restore());
+        f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 85000; });
+        const QString port = QString::fromStdString(f.bus->slavePath());
+        TFDevSel *search = f.window->Dialogs().FDevSel;
+        search->setPortLister([port] { return QStringList{port}; });
+        WhenModal pick(search, [&] {
+            clickIn(search, "MBtnSearch");
+            clickIn(search, "PRes0");
+        });
+        QTest::mouseClick(button(PageGeneral, "MBtnDevSel"), Qt::LeftButton);
+        QVERIFY(pick.ran());
+        QVERIFY(!pick.leftOpen());
+        QVERIFY(f.dut.Connected);
+        QCOMPARE(f.dut.PortName, port);
+        QVERIFY(PortOpen);
+        QTRY_COMPARE_WITH_TIMEOUT(f.child<QLabel>("LbGnrlRawFreq")->text(), hertz(85000), kTicksWaitMs);
+        QVERIFY(f.statusText() != msg(msg_mfsc_porterr));
     }
 
     void faultyRepliesShowTheErrorAndRecover_data() {
