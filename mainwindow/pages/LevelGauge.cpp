@@ -8,6 +8,8 @@
 #include <QChart>
 #include <QValueAxis>
 
+#include <memory>
+
 namespace orsa {
 
 namespace {
@@ -39,6 +41,8 @@ TLevelGauge::TLevelGauge(QWidget *parent) : QChartView(parent), m_series(new QBa
     chart->addAxis(axisY, Qt::AlignLeft);
     m_series->attachAxis(axisY);
 
+    // The view comes with a chart of its own, which setChart() releases without deleting.
+    std::unique_ptr<QChart> placeholder(this->chart());
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand);

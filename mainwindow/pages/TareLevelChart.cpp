@@ -7,6 +7,8 @@
 #include <QChartView>
 #include <QValueAxis>
 
+#include <memory>
+
 namespace orsa {
 
 namespace {
@@ -46,6 +48,8 @@ void setUpTareLevelChart(QChartView *view) {
     chart->addAxis(bars, Qt::AlignBottom);
     series->attachAxis(bars);
 
+    // The view comes with a chart of its own, which setChart() releases without deleting.
+    std::unique_ptr<QChart> placeholder(view->chart());
     view->setChart(chart);
     view->setRenderHint(QPainter::Antialiasing, false);
     view->setFrameShape(QFrame::NoFrame);

@@ -284,7 +284,8 @@ void TestSimLogic::stateJson() {
     QCOMPARE(state["fwVersion"].toString(), QString("3.2.17"));
     QCOMPARE(state["fwDate"].toString(), QString("20190305"));
     QCOMPARE(state["level"].toObject()["n"].toInt(), 5000);
-    QCOMPARE(state["table"].toArray(), (QJsonArray{QJsonArray{1500, 30}}));
+    // One row: the inner array as a value, since QJsonArray{QJsonArray{...}} is a copy under clang.
+    QCOMPARE(state["table"].toArray(), (QJsonArray{QJsonValue(QJsonArray{1500, 30})}));
     QCOMPARE(state["staging"].toArray().size(), 3);
     QCOMPARE(state["staging"].toArray()[2], (QJsonValue(QJsonArray{10, 20})));
     QCOMPARE(state["log"].toArray().size(), 3);
