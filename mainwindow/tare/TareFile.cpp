@@ -1,6 +1,7 @@
 #include "TareFile.h"
 
 #include "FormatSniff.h"
+#include "IsolatedRead.h"
 #include "Ole2File.h"
 #include "OrcusReader.h"
 #include "TareCsv.h"
@@ -82,11 +83,11 @@ TareFileResult readByFormat(const QString &path, TareFileFormat format) {
     case TareFileFormat::Csv:
         return readCsv(path);
     case TareFileFormat::Xls:
-        return readXlsTable(path);
+        return readIsolated([&] { return readXlsTable(path); });
     case TareFileFormat::Xlsx:
-        return readOrcusTable(path, OrcusFormat::Xlsx);
+        return readIsolated([&] { return readOrcusTable(path, OrcusFormat::Xlsx); });
     case TareFileFormat::Ods:
-        return readOrcusTable(path, OrcusFormat::Ods);
+        return readIsolated([&] { return readOrcusTable(path, OrcusFormat::Ods); });
     case TareFileFormat::Unknown:
         break;
     }

@@ -442,6 +442,13 @@ private slots:
         // directory record claims that much compressed data for [Content_Types].xml.
         QTest::newRow("package claiming a huge part")
             << "huge.xlsx" << testData(QStringLiteral("orcus-huge-part.xlsx"));
+        // Faults inside the libraries that no check before them catches (found by the fuzz targets):
+        // FreeXL reads past a buffer on a string length inside a record, and liborcus aborts on an
+        // assertion. The reader runs in a child process, so each ends as a refusal.
+        QTest::newRow("FreeXL string overrun")
+            << "overrun-2.xls" << testData(QStringLiteral("freexl-overrun-2.xls"));
+        QTest::newRow("liborcus assertion")
+            << "assert.ods" << testData(QStringLiteral("orcus-ods-assertion.ods"));
         QTest::newRow("record one byte too long") << "long-record.xls" << withFirstXfLength(exported, 8225);
         QTest::newRow("random bytes xlsx") << "random.xlsx" << QByteArray(3000, '\x5a');
         QTest::newRow("text named ods") << "text.ods" << QByteArray("hello");
