@@ -1,13 +1,12 @@
 #include "Ole2File.h"
 
+#include "GsfSupport.h"
+
 #include <QFile>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
-
-#include <mutex>
 
 namespace orsa {
 
@@ -16,28 +15,6 @@ namespace {
 // The container keeps streams below 4096 bytes in its short-sector stream; Excel refuses a workbook
 // stored there, so a small workbook is padded. Readers stop at the sheet's EOF record.
 constexpr qsizetype kMinStreamSize = 4096;
-
-void initGsf() {
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
-}
-
-// Owns one GObject reference.
-template <typename T> class GRef {
-public:
-    explicit GRef(T *object) : m_object(object) {}
-    ~GRef() {
-        if (m_object)
-            g_object_unref(m_object);
-    }
-    GRef(const GRef &) = delete;
-    GRef &operator=(const GRef &) = delete;
-    T *get() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-
-private:
-    T *m_object;
-};
 
 QString takeError(GError *gerror, const QString &fallback) {
     if (!gerror)
@@ -58,7 +35,7 @@ void setError(QString *error, const QString &text) {
 }
 
 bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray data, QString *error) {
-    GRef<GsfOutput> stream(gsf_outfile_new_child(container, streamName.toUtf8().constData(), FALSE));
+    gsf::GRef<GsfOutput> stream(gsf_outfile_new_child(container, streamName.toUtf8().constData(), FALSE));
     if (!stream) {
         setError(error, QStringLiteral("cannot create the stream %1").arg(streamName));
         return false;
@@ -79,15 +56,15 @@ bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray da
 
 bool writeOle2File(const QString &path, const QString &streamName, const QByteArray &streamData,
                    QString *error) {
-    initGsf();
+    gsf::init();
     GError *gerror = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
-    GRef<GsfOutput> file(gsf_output_stdio_new(nativePath.constData(), &gerror));
+    gsf::GRef<GsfOutput> file(gsf_output_stdio_new(nativePath.constData(), &gerror));
     if (!file) {
         setError(error, takeError(gerror, QStringLiteral("cannot create the file")));
         return false;
     }
-    GRef<GsfOutfile> container(gsf_outfile_msole_new(file.get()));
+    gsf::GRef<GsfOutfile> container(gsf_outfile_msole_new(file.get()));
     if (!container) {
         setError(error, QStringLiteral("cannot create the compound document"));
         gsf_output_close(file.get());
