@@ -2,6 +2,8 @@
 
 // Decisions of the device search dialog that need neither a window nor a port.
 
+#include "protocol/Frame.h" // kBroadcastAddress
+
 #include <QStringList>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 
 namespace orsa {
 
-constexpr uint8_t kBroadcastAddress = 255;
 // The port list takes at most this many names.
 constexpr int kMaxPortNames = 255;
 

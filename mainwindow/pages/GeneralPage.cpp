@@ -36,7 +36,6 @@ constexpr int kFreqMaxMin = 500;
 constexpr int kFreqMaxMax = 2047;
 constexpr int kDefaultFreqMax = 2000;
 constexpr int kOutModeCount = 3;
-constexpr QChar kPasswordMask = QLatin1Char('*');
 
 void setTextColour(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
