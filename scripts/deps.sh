@@ -3,7 +3,9 @@
 ORSA_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev qt6-charts-dev
+  libqt6opengl6-dev # Qt6Charts' CMake package needs Qt6OpenGL, only a Recommends of qt6-base-dev
   libgsf-1-dev libfreexl-dev liborcus-dev libboost-dev
+  libixion-dev # liborcus' pkg-config file requires libixion-0.17
   libgettextpo-dev gettext
   fonts-dejavu-core
   gnumeric poppler-utils
