@@ -1,20 +1,42 @@
 # Sourced by the other scripts: installs the Debian 12 packages the project needs, when missing.
+# Packages are installed without their Recommends, as on a fresh machine that has only what is asked
+# for: a package the project uses only through another package's Recommends belongs in a list here.
+# Each list is one purpose; a package goes into the list of what needs it, with a comment when its
+# name does not tell why. scripts/fresh-check proves on a fresh Debian 12 root that nothing is missing.
 
-ORSA_PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache
+# Compilers and build tools.
+ORSA_BUILD_TOOLS=(g++ cmake ninja-build pkg-config ccache)
+
+# Libraries the programs are built against (their run-time parts come as dependencies).
+ORSA_LIBRARIES=(
   qt6-base-dev qt6-serialport-dev qt6-charts-dev
   libqt6opengl6-dev # Qt6Charts' CMake package needs Qt6OpenGL, only a Recommends of qt6-base-dev
   libgsf-1-dev libfreexl-dev liborcus-dev libboost-dev
   libixion-dev # liborcus' pkg-config file requires libixion-0.17
-  libgettextpo-dev gettext
-  fonts-dejavu-core
-  gnumeric poppler-utils
+  libgettextpo-dev
 )
 
-orsa_install_deps() {
+# What the programs need at run time besides the libraries.
+ORSA_RUNTIME=(
+  fonts-dejavu-core # the font the windows are drawn and the screenshots made with; named, because
+                    # fontconfig's dependency is met by any one of several fonts
+)
+
+# Programs the tests run: msgfmt checks the catalogues, ssconvert reads the exported spreadsheets
+# back, pdftotext the printed tare report.
+ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils)
+
+ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@]}" "${ORSA_TEST_TOOLS[@]}")
+
+# Needed only by scripts/fresh-check, on the machine that runs it: a user's scripts/test does not
+# install it.
+ORSA_FRESH_CHECK_PACKAGES=(mmdebstrap)
+
+# Installs the given packages that are not installed yet.
+orsa_install_packages() {
   local missing=()
   local package
-  for package in "${ORSA_PACKAGES[@]}" "$@"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi
@@ -25,6 +47,11 @@ orsa_install_deps() {
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Installs what the project needs and the packages given as arguments, when missing.
+orsa_install_deps() {
+  orsa_install_packages "${ORSA_PACKAGES[@]}" "$@"
 }
 
 # Configures and builds the project into $ORSA_BUILD (default: build/ in the checkout).
