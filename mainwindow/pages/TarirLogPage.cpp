@@ -6,6 +6,7 @@
 #include "mainwindow/logging/LogLines.h"
 #include "mainwindow/logging/TextLines.h"
 #include "protocol/TDUT.h"
+#include "protocol/ProtocolTexts.h"
 #include "ui/uresstr.h"
 
 namespace orsa {
@@ -129,7 +130,7 @@ void TTarirLogPage::showReading(int index) {
     const SensorPanel &p = m_panels[index];
     p.level->setText(msg(msg_dutcmd_leveln) + QString::number(s.LevelN));
     p.freq->setText(msg(msg_dutcmd_freqf) + QString::number(s.FreqF));
-    p.temp->setText(msg(msg_dutcmd_tempr) + QString::number(s.Temperature) + QStringLiteral("°С"));
+    p.temp->setText(msg(msg_dutcmd_tempr) + QString::number(s.Temperature) + CelsiusText());
     const int percent = LevelPercent(s.LevelN);
     p.gauge->setLevel(percent, barColour(s.LevelStable));
     p.percent->setText(QString::number(percent) + QLatin1Char('%'));
