@@ -45,7 +45,9 @@ int report(CliContext &context, const FirmwareUpdateOutcome &outcome) {
         host.StatMsg(StatError, msg(msg_ffwupd_block_err) + QString::number(outcome.failedBlock + 1));
         break;
     case FirmwareUpdateResult::FinishFailed:
-        host.StatMsg(StatError, QCoreApplication::translate("FirmwareTexts", "Ошибка. Загрузчик не подтвердил завершение обновления"));
+        host.StatMsg(StatError,
+                     QCoreApplication::translate("FirmwareTexts",
+                                                 "Ошибка. Загрузчик не подтвердил завершение обновления"));
         break;
     }
     return ExitSensor;

@@ -81,10 +81,11 @@ int readTable(CliContext &context, const QString &path) {
         return ExitSensor;
     if (plan.damaged) {
         // No file: it would look like a good table.
-        context.host.StatMsg(StatError, msg(msg_dutcmd_data_err) + QStringLiteral(": ") +
-                                            QCoreApplication::translate(
-                                                "CmdTare", "датчик сообщает о таблице из %1 строк, а их не больше 128")
-                                                .arg(dut.TableRows));
+        context.host.StatMsg(StatError,
+                             msg(msg_dutcmd_data_err) + QStringLiteral(": ") +
+                                 QCoreApplication::translate(
+                                     "CmdTare", "датчик сообщает о таблице из %1 строк, а их не больше 128")
+                                     .arg(dut.TableRows));
         return ExitSensor;
     }
     QString error;

@@ -21,12 +21,17 @@ QJsonObject settingsFields(const std::array<uint8_t, 5> &b) {
 
 QJsonObject analogFields(const std::array<uint8_t, 5> &b) {
     const AnalogOutput out = UnpackAnalogOutput(b.data());
-    return {{QStringLiteral("vdd"), out.vdd}, {QStringLiteral("vmin"), out.vmin}, {QStringLiteral("vmax"), out.vmax}};
+    return {{QStringLiteral("vdd"), out.vdd},
+            {QStringLiteral("vmin"), out.vmin},
+            {QStringLiteral("vmax"), out.vmax}};
 }
 
 QJsonObject manualCalibFields(const std::array<uint8_t, 5> &b) {
-    const uint32_t hz = uint32_t{b[1]} | (uint32_t{b[2]} << 8) | (uint32_t{b[3]} << 16) | (uint32_t{b[4]} << 24);
-    const QString point = b[0] == 1 ? QStringLiteral("empty") : b[0] == 2 ? QStringLiteral("full") : QString();
+    const uint32_t hz =
+        uint32_t{b[1]} | (uint32_t{b[2]} << 8) | (uint32_t{b[3]} << 16) | (uint32_t{b[4]} << 24);
+    const QString point = b[0] == 1   ? QStringLiteral("empty")
+                          : b[0] == 2 ? QStringLiteral("full")
+                                      : QString();
     return {{QStringLiteral("point"), point}, {QStringLiteral("frequency"), qint64(hz)}};
 }
 

@@ -23,9 +23,9 @@ namespace {
 void applyLanguage(CliContext &context) {
     if (context.options.lang == QLatin1String(kBuiltInLanguage) || switchLanguage(context.options.lang))
         return;
-    context.output.message(MessageInfo,
-                           QStringLiteral("orsa-cli: no usable catalogue for --lang %1, messages stay Russian: %2")
-                               .arg(context.options.lang, languageProblems().join(QStringLiteral("; "))));
+    context.output.message(
+        MessageInfo, QStringLiteral("orsa-cli: no usable catalogue for --lang %1, messages stay Russian: %2")
+                         .arg(context.options.lang, languageProblems().join(QStringLiteral("; "))));
 }
 
 int run(CliContext &context, const ParsedCommandLine &parsed) {

@@ -13,7 +13,6 @@
 #include "ui/Look.h"
 #include "ui/uresstr.h"
 
-
 namespace orsa {
 
 namespace {

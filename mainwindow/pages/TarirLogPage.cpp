@@ -5,8 +5,8 @@
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logging/LogLines.h"
 #include "mainwindow/logging/TextLines.h"
-#include "protocol/TDUT.h"
 #include "protocol/ProtocolTexts.h"
+#include "protocol/TDUT.h"
 #include "ui/uresstr.h"
 
 namespace orsa {

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 
-
 namespace orsa {
 
 // The common start of the three handlers; false when the handler must return.

@@ -30,7 +30,8 @@ QString damagedText() {
 QByteArray serialise(const TareFileResult &result) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << result.ok << result.error << result.tableFault << qint32(result.rowsRead) << qint32(result.table.rowCount());
+    out << result.ok << result.error << result.tableFault << qint32(result.rowsRead)
+        << qint32(result.table.rowCount());
     for (const TareRow &row : result.table.rows())
         out << row.volume << row.value;
     out << result.fileRows;

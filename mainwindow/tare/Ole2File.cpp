@@ -42,7 +42,8 @@ void setError(QString *error, const QString &text) {
 bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray data, QString *error) {
     gsf::GRef<GsfOutput> stream(gsf_outfile_new_child(container, streamName.toUtf8().constData(), FALSE));
     if (!stream) {
-        setError(error, QCoreApplication::translate("TareFile", "не удаётся создать поток %1").arg(streamName));
+        setError(error,
+                 QCoreApplication::translate("TareFile", "не удаётся создать поток %1").arg(streamName));
         return false;
     }
     if (data.size() < kMinStreamSize)
@@ -66,7 +67,8 @@ bool writeOle2File(const QString &path, const QString &streamName, const QByteAr
     const QByteArray nativePath = QFile::encodeName(path);
     gsf::GRef<GsfOutput> file(gsf_output_stdio_new(nativePath.constData(), &gerror));
     if (!file) {
-        setError(error, takeError(gerror, QCoreApplication::translate("TareFile", "не удаётся создать файл")));
+        setError(error,
+                 takeError(gerror, QCoreApplication::translate("TareFile", "не удаётся создать файл")));
         return false;
     }
     gsf::GRef<GsfOutfile> container(gsf_outfile_msole_new(file.get()));

@@ -80,7 +80,8 @@ std::optional<QString> damagedPackage(const QString &path) {
     if (file.size() > kMaxPackageBytes)
         return QCoreApplication::translate("TareFile", "файл слишком велик для тарировочной таблицы");
     if (!zipBoundsValid(file.readAll(), kMaxPartBytes))
-        return QCoreApplication::translate("TareFile", "пакет повреждён: записи о размерах не сходятся с файлом");
+        return QCoreApplication::translate("TareFile",
+                                           "пакет повреждён: записи о размерах не сходятся с файлом");
     return std::nullopt;
 }
 
@@ -95,7 +96,8 @@ TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
         factory.set_recalc_formula_cells(true);
         makeFilter(format, &factory)->read_file(QFile::encodeName(path).toStdString());
         if (document.get_sheet_count() == 0)
-            return TareFileResult::failure(QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
+            return TareFileResult::failure(
+                QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
         const ixion::model_context &model = document.get_model_context();
         const ixion::abs_range_t used = model.get_data_range(0);
         if (!used.valid())
@@ -104,10 +106,13 @@ TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
         return tableFromSheet(used.last.row + 1, used.last.column + 1,
                               [&model](int row, int column) { return cellText(model, row, column); });
     } catch (const std::exception &e) {
-        return TareFileResult::failure(QCoreApplication::translate("TareFile", "это не электронная таблица этого типа или она повреждена (%1)")
-                                           .arg(QString::fromLocal8Bit(e.what())));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile",
+                                        "это не электронная таблица этого типа или она повреждена (%1)")
+                .arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        return TareFileResult::failure(QCoreApplication::translate("TareFile", "это не электронная таблица этого типа или она повреждена"));
+        return TareFileResult::failure(QCoreApplication::translate(
+            "TareFile", "это не электронная таблица этого типа или она повреждена"));
     }
 }
 

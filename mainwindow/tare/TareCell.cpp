@@ -41,7 +41,8 @@ QString valueProblemText(TareCellProblem problem, const QString &text, const QSt
     case TareCellProblem::TooLarge:
         return QCoreApplication::translate("TareCell", "значение датчика %1 больше 65535").arg(text);
     case TareCellProblem::NotRising:
-        return QCoreApplication::translate("TareCell", "значение датчика %1 не больше значения строки выше (%2)")
+        return QCoreApplication::translate("TareCell",
+                                           "значение датчика %1 не больше значения строки выше (%2)")
             .arg(text, previous);
     case TareCellProblem::None:
         break;
@@ -81,7 +82,8 @@ bool isTareKeyAccepted(QChar key) {
     return key == kBackspace || isAsciiDigit(key);
 }
 
-QString tareCellProblemText(TareCellProblem problem, int column, const QString &text, const QString &previous) {
+QString tareCellProblemText(TareCellProblem problem, int column, const QString &text,
+                            const QString &previous) {
     return column == TareColVolume ? volumeProblemText(problem, text, previous)
                                    : valueProblemText(problem, text, previous);
 }

@@ -16,15 +16,15 @@
 namespace orsa {
 
 enum class AddRowStatus {
-    Added,         // a row was appended
-    TableFull,     // the table already holds kTareMaxRows rows
-    BadLastVolume, // the last row's volume is empty, no number or above 65535; that cell is marked
+    Added,          // a row was appended
+    TableFull,      // the table already holds kTareMaxRows rows
+    BadLastVolume,  // the last row's volume is empty, no number or above 65535; that cell is marked
     VolumeTooLarge, // the new volume would be above 65535; the last row's volume is marked
 };
 
 struct AddRowResult {
     AddRowStatus status = AddRowStatus::Added;
-    CellMark mark;    // set unless Added or TableFull: the last row, column 1
+    CellMark mark;     // set unless Added or TableFull: the last row, column 1
     int newVolume = 0; // for VolumeTooLarge: the volume the row would have had
 };
 

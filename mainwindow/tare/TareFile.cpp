@@ -175,7 +175,8 @@ bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable
         break;
     case TareFileFormat::Xlsx:
     case TareFileFormat::Ods:
-        reason = QCoreApplication::translate("TareFile", "этот тип файла только читается; запишите .xls или .csv");
+        reason =
+            QCoreApplication::translate("TareFile", "этот тип файла только читается; запишите .xls или .csv");
         break;
     case TareFileFormat::Unknown:
         reason = QCoreApplication::translate("TareFile", "неизвестный тип файла; подходят .xls, .csv и .txt");

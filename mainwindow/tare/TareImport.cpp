@@ -93,9 +93,10 @@ void TareImport::takeDataRow(int fileRow, const QStringList &cells) {
         return; // only counted: the file is refused for its length
     for (int column = m_width; column < cells.size(); ++column) {
         if (!cells[column].isEmpty())
-            return refuse(fileRow, QCoreApplication::translate("TareImport", "лишнее значение «%1» в столбце %2")
-                                       .arg(cells[column])
-                                       .arg(column + 1));
+            return refuse(fileRow,
+                          QCoreApplication::translate("TareImport", "лишнее значение «%1» в столбце %2")
+                              .arg(cells[column])
+                              .arg(column + 1));
     }
     if (m_width == 3 && !m_numbersTitled && !checkRowNumber(fileRow, cells.value(0)))
         return;
@@ -132,11 +133,13 @@ TareFileResult TareImport::result() const {
         return TareFileResult::tableFailure(m_error);
     if (m_dataRows > kTareMaxRows)
         return TareFileResult::tableFailure(
-            QCoreApplication::translate("TareImport", "в файле строк таблицы: %1, а датчик хранит не более %2")
+            QCoreApplication::translate("TareImport",
+                                        "в файле строк таблицы: %1, а датчик хранит не более %2")
                 .arg(m_dataRows)
                 .arg(kTareMaxRows));
     if (m_dataRows == 0)
-        return TareFileResult::tableFailure(QCoreApplication::translate("TareImport", "в файле нет строк таблицы"));
+        return TareFileResult::tableFailure(
+            QCoreApplication::translate("TareImport", "в файле нет строк таблицы"));
     TareFileResult result;
     result.ok = true;
     result.rowsRead = m_dataRows;

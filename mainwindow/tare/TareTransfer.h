@@ -31,7 +31,7 @@ struct TableWritePlan {
     int blockCount = 0; // blocks to write, starting at rows 0, 4, 8, ...
     CellMark error;     // set: the table is refused (msg_mfsc_tar_table_errin) and nothing is sent
     TareCellProblem problem = TareCellProblem::None; // what is wrong with that cell
-    QString cellText;     // the marked cell's text
+    QString cellText;                                // the marked cell's text
     QString previousText; // for NotRising: the same column's text in the row before
 
     bool ok() const { return !error.isSet(); }

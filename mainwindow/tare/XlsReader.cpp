@@ -60,7 +60,9 @@ QString openError(int code) {
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
         return QCoreApplication::translate("TareFile", "в файле нет книги Excel");
     default:
-        return QCoreApplication::translate("TareFile", "это не книга Excel 97-2003 или она повреждена (ошибка FreeXL %1)").arg(code);
+        return QCoreApplication::translate("TareFile",
+                                           "это не книга Excel 97-2003 или она повреждена (ошибка FreeXL %1)")
+            .arg(code);
     }
 }
 
@@ -75,7 +77,8 @@ std::optional<QString> damagedWorkbook(const QString &path) {
         if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook)) {
             if (biffFramingValid(*stream))
                 return std::nullopt;
-            return QCoreApplication::translate("TareFile", "книга повреждена: запись длиннее, чем допускает формат");
+            return QCoreApplication::translate("TareFile",
+                                               "книга повреждена: запись длиннее, чем допускает формат");
         }
     }
     return QCoreApplication::translate("TareFile", "это не книга Excel 97-2003 или она повреждена");
@@ -97,22 +100,26 @@ TareFileResult readXlsTable(const QString &path) {
 
     unsigned int sheets = 0;
     if (freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return TareFileResult::failure(QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
     if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK)
-        return TareFileResult::failure(QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
 
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(xls.get(), &rows, &columns) != FREEXL_OK)
-        return TareFileResult::failure(QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
 
-    return tableFromSheet(int(std::min<unsigned>(rows, INT_MAX)), columns, [&](int row, int column) -> QString {
-        FreeXL_CellValue cell;
-        if (freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column), &cell) !=
-            FREEXL_OK)
-            return {};
-        return cellText(cell);
-    });
+    return tableFromSheet(
+        int(std::min<unsigned>(rows, INT_MAX)), columns, [&](int row, int column) -> QString {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column), &cell) !=
+                FREEXL_OK)
+                return {};
+            return cellText(cell);
+        });
 }
 
 } // namespace orsa

@@ -41,4 +41,5 @@ struct CliRun {
 
 // Runs orsa-cli with args in workingDir (where it looks for Form.ini; empty: this process's own) and
 // waits for it to end.
-CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(), const QString &workingDir = {});
+CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(),
+              const QString &workingDir = {});

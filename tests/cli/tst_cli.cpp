@@ -223,7 +223,8 @@ private slots:
             << QByteArray("№,\"Volume, L\",\"Sensor value\"\n1,0,30\n2,40,412\n3,80,803\n")
             << "[[0,30],[40,412],[80,803]]";
         QTest::newRow("a blank line in the middle")
-            << QByteArray("0;30\r\n40;412\r\n\r\n80;803\r\n120;1197\r\n") << "[[0,30],[40,412],[80,803],[120,1197]]";
+            << QByteArray("0;30\r\n40;412\r\n\r\n80;803\r\n120;1197\r\n")
+            << "[[0,30],[40,412],[80,803],[120,1197]]";
         QTest::newRow("tab-separated with a heading")
             << QByteArray("Volume\tValue\n0\t30\n65535\t4095\n") << "[[0,30],[65535,4095]]";
     }
@@ -232,7 +233,8 @@ private slots:
         QFETCH(QString, expected);
         startSim();
         QVERIFY(writeFile(file(QStringLiteral("whole.csv")), content));
-        const CliRun run = cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("whole.csv"))});
+        const CliRun run =
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("whole.csv"))});
         QCOMPARE(run.exitCode, 0);
         const QJsonArray table = m_sim->state(3).value(QStringLiteral("table")).toArray();
         QCOMPARE(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)), expected);
@@ -254,7 +256,8 @@ private slots:
         QVERIFY(QFile::setPermissions(file(QStringLiteral("readonly.csv")), QFileDevice::ReadOwner));
         if (QFileInfo(file(QStringLiteral("readonly.csv"))).isWritable())
             QSKIP("running with the rights to write a read-only file");
-        const CliRun run = cli({QStringLiteral("--verbose"), QStringLiteral("tare"), QStringLiteral("read"), file(target)});
+        const CliRun run =
+            cli({QStringLiteral("--verbose"), QStringLiteral("tare"), QStringLiteral("read"), file(target)});
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: ") + QFileInfo(target).fileName()),
                  qPrintable(run.err));
@@ -266,11 +269,15 @@ private slots:
     void tareReadOfAnImpossibleRowCount() {
         startSim();
         QVERIFY(writeFile(file(QStringLiteral("in.csv")), "0;30\n10;40\n"));
-        QCOMPARE(cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))}).exitCode, 0);
+        QCOMPARE(
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))}).exitCode,
+            0);
         m_sim->control(QStringLiteral("set 3 tablerows 200"));
-        const CliRun run = cli({QStringLiteral("tare"), QStringLiteral("read"), file(QStringLiteral("out.csv"))});
+        const CliRun run =
+            cli({QStringLiteral("tare"), QStringLiteral("read"), file(QStringLiteral("out.csv"))});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Ошибка в полученных данных: датчик сообщает о таблице из 200 строк")),
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("Ошибка в полученных данных: датчик сообщает о таблице из 200 строк")),
                  qPrintable(run.err));
         QVERIFY(!run.err.contains(QStringLiteral("Загрузка тарировочной таблицы - OK!")));
         QVERIFY(run.out.isEmpty());
@@ -314,18 +321,22 @@ private slots:
         m_sim->control(QStringLiteral("set 3 temperature -10"));
         run = cli(en + QStringList{QStringLiteral("--verbose"), QStringLiteral("live")});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("Temperature : -10\u00B0C\n")), qPrintable(run.out)); // Latin C
+        QVERIFY2(run.out.contains(QStringLiteral("Temperature : -10\u00B0C\n")),
+                 qPrintable(run.out)); // Latin C
         QVERIFY2(run.err.contains(QStringLiteral("Connecting to ")), qPrintable(run.err));
         QVERIFY2(!run.err.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))), qPrintable(run.err));
         run = cli(en + QStringList{QStringLiteral("--password"), QStringLiteral("12"), QStringLiteral("tare"),
                                    QStringLiteral("clear")});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("The password must be 4 characters long")), qPrintable(run.err));
-        QVERIFY(writeFile(file(QStringLiteral("bad.csv")), "0;30\n10;x\n"));
-        run = cli(en + QStringList{QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("bad.csv"))});
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("bad.csv: row 2: the sensor value “x” is not a whole number")),
+        QVERIFY2(run.err.contains(QStringLiteral("The password must be 4 characters long")),
                  qPrintable(run.err));
+        QVERIFY(writeFile(file(QStringLiteral("bad.csv")), "0;30\n10;x\n"));
+        run = cli(en + QStringList{QStringLiteral("tare"), QStringLiteral("write"),
+                                   file(QStringLiteral("bad.csv"))});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.err.contains(QStringLiteral("bad.csv: row 2: the sensor value “x” is not a whole number")),
+            qPrintable(run.err));
     }
 
     // A command that fails gives no results: calibState, calibError of a refused calibration are not
@@ -369,17 +380,26 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("usage")).toString(), QStringLiteral("set KEY=VALUE..."));
         QJsonObject message = object.value(QStringLiteral("messages")).toArray().first().toObject();
         QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 3);
-        QCOMPARE(message.value(QStringLiteral("text")).toString(), QStringLiteral("orsa-cli: bad value in filter=99"));
+        QCOMPARE(message.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("orsa-cli: bad value in filter=99"));
 
         object = cliJson({QStringLiteral("--colour"), QStringLiteral("info")}, 2);
-        QCOMPARE(object.value(QStringLiteral("messages")).toArray().first().toObject().value(QStringLiteral("kind")).toInt(), 3);
+        QCOMPARE(object.value(QStringLiteral("messages"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("kind"))
+                     .toInt(),
+                 3);
 
         QVERIFY(writeFile(file(QStringLiteral("bad.csv")), "0;30\n70000;40\n"));
-        object = cliJson({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("bad.csv"))}, 2);
+        object =
+            cliJson({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("bad.csv"))}, 2);
         message = object.value(QStringLiteral("messages")).toArray().first().toObject();
         QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 1);
         QCOMPARE(message.value(QStringLiteral("text")).toString(),
-                 QStringLiteral("Тарировочная таблица содержит ошибки: bad.csv: строка 2: объём 70000 больше 65535"));
+                 QStringLiteral(
+                     "Тарировочная таблица содержит ошибки: bad.csv: строка 2: объём 70000 больше 65535"));
     }
 
     // log --json: the summary and the records as fields, not the lines of the log window.
@@ -395,11 +415,13 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("number")).toInt(), 1);
         QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2019-03-05T10:15:00"));
         QCOMPARE(first.value(QStringLiteral("pcId")).toString(), QStringLiteral("1F2E3D4C"));
-        QCOMPARE(first.value(QStringLiteral("description")).toString(), QStringLiteral("Калибровка по пустому баку"));
+        QCOMPARE(first.value(QStringLiteral("description")).toString(),
+                 QStringLiteral("Калибровка по пустому баку"));
         const QJsonObject settings = records[2].toObject();
         QCOMPARE(settings.value(QStringLiteral("type")).toInt(), 7);
-        QCOMPARE(settings.value(QStringLiteral("fields")).toObject(),
-                 (QJsonObject{{"speed", 19200}, {"mode", 0}, {"interval", 1}, {"filter", 15}, {"freqmax", 2000}}));
+        QCOMPARE(
+            settings.value(QStringLiteral("fields")).toObject(),
+            (QJsonObject{{"speed", 19200}, {"mode", 0}, {"interval", 1}, {"filter", 15}, {"freqmax", 2000}}));
     }
 
     void portsListsTheGivenPort() {
@@ -541,8 +563,8 @@ private slots:
 
     void tare() {
         startSim();
-        QVERIFY(writeFile(file(QStringLiteral("in.csv")),
-                          "100;500\r\n200;900\n300;1500\n400;2100\n500;2800\n"));
+        QVERIFY(
+            writeFile(file(QStringLiteral("in.csv")), "100;500\r\n200;900\n300;1500\n400;2100\n500;2800\n"));
         CliRun run = cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.contains(QStringLiteral("Запись тарировочной таблицы - OK!")));

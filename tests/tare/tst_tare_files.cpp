@@ -228,13 +228,15 @@ private slots:
         QTest::newRow("xls 128 rows") << "full.xls" << risingTable(128) << itemsOf(risingTable(128));
         QTest::newRow("xls writes empty and text as 0")
             << "zeros.xls" << tableOf({"1:5", ":abc"}) << QStringList{"1:5", "0:0"};
-        QTest::newRow("xls largest word") << "word.xls" << tableOf({"65535:65535"}) << QStringList{"65535:65535"};
+        QTest::newRow("xls largest word")
+            << "word.xls" << tableOf({"65535:65535"}) << QStringList{"65535:65535"};
         QTest::newRow("upper-case extension")
             << "UPPER.XLS" << tableOf({"1:2", "3:4"}) << QStringList{"1:2", "3:4"};
         QTest::newRow("csv two rows")
             << "two.csv" << tableOf({"0:30", "1000:3000"}) << QStringList{"0:30", "1000:3000"};
         QTest::newRow("csv 128 rows") << "full.csv" << risingTable(128) << itemsOf(risingTable(128));
-        QTest::newRow("csv keeps leading zeros") << "zeros.csv" << tableOf({"007:08"}) << QStringList{"007:08"};
+        QTest::newRow("csv keeps leading zeros")
+            << "zeros.csv" << tableOf({"007:08"}) << QStringList{"007:08"};
         QTest::newRow("txt") << "table.txt" << tableOf({"5:6"}) << QStringList{"5:6"};
     }
 
@@ -399,8 +401,8 @@ private slots:
         const FixtureSheet letters{{"№", "V", "X"}, {1, 1600, QStringLiteral("abc")}};
         for (const char *format : {"xls", "ods"}) {
             QTest::addRow("%s: texts trimmed", format)
-                << QString::fromLatin1(format) << QList<FixtureSheet>{texts} << QStringList{"1600:30", "1700:40"}
-                << QString();
+                << QString::fromLatin1(format) << QList<FixtureSheet>{texts}
+                << QStringList{"1600:30", "1700:40"} << QString();
             QTest::addRow("%s: letters refused", format)
                 << QString::fromLatin1(format) << QList<FixtureSheet>{letters} << QStringList{}
                 << QStringLiteral("строка 2: значение датчика «abc»");
@@ -447,10 +449,9 @@ private slots:
                 for (bool numbers : {true, false})
                     QTest::addRow("%s: %s", format, qPrintable(name(header, numbers)))
                         << QString::fromLatin1(format) << header << numbers << QString() << false;
-        const QList<QPair<QString, QString>> separators{
-            {QStringLiteral(","), QStringLiteral("comma")},
-            {QStringLiteral(";"), QStringLiteral("semicolon")},
-            {QStringLiteral("\t"), QStringLiteral("tab")}};
+        const QList<QPair<QString, QString>> separators{{QStringLiteral(","), QStringLiteral("comma")},
+                                                        {QStringLiteral(";"), QStringLiteral("semicolon")},
+                                                        {QStringLiteral("\t"), QStringLiteral("tab")}};
         for (const auto &[separator, separatorName] : separators)
             for (bool header : {true, false})
                 for (bool numbers : {true, false})
@@ -469,15 +470,17 @@ private slots:
         const TareTable table = risingTable(6);
         FixtureSheet sheet;
         if (header)
-            sheet.append(numbers ? FixtureRow{"№", "Volume, L", "Sensor value"} : FixtureRow{"Volume, L", "Sensor value"});
+            sheet.append(numbers ? FixtureRow{"№", "Volume, L", "Sensor value"}
+                                 : FixtureRow{"Volume, L", "Sensor value"});
         for (int r = 1; r <= table.rowCount(); ++r) {
             FixtureRow row{table.text(r, TareColVolume).toInt(), table.text(r, TareColValue).toInt()};
             if (numbers)
                 row.prepend(r);
             sheet.append(row);
         }
-        const QString base = path(QStringLiteral("layout-%1").arg(QTest::currentDataTag()))
-                                 .replace(QRegularExpression(QStringLiteral("[:, №\t]")), QStringLiteral("_"));
+        const QString base =
+            path(QStringLiteral("layout-%1").arg(QTest::currentDataTag()))
+                .replace(QRegularExpression(QStringLiteral("[:, №\t]")), QStringLiteral("_"));
         QString file = base + u'.' + format;
         if (format == u"csv") {
             QVERIFY(writeText(file, sheetText(sheet, separator, quoted)));
@@ -518,7 +521,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
-        const QString file = path(QStringLiteral("reported-%1.csv").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        const QString file =
+            path(QStringLiteral("reported-%1.csv").arg(QTest::currentDataTag()).replace(u' ', u'-'));
         QVERIFY(writeText(file, QString::fromUtf8(content)));
         checkRead(readTareFile(file), expected, error);
     }
@@ -530,7 +534,8 @@ private slots:
         const TareTable table = risingTable(12);
         const QString xls = exportTable(QStringLiteral("calc.xls"), table);
         for (const char *type : {"Gnumeric_stf:stf_csv", "Gnumeric_stf:stf_assistant"}) {
-            const QString csv = path(QStringLiteral("calc-%1.csv").arg(QString::fromLatin1(type).section(u':', 1)));
+            const QString csv =
+                path(QStringLiteral("calc-%1.csv").arg(QString::fromLatin1(type).section(u':', 1)));
             QVERIFY(ssconvert(xls, csv, QString::fromLatin1(type)));
             const TareFileResult result = readTareFile(csv);
             QVERIFY2(result.ok, qPrintable(result.error));
@@ -548,39 +553,45 @@ private slots:
         QTest::newRow("old Mac line ends") << "10;20\r30;40\r" << QStringList{"10:20", "30:40"} << "";
         QTest::newRow("header skipped") << "Объём, л;Знач. ДУТ\n10;20\n" << QStringList{"10:20"} << "";
         QTest::newRow("English header skipped") << "volume,value\n10,20\n" << QStringList{"10:20"} << "";
-        QTest::newRow("title and header skipped")
-            << "Tank 7\n№;Volume;Value\n1;10;20\n" << QStringList{"10:20"} << "";
-        QTest::newRow("separator of most lines")
-            << "Tank 7, diesel\n10;20\n30;40\n" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("title and header skipped") << "Tank 7\n№;Volume;Value\n1;10;20\n"
+                                                  << QStringList{"10:20"} << "";
+        QTest::newRow("separator of most lines") << "Tank 7, diesel\n10;20\n30;40\n"
+                                                 << QStringList{"10:20", "30:40"} << "";
         QTest::newRow("byte order mark") << "\uFEFF10;20\n" << QStringList{"10:20"} << "";
         QTest::newRow("blanks trimmed") << "  10 ; 20 \n" << QStringList{"10:20"} << "";
         QTest::newRow("quoted fields") << "\"10\";\"20\"\n" << QStringList{"10:20"} << "";
         QTest::newRow("quoted header with separators and a line break")
-            << "№;\"Volume; \"\"L\"\"\";\"Sensor\nvalue\"\n1;10;20\n2;30;40\n" << QStringList{"10:20", "30:40"} << "";
-        QTest::newRow("blank lines anywhere") << "\n10;20\n\n \n30;40\n\n" << QStringList{"10:20", "30:40"} << "";
+            << "№;\"Volume; \"\"L\"\"\";\"Sensor\nvalue\"\n1;10;20\n2;30;40\n"
+            << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("blank lines anywhere") << "\n10;20\n\n \n30;40\n\n"
+                                              << QStringList{"10:20", "30:40"} << "";
         QTest::newRow("empty fields at the end") << "10;20;;\n" << QStringList{"10:20"} << "";
         QTest::newRow("№ column counted") << "1;10;20\n2;30;40\n" << QStringList{"10:20", "30:40"} << "";
-        QTest::newRow("№ column under its heading not read")
-            << "#;V;X\n5;10;20\n9;30;40\n" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("№ column under its heading not read") << "#;V;X\n5;10;20\n9;30;40\n"
+                                                             << QStringList{"10:20", "30:40"} << "";
         // Line numbers: the file's own, blank lines and headings included.
-        QTest::newRow("number-like first line is a row") << "1500.5;30\n1600;31\n" << QStringList{}
-                                                         << "строка 1: объём «1500.5» — не целое число";
+        QTest::newRow("number-like first line is a row")
+            << "1500.5;30\n1600;31\n"
+            << QStringList{} << "строка 1: объём «1500.5» — не целое число";
         QTest::newRow("third column that does not count rows")
-            << "10;20;5\n30;40;6\n" << QStringList{} << "строка 1: в первом столбце «10», а не номер строки 1";
-        QTest::newRow("row number out of step") << "1;10;20\n\n3;30;40\n" << QStringList{}
-                                                << "строка 3: в первом столбце «3», а не номер строки 2";
-        QTest::newRow("extra column") << "V;X\n10;20;comment\n" << QStringList{}
-                                      << "строка 2: лишнее значение «comment» в столбце 3";
+            << "10;20;5\n30;40;6\n"
+            << QStringList{} << "строка 1: в первом столбце «10», а не номер строки 1";
+        QTest::newRow("row number out of step")
+            << "1;10;20\n\n3;30;40\n"
+            << QStringList{} << "строка 3: в первом столбце «3», а не номер строки 2";
+        QTest::newRow("extra column") << "V;X\n10;20;comment\n"
+                                      << QStringList{} << "строка 2: лишнее значение «comment» в столбце 3";
         QTest::newRow("four columns") << "1;10;20;30\n" << QStringList{} << "строка 1: больше трёх столбцов";
-        QTest::newRow("missing value") << "10;20\n30\n50;60\n" << QStringList{} << "строка 2: нет значения датчика";
+        QTest::newRow("missing value") << "10;20\n30\n50;60\n"
+                                       << QStringList{} << "строка 2: нет значения датчика";
         QTest::newRow("missing volume") << "10;20\n;40\n" << QStringList{} << "строка 2: нет объёма";
         QTest::newRow("negative") << "-10;20\n" << QStringList{} << "строка 1: объём «-10»";
         QTest::newRow("decimal comma") << "10,5;20\n" << QStringList{} << "строка 1: объём «10,5»";
         QTest::newRow("thousands blank") << "1 500;20\n" << QStringList{} << "строка 1: объём «1 500»";
-        QTest::newRow("above a word") << "70000;60\n70005;90\n" << QStringList{}
-                                      << "строка 1: объём 70000 больше 65535";
-        QTest::newRow("text after a header") << "V;X\n10;20\nabc;def\n" << QStringList{}
-                                             << "строка 3: объём «abc»";
+        QTest::newRow("above a word") << "70000;60\n70005;90\n"
+                                      << QStringList{} << "строка 1: объём 70000 больше 65535";
+        QTest::newRow("text after a header") << "V;X\n10;20\nabc;def\n"
+                                             << QStringList{} << "строка 3: объём «abc»";
         QTest::newRow("only a header") << "a;b\n" << QStringList{} << "в файле нет строк таблицы";
         QTest::newRow("empty text") << "" << QStringList{} << "в файле нет строк таблицы";
     }
@@ -610,7 +621,8 @@ private slots:
         QCOMPARE(result.ok, ok);
         QCOMPARE(result.table.rowCount(), ok ? rows : 1);
         if (!ok)
-            QCOMPARE(result.error, QStringLiteral("в файле строк таблицы: %1, а датчик хранит не более 128").arg(rows));
+            QCOMPARE(result.error,
+                     QStringLiteral("в файле строк таблицы: %1, а датчик хранит не более 128").arg(rows));
     }
 
     void utf16TextFromExcel() {

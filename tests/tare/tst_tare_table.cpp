@@ -123,8 +123,9 @@ private slots:
                                           << "строка 4: объём 70000 больше 65535";
         QTest::newRow("value too large") << int(TareCellProblem::TooLarge) << int(TareColValue) << "65536"
                                          << "строка 4: значение датчика 65536 больше 65535";
-        QTest::newRow("value not rising") << int(TareCellProblem::NotRising) << int(TareColValue) << "40"
-                                          << "строка 4: значение датчика 40 не больше значения строки выше (50)";
+        QTest::newRow("value not rising")
+            << int(TareCellProblem::NotRising) << int(TareColValue) << "40"
+            << "строка 4: значение датчика 40 не больше значения строки выше (50)";
     }
 
     // Each names the row and the text; "50" is the row before's.
@@ -133,7 +134,8 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(tareRowProblemText(4, TareCellProblem(problem), column, text, QStringLiteral("50")), expected);
+        QCOMPARE(tareRowProblemText(4, TareCellProblem(problem), column, text, QStringLiteral("50")),
+                 expected);
     }
 
     void keyFilter_data() {
@@ -175,14 +177,14 @@ private slots:
                                          << "" << 0;
         QTest::newRow("start-up table") << TareTable() << 5 << 31 << added << "5"
                                         << "31" << 0;
-        QTest::newRow("last volume above a word") << tableOf({"70000:1"}) << 5 << 2
-                                                  << int(AddRowStatus::BadLastVolume) << ""
-                                                  << "" << 1;
+        QTest::newRow("last volume above a word")
+            << tableOf({"70000:1"}) << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
+            << "" << 1;
         QTest::newRow("sum up to 65535") << tableOf({"65530:1"}) << 5 << 2 << added << "65535"
                                          << "2" << 0;
-        QTest::newRow("sum past 65535") << tableOf({"10:1", "65531:2"}) << 5 << 3
-                                        << int(AddRowStatus::VolumeTooLarge) << ""
-                                        << "" << 2;
+        QTest::newRow("sum past 65535")
+            << tableOf({"10:1", "65531:2"}) << 5 << 3 << int(AddRowStatus::VolumeTooLarge) << ""
+            << "" << 2;
         QTest::newRow("cleared table: empty volume")
             << TareTable::cleared() << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
             << "" << 1;
@@ -228,8 +230,8 @@ private slots:
         QTest::newRow("added") << int(AddRowStatus::Added) << "Строка добавлена";
         QTest::newRow("full") << int(AddRowStatus::TableFull) << "Достигнуто максимальное кол-во записей!";
         QTest::newRow("bad volume") << int(AddRowStatus::BadLastVolume) << "Ошибочное значение";
-        QTest::newRow("volume too large") << int(AddRowStatus::VolumeTooLarge)
-                                          << "Ошибочное значение: строка 3: объём 65536 больше 65535";
+        QTest::newRow("volume too large")
+            << int(AddRowStatus::VolumeTooLarge) << "Ошибочное значение: строка 3: объём 65536 больше 65535";
     }
 
     void addRowMessages() {

@@ -66,23 +66,26 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("reason");
         QTest::newRow("equal volumes in rows 2 and 3")
-            << tableOf({"0:30", "10:40", "10:50"}) << 3 << 1 << "строка 3: объём 10 не больше объёма строки выше (10)";
+            << tableOf({"0:30", "10:40", "10:50"}) << 3 << 1
+            << "строка 3: объём 10 не больше объёма строки выше (10)";
         QTest::newRow("equal values in rows 2 and 3")
             << tableOf({"0:30", "10:40", "20:40"}) << 3 << 2
             << "строка 3: значение датчика 40 не больше значения строки выше (40)";
         QTest::newRow("falling volume and value: volume first")
             << tableOf({"10:30", "5:20"}) << 2 << 1 << "строка 2: объём 5 не больше объёма строки выше (10)";
-        QTest::newRow("empty value in row 1") << tableOf({"0:", "10:40"}) << 1 << 2 << "строка 1: нет значения датчика";
-        QTest::newRow("empty volume in row 1") << tableOf({":30", "10:40"}) << 1 << 1 << "строка 1: нет объёма";
+        QTest::newRow("empty value in row 1")
+            << tableOf({"0:", "10:40"}) << 1 << 2 << "строка 1: нет значения датчика";
+        QTest::newRow("empty volume in row 1")
+            << tableOf({":30", "10:40"}) << 1 << 1 << "строка 1: нет объёма";
         QTest::newRow("no number") << tableOf({"0:30", "1x:40"}) << 2 << 1
                                    << "строка 2: объём «1x» — не целое число от 0 до 65535";
-        QTest::newRow("conversion before order") << tableOf({"10:30", "5:40", "20:"}) << 3 << 2
-                                                 << "строка 3: нет значения датчика";
+        QTest::newRow("conversion before order")
+            << tableOf({"10:30", "5:40", "20:"}) << 3 << 2 << "строка 3: нет значения датчика";
         QTest::newRow("first offending pair") << tableOf({"0:30", "0:40", "10:40"}) << 2 << 1
                                               << "строка 2: объём 0 не больше объёма строки выше (0)";
         // Narrowed to its low 16 bits 70000 would be 4464: a volume below 5000 in the sensor.
-        QTest::newRow("volume above a word") << tableOf({"5000:30", "70000:40"}) << 2 << 1
-                                             << "строка 2: объём 70000 больше 65535";
+        QTest::newRow("volume above a word")
+            << tableOf({"5000:30", "70000:40"}) << 2 << 1 << "строка 2: объём 70000 больше 65535";
         QTest::newRow("value above a word") << tableOf({"1500:30", "1600:65536"}) << 2 << 2
                                             << "строка 2: значение датчика 65536 больше 65535";
         QTest::newRow("single empty row") << TareTable::cleared() << 1 << 1 << "строка 1: нет объёма";
