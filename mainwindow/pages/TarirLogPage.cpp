@@ -9,6 +9,8 @@
 #include "protocol/TDUT.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
 
 namespace {
@@ -85,9 +87,9 @@ void TTarirLogPage::resetSensor(int index) {
     s.RawFreq = 0;
     s.LevelStable = false;
     const SensorPanel &p = m_panels[index];
-    p.level->setText(QStringLiteral("Уровень (N) :"));
-    p.freq->setText(QStringLiteral("Частота (F) :"));
-    p.temp->setText(QStringLiteral("Температура : ----"));
+    p.level->setText(QCoreApplication::translate("TTarirLogPage", "Уровень (N) :"));
+    p.freq->setText(QCoreApplication::translate("TTarirLogPage", "Частота (F) :"));
+    p.temp->setText(QCoreApplication::translate("TTarirLogPage", "Температура : ----"));
     p.rawFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
     p.percent->setText(QStringLiteral("0 %"));
     setTextColour(p.rawFreq, QColor(128, 128, 128));
@@ -142,7 +144,7 @@ void TTarirLogPage::showReading(int index) {
 bool TTarirLogPage::appendLine(const QString &line) {
     if (AppendTextLine(kTareLogFile, line))
         return true;
-    host().StatMsg(StatError, QStringLiteral("Ошибка записи в файл лога"));
+    host().StatMsg(StatError, QCoreApplication::translate("TTarirLogPage", "Ошибка записи в файл лога"));
     return false;
 }
 
