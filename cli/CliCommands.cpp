@@ -14,16 +14,19 @@ const char *const kOptionsHelp =
     "  --address A       network address 0..254; default 255: whichever sensor answers, whose own\n"
     "                    address is then used\n"
     "  --password PWD    settings password (4 bytes) for the commands that change the sensor;\n"
-    "                    default the factory password\n"
+    "                    default the factory password (FactoryPassword of ./Form.ini, else 0000)\n"
     "  --lang ru|en      language of the messages (default ru)\n"
-    "  --json            results as one JSON object on standard output\n"
+    "  --json            results as one JSON object on standard output: the results, \"command\",\n"
+    "                    \"exit\" and \"messages\", each {\"kind\": K, \"text\": T} with K 0 success,\n"
+    "                    1 error, 2 information, 3 bad usage (\"usage\" then holds the synopsis)\n"
     "  --verbose         the port log on standard error\n"
     "  --help            this text\n"
     "  --version         the version of the program\n"
     "\n"
     "Every command but ports and search first identifies the sensor. Status messages go to standard\n"
-    "error, results to standard output. Exit status: 0 success, 1 the sensor refused or did not\n"
-    "answer, 2 bad usage or bad input (nothing was sent).\n"
+    "error, results to standard output; a command that fails gives no results. Long operations show\n"
+    "their progress on standard error when it is a terminal. Exit status: 0 success, 1 the sensor\n"
+    "refused or did not answer, 2 bad usage or bad input (nothing was sent).\n"
     "\n"
     "Commands:\n";
 
@@ -73,11 +76,15 @@ const QList<CliCommand> &Commands() {
              "sensor (1..128 rows, volumes and values rising); clear: deletes the sensor's table;\n"
              "use: switches the conversion by the table on or off.\n"
              "FILE by extension: read saves .csv, .txt or .xls; write takes .csv, .txt, .xls, .xlsx\n"
-             "or .ods. A text table has one row \"volume;value\" per line."),
+             "or .ods. A text table has one row \"volume;value\" per line (\";\" \",\" or a tab); the\n"
+             "program's export (\"№\", volume, value under a header) is taken too. The file is read\n"
+             "whole - headings skipped, blank lines skipped, numbers 0..65535, at most 128 rows - or\n"
+             "refused with the row at fault, and nothing is sent."),
          RunTare},
         {QStringLiteral("log"), QStringLiteral("log [--out FILE]"),
          QStringLiteral("Reads the sensor's change log and prints it; with --out, saves it to FILE instead\n"
-                        "(UTF-8, CR LF line ends)."),
+                        "(UTF-8, CR LF line ends). With --json: \"summary\" and \"records\", each with\n"
+                        "number, time, pcId, type, description and its fields."),
          RunLog},
         {QStringLiteral("firmware"), QStringLiteral("firmware FILE.bin"),
          QStringLiteral("Checks the firmware file and sends it to the sensor's bootloader."), RunFirmware},

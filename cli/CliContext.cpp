@@ -19,10 +19,8 @@ int CliHost::takeErrorCount() {
 }
 
 int CliContext::usageError(const QString &command, const QString &why) {
-    PrintErr(QStringLiteral("orsa-cli: ") + why);
-    if (const CliCommand *known = FindCommand(command))
-        PrintErr(QStringLiteral("usage: orsa-cli [options] ") + known->synopsis);
-    PrintErr(QStringLiteral("Try 'orsa-cli --help'."));
+    const CliCommand *known = FindCommand(command);
+    output.usage(why, known ? known->synopsis : QString());
     return ExitUsage;
 }
 

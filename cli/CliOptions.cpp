@@ -13,6 +13,20 @@ QCommandLineOption valueOption(const char *name) {
     return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
 }
 
+// The options that shape the output, first: a later error is then reported in the language and
+// the form asked for.
+QString applyOutputOptions(const QCommandLineParser &parser, GlobalOptions &options) {
+    options.json = parser.isSet(QStringLiteral("json"));
+    options.verbose = parser.isSet(QStringLiteral("verbose"));
+    if (!parser.isSet(QStringLiteral("lang")))
+        return {};
+    const QString lang = parser.value(QStringLiteral("lang"));
+    if (lang != QLatin1String("ru") && lang != QLatin1String("en"))
+        return QStringLiteral("--lang must be ru or en");
+    options.lang = lang;
+    return {};
+}
+
 // Applies the option values; returns an error text or nothing.
 QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
     if (parser.isSet(QStringLiteral("port")))
@@ -31,13 +45,6 @@ QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
     }
     if (parser.isSet(QStringLiteral("password")))
         options.password = parser.value(QStringLiteral("password"));
-    if (parser.isSet(QStringLiteral("lang"))) {
-        options.lang = parser.value(QStringLiteral("lang"));
-        if (options.lang != QLatin1String("ru") && options.lang != QLatin1String("en"))
-            return QStringLiteral("--lang must be ru or en");
-    }
-    options.json = parser.isSet(QStringLiteral("json"));
-    options.verbose = parser.isSet(QStringLiteral("verbose"));
     return {};
 }
 
@@ -57,11 +64,14 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &
                        QCommandLineOption(QStringLiteral("verbose")),
                        QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
                        QCommandLineOption(QStringLiteral("version"))});
-    if (!parser.parse(QStringList{QStringLiteral("orsa-cli")} + arguments)) {
+    const bool understood = parser.parse(QStringList{QStringLiteral("orsa-cli")} + arguments);
+    parsed.error = applyOutputOptions(parser, options);
+    if (!understood) {
         parsed.error = parser.errorText();
         return parsed;
     }
-    parsed.error = applyOptions(parser, options);
+    if (parsed.error.isEmpty())
+        parsed.error = applyOptions(parser, options);
     parsed.help = parser.isSet(QStringLiteral("help"));
     parsed.version = parser.isSet(QStringLiteral("version"));
     QStringList positional = parser.positionalArguments();

@@ -38,13 +38,20 @@ void CliOutput::message(int kind, const QString &text) {
     m_messages.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text}});
 }
 
-void CliOutput::value(const QString &key, const QJsonValue &value, const QString &text) {
-    if (m_json) {
-        m_result.insert(key, value);
-        return;
+void CliOutput::usage(const QString &why, const QString &synopsis) {
+    message(MessageUsage, QStringLiteral("orsa-cli: ") + why);
+    if (!synopsis.isEmpty()) {
+        PrintErr(QStringLiteral("usage: orsa-cli [options] ") + synopsis);
+        m_result.insert(QStringLiteral("usage"), synopsis);
     }
-    endProgress();
-    PrintOut(key + QStringLiteral(": ") + (text.isNull() ? value.toVariant().toString() : text));
+    PrintErr(QStringLiteral("Try 'orsa-cli --help'."));
+}
+
+void CliOutput::value(const QString &key, const QJsonValue &value, const QString &text) {
+    if (m_json)
+        m_result.insert(key, value);
+    else
+        m_values << key + QStringLiteral(": ") + (text.isNull() ? value.toVariant().toString() : text);
 }
 
 void CliOutput::line(const QString &key, const QString &text) {
@@ -79,13 +86,20 @@ void CliOutput::endProgress() {
 
 int CliOutput::finish(const QString &command, int exitCode) {
     endProgress();
-    if (m_json) {
-        QJsonObject object = m_result;
-        object.insert(QStringLiteral("command"), command);
-        object.insert(QStringLiteral("exit"), exitCode);
-        object.insert(QStringLiteral("messages"), m_messages);
-        PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    if (!m_json) {
+        if (exitCode == 0)
+            for (const QString &text : std::as_const(m_values))
+                PrintOut(text);
+        return exitCode;
     }
+    // A failed command's results would read as true: only what tells about the failure stays.
+    QJsonObject object = exitCode == 0 ? m_result : QJsonObject{};
+    if (exitCode != 0 && m_result.contains(QStringLiteral("usage")))
+        object.insert(QStringLiteral("usage"), m_result.value(QStringLiteral("usage")));
+    object.insert(QStringLiteral("command"), command);
+    object.insert(QStringLiteral("exit"), exitCode);
+    object.insert(QStringLiteral("messages"), m_messages);
+    PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
     return exitCode;
 }
 

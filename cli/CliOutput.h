@@ -1,31 +1,46 @@
 #pragma once
 
 // What orsa-cli says: status messages on standard error as they come, results on standard output,
-// either as readable lines or, with --json, as one JSON object at the end.
+// either as readable lines or, with --json, as one JSON object at the end. A command that fails
+// gives no results: only lines it streamed while it worked (live samples, log lines, sensors found)
+// have been printed.
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace orsa::cli {
+
+// The kind of a message, as "kind" in the JSON object's "messages": the status-line kinds of the
+// configurator, and one for a command line that is wrong.
+enum MessageKind : int {
+    MessageSuccess = 0,
+    MessageError = 1, // the sensor refused or did not answer, or a file or a value was refused
+    MessageInfo = 2,
+    MessageUsage = 3, // bad usage: the command's synopsis is under "usage"
+};
 
 class CliOutput {
 public:
     void setJson(bool json) { m_json = json; }
     bool json() const { return m_json; }
 
-    // A status message of the given kind (0 success, 1 error, 2 information).
+    // A status message of the given kind.
     void message(int kind, const QString &text);
-    // A result as "key: text" (readable) and key: value (JSON).
+    // Bad usage: the reason and, when the command is known, its synopsis.
+    void usage(const QString &why, const QString &synopsis);
+    // A result as "key: text" (readable) and key: value (JSON), given when the command succeeds.
     void value(const QString &key, const QJsonValue &value, const QString &text = QString());
-    // A line of text that is a result by itself; in JSON it joins the array under key.
+    // A line of text that is a result by itself, printed at once; in JSON it joins the array under key.
     void line(const QString &key, const QString &text);
     // An element of the array under key in JSON; nothing in the readable form.
     void append(const QString &key, const QJsonValue &value);
     // A progress line on a terminal, overwritten by the next one; nowhere else.
     void progress(const QString &text);
 
-    // Ends the output: in JSON, the object with the command, its exit status and the messages.
+    // Ends the output: the results if the command succeeded; in JSON, the object with the command,
+    // its exit status and the messages.
     int finish(const QString &command, int exitCode);
 
 private:
@@ -34,6 +49,7 @@ private:
     bool m_json = false;
     bool m_progressShown = false;
     QJsonObject m_result;
+    QStringList m_values; // readable results, printed on success
     QJsonArray m_messages;
 };
 

@@ -50,7 +50,6 @@ int RunCalibrate(CliContext &context, const QStringList &args) {
     if (!DUT().Calibrate(*kind)) {
         if (*kind != CalibReset)
             explainRefusal(context);
-        showCalibration(context);
         return ExitSensor;
     }
     const MsgId done = *kind == CalibEmpty  ? msg_mfsc_calibempty_ok
@@ -75,13 +74,12 @@ int RunCalibrateManual(CliContext &context, const QStringList &args) {
     // The sensor object counts the points from 0 for the empty tank, as the manual dialog does.
     if (!DUT().WriteManualCalib(uint8_t(*point - 1), *hz)) {
         const bool explained = context.host.takeErrorCount() > 0;
-        context.host.StatMsg(StatError, QStringLiteral("Ошибка ручной калибровки!"));
+        context.host.StatMsg(StatError, ManualCalibFailedText());
         if (!explained)
             context.host.StatMsg(StatError, CalibErrorText(DUT().CalibError));
-        showCalibration(context);
         return ExitSensor;
     }
-    context.host.StatMsg(StatSuccess, QStringLiteral("Ручная калибровка - ОК!"));
+    context.host.StatMsg(StatSuccess, ManualCalibDoneText());
     showCalibration(context);
     return ExitOk;
 }

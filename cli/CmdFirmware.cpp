@@ -8,6 +8,7 @@
 #include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace orsa::cli {
@@ -22,16 +23,12 @@ int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
     const FirmwareLoad load = LoadFirmwareFile(file.readAll());
     if (load.error == FirmwareFileError::TooLong)
         return context.inputError(msg(msg_ffwupd_file_err));
-    if (load.error == FirmwareFileError::Corrupt)
+    // Too short for the bootloader to take: refused before it is reported as loaded.
+    if (load.error == FirmwareFileError::Corrupt || load.image.dataBlocks < kFirmwareMinDataBlocks)
         return context.inputError(msg(msg_ffwupd_file_corrupt));
     image = load.image;
     context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + image.versionText());
     context.output.value(QStringLiteral("version"), image.versionText());
-    if (image.dataBlocks < kFirmwareMinDataBlocks)
-        return context.inputError(
-            QStringLiteral("the image has %1 data blocks, fewer than the %2 a transfer needs")
-                .arg(image.dataBlocks)
-                .arg(kFirmwareMinDataBlocks));
     return ExitOk;
 }
 
@@ -48,7 +45,9 @@ int report(CliContext &context, const FirmwareUpdateOutcome &outcome) {
         host.StatMsg(StatError, msg(msg_ffwupd_block_err) + QString::number(outcome.failedBlock + 1));
         break;
     case FirmwareUpdateResult::FinishFailed:
-        host.StatMsg(StatError, QStringLiteral("the bootloader did not acknowledge the end of the transfer"));
+        host.StatMsg(StatError,
+                     QCoreApplication::translate("FirmwareTexts",
+                                                 "Ошибка. Загрузчик не подтвердил завершение обновления"));
         break;
     }
     return ExitSensor;

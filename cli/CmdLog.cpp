@@ -3,6 +3,7 @@
 #include "CliArgs.h"
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "LogRecordJson.h"
 #include "Session.h"
 #include "protocol/ChangeLogLoad.h"
 #include "protocol/UDUTCmd.h"
@@ -26,17 +27,23 @@ int RunLog(CliContext &context, const QStringList &arguments) {
         return status;
 
     CliHost &host = context.host;
+    CliOutput &out = context.output;
     host.StatMsg(StatInfo, msg(msg_mfsc_getting_log));
     QStringList lines;
+    // The text as the log window shows it; in JSON the summary and the records as fields.
     const auto emitLine = [&](const QString &line) {
         lines << line;
-        if (!outPath)
-            context.output.line(QStringLiteral("lines"), line);
+        if (!outPath && !out.json())
+            out.line(QStringLiteral("lines"), line);
     };
     const auto progress = [&](int done, int total) {
-        context.output.progress(QStringLiteral("%1/%2").arg(done).arg(total));
+        out.progress(QStringLiteral("%1/%2").arg(done).arg(total));
+        out.append(QStringLiteral("records"), LogRecordJson(done, DUT().LastLogRecord()));
     };
     const LogLoadResult result = LoadChangeLog(DUT(), emitLine, progress);
+    if (result != LogLoadResult::SummaryFailed && out.json())
+        out.value(QStringLiteral("summary"),
+                  LogSummaryJson(LogSummary{DUT().PowerOnCount, DUT().ChangeCount, DUT().WorkTime}));
     if (result == LogLoadResult::Empty)
         host.StatMsg(StatInfo, msg(msg_mfsc_log_empty));
     host.StatMsg(StatInfo, msg(msg_mfsc_log_rdfin));

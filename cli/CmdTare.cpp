@@ -5,9 +5,11 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "TareFile.h"
+#include "mainwindow/tare/TareTransfer.h"
 #include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 namespace orsa::cli {
@@ -15,10 +17,6 @@ namespace orsa::cli {
 namespace {
 
 const QString kName = QStringLiteral("tare");
-
-int groupsFor(int rows) {
-    return (rows + kRowsPerGroup - 1) / kRowsPerGroup;
-}
 
 // Whether the file's type can be read or written; otherwise a usage error's status in status.
 bool knownType(CliContext &context, const QString &path, bool forWriting, int &status) {
@@ -29,9 +27,9 @@ bool knownType(CliContext &context, const QString &path, bool forWriting, int &s
     return false;
 }
 
+// A file that cannot be read, written or created: the catalogue's file error with the reason.
 int fileError(CliContext &context, const QString &detail) {
-    PrintErr(detail);
-    return context.inputError(msg(msg_mfsc_log_save_err));
+    return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + detail);
 }
 
 void showRows(CliContext &context, const QList<TableRow> &rows) {
@@ -40,29 +38,55 @@ void showRows(CliContext &context, const QList<TableRow> &rows) {
         context.output.append(QStringLiteral("table"), QJsonArray{row.Volume, row.Value});
 }
 
+void showProgress(CliContext &context, int done, int total) {
+    context.output.progress(QStringLiteral("%1/%2").arg(done).arg(total));
+}
+
+// Reads the blocks of rows rows into rows; false at the first block that fails.
+bool readRows(CliContext &context, int count, QList<TableRow> &rows) {
+    TDUT &dut = DUT();
+    const int blocks = tareBlockCount(count);
+    for (int block = 0; block < blocks; ++block) {
+        const int first = tareBlockStart(block);
+        if (!dut.ReadTableRows(uint8_t(first)))
+            return false;
+        for (int k = first; k < first + kRowsPerBlock; ++k)
+            if (dut.Table[std::size_t(k)].Volume < kEmptyRowVolume)
+                rows.append(dut.Table[std::size_t(k)]);
+        showProgress(context, block + 1, blocks);
+    }
+    return true;
+}
+
 int readTable(CliContext &context, const QString &path) {
     int status = ExitOk;
     if (!knownType(context, path, true, status))
         return status;
+    // A place that cannot be written costs no transfer.
+    if (QString why; !CanCreateFile(path, why))
+        return fileError(context, why);
     if ((status = OpenSensor(context)) != ExitOk)
         return status;
     TDUT &dut = DUT();
     if (!dut.ReadCalibState())
         return ExitSensor;
-    const int count = std::min<int>(dut.TableRows, kTableRows);
-    if (count == 0) {
+    const TableReadPlan plan = planTableRead(dut.TableRows);
+    if (plan.rowCount == 0) {
         context.host.StatMsg(StatError, msg(msg_mfsc_tar_table_notexist));
         return ExitSensor;
     }
     context.host.StatMsg(StatInfo, msg(msg_mfsc_tar_table_loading));
     QList<TableRow> rows;
-    for (int group = 0; group < groupsFor(count); ++group) {
-        const int first = group * kRowsPerGroup;
-        if (!dut.ReadTableRows(uint8_t(first)))
-            return ExitSensor;
-        for (int k = first; k < first + kRowsPerGroup; ++k)
-            if (dut.Table[std::size_t(k)].Volume < kEmptyRowVolume)
-                rows.append(dut.Table[std::size_t(k)]);
+    if (!readRows(context, plan.rowCount, rows))
+        return ExitSensor;
+    if (plan.damaged) {
+        // No file: it would look like a good table.
+        context.host.StatMsg(StatError,
+                             msg(msg_dutcmd_data_err) + QStringLiteral(": ") +
+                                 QCoreApplication::translate(
+                                     "CmdTare", "датчик сообщает о таблице из %1 строк, а их не больше 128")
+                                     .arg(dut.TableRows));
+        return ExitSensor;
     }
     QString error;
     if (!WriteTareRows(path, rows, error))
@@ -70,6 +94,21 @@ int readTable(CliContext &context, const QString &path) {
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
     showRows(context, rows);
     return ExitOk;
+}
+
+// Sends the rows and commits them; false at the first refusal. Rows take effect only with the
+// commit, which the settings password guards.
+bool writeRows(CliContext &context, const QList<TableRow> &rows) {
+    TDUT &dut = DUT();
+    dut.Table.fill(TableRow{kUnusedRowWord, kUnusedRowWord});
+    std::copy(rows.cbegin(), rows.cend(), dut.Table.begin());
+    const int blocks = tareBlockCount(int(rows.size()));
+    for (int block = 0; block < blocks; ++block) {
+        if (!dut.WriteTableRows(uint8_t(tareBlockStart(block))))
+            return false;
+        showProgress(context, block + 1, blocks);
+    }
+    return dut.CommitTable(uint8_t(rows.size()));
 }
 
 int writeTable(CliContext &context, const QString &path) {
@@ -82,19 +121,12 @@ int writeTable(CliContext &context, const QString &path) {
     if (!ReadTareRows(path, rows, error, tableError)) {
         if (!tableError)
             return fileError(context, error);
-        PrintErr(error);
-        return context.inputError(msg(msg_mfsc_tar_table_errin));
+        return context.inputError(msg(msg_mfsc_tar_table_errin) + QStringLiteral(": ") + error);
     }
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
-    TDUT &dut = DUT();
-    dut.Table.fill(TableRow{0xFFFF, 0xFFFF});
-    std::copy(rows.cbegin(), rows.cend(), dut.Table.begin());
     context.host.StatMsg(StatInfo, msg(msg_mfsc_tar_table_writing));
-    for (int group = 0; group < groupsFor(int(rows.size())); ++group)
-        if (!dut.WriteTableRows(uint8_t(group * kRowsPerGroup)))
-            return ExitSensor;
-    if (!dut.CommitTable(uint8_t(rows.size())))
+    if (!writeRows(context, rows))
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_writeok));
     showRows(context, rows);

@@ -41,11 +41,12 @@ void CloseSensor() {
         close232();
 }
 
+// Not the sensor's refusal ("Неверный пароль для изменения настроек", status 1): nothing was sent.
 int RequireSettingsPassword(CliContext &context) {
     if (context.options.password.toUtf8().size() == 4)
         return ExitOk;
     context.host.MarkPasswordRefused();
-    return context.inputError(msg(msg_dutcmd_pwd_err));
+    return context.inputError(msg(msg_dutcmd_pwd_4));
 }
 
 } // namespace orsa::cli

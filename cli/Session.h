@@ -15,7 +15,7 @@ int OpenSensor(CliContext &context, bool allowBootloader = false);
 void CloseSensor();
 
 // The settings password must be sendable (4 bytes) before a command that needs it sends anything.
-// Returns ExitOk, or ExitUsage after the report.
+// Returns ExitOk, or ExitUsage after "Пароль должен состоять из 4-х символов".
 int RequireSettingsPassword(CliContext &context);
 
 } // namespace orsa::cli

@@ -3,6 +3,9 @@
 #include "mainwindow/tare/TareFile.h"
 #include "mainwindow/tare/TareTransfer.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace orsa::cli {
@@ -28,10 +31,6 @@ QString extensionsOf(TareFileFormat format) {
     return {};
 }
 
-QString columnName(int column) {
-    return column == 1 ? QStringLiteral("volume") : QStringLiteral("value");
-}
-
 } // namespace
 
 bool CanReadTareFile(const QString &path) {
@@ -51,8 +50,8 @@ QString TareFileTypes(bool forWriting) {
 }
 
 bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError) {
-    tableError = false;
     const TareFileResult file = readTareFile(path);
+    tableError = file.tableFault;
     if (!file.ok) {
         error = file.error;
         return false;
@@ -60,13 +59,27 @@ bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bo
     const TableWritePlan plan = planTableWrite(file.table);
     if (!plan.ok()) {
         tableError = true;
-        error = QStringLiteral("row %1: the %2 is missing, not a number or does not rise")
-                    .arg(plan.error.row)
-                    .arg(columnName(plan.error.column));
+        // The row as the file numbers it, where the user will look for it.
+        const int fileRow = file.fileRows.value(plan.error.row - 1, plan.error.row);
+        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), plan.problemText(fileRow));
         return false;
     }
     rows = QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount);
     return true;
+}
+
+bool CanCreateFile(const QString &path, QString &error) {
+    QString reason = QCoreApplication::translate("TareFile", "это папка, а не файл");
+    if (!QFileInfo(path).isDir()) {
+        QSaveFile probe(path);
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.cancelWriting();
+            return true;
+        }
+        reason = probe.errorString();
+    }
+    error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+    return false;
 }
 
 bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error) {

@@ -16,10 +16,14 @@ bool CanReadTareFile(const QString &path);
 bool CanWriteTareFile(const QString &path);
 QString TareFileTypes(bool forWriting);
 
-// The rows of the file, checked for the sensor: 1..128 rows of numbers, volumes and values rising
-// strictly. On failure returns false; error names the file problem or the first offending cell, and
-// tableError tells that the table itself (not the file) is at fault.
+// The rows of the file, checked for the sensor: 1..128 rows of numbers 0..65535, volumes and values
+// rising strictly. On failure returns false; error names the file and its problem or the file's row
+// at fault with the reason, and tableError tells that the table itself (not the file) is at fault.
 bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError);
+
+// Whether a file can be made at path (a place to write, not a folder, not a read-only file),
+// tried without touching an existing file; otherwise false with the reason (and the file name).
+bool CanCreateFile(const QString &path, QString &error);
 
 bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error);
 

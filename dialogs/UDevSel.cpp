@@ -227,6 +227,7 @@ void TFDevSel::clearResults() {
     for (ResultSlot &slot : m_slots) {
         slot.row->hide();
         slot.row->clear();
+        slot.row->setToolTip(QString());
         slot.address = 0;
         slot.speed = 0;
     }
@@ -236,7 +237,11 @@ void TFDevSel::showResult(const QString &portName, const SearchResult &result, i
     ResultSlot &slot = m_slots[number - 1];
     slot.address = result.address;
     slot.speed = result.speed;
-    slot.row->setText(SearchRowText(number, portName, result.address, result.speed));
+    const QLabel &row = *slot.row;
+    const auto width = [&row](const QString &text) { return row.fontMetrics().horizontalAdvance(text); };
+    slot.row->setText(FittedSearchRowText(number, portName, result.address, result.speed,
+                                          row.contentsRect().width(), width));
+    slot.row->setToolTip(SearchRowText(number, portName, result.address, result.speed));
     slot.row->show();
     m_found = number;
 }

@@ -1,50 +1,12 @@
 #include "ConfigOverrides.h"
 
 #include <QSettings>
-#include <QStringList>
-
-#include <optional>
 
 namespace orsa {
 
-namespace {
-
-// INI lists come back as a string list when the text holds commas; both spellings are taken.
-QString textValue(const QVariant &value) {
-    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(' '))
-                                                      : value.toString();
-}
-
-std::optional<std::array<uint8_t, 3>> parseRestartCode(const QString &text) {
-    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 3)
-        return std::nullopt;
-    std::array<uint8_t, 3> code{};
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const uint value = parts[i].toUInt(&ok, 16);
-        if (!ok || value > 0xFF)
-            return std::nullopt;
-        code[static_cast<std::size_t>(i)] = static_cast<uint8_t>(value);
-    }
-    return code;
-}
-
-} // namespace
-
-void ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath) {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Sensor"));
-    const QString password = textValue(ini.value(QStringLiteral("FactoryPassword")));
-    if (password.size() == 4)
-        defaults.factoryPassword = password;
-    if (const auto code = parseRestartCode(textValue(ini.value(QStringLiteral("RestartCode")))))
-        defaults.restartCode = *code;
-}
-
 QUrl MakerWebAddress(const QUrl &fallback, const QString &iniPath) {
     QSettings ini(iniPath, QSettings::IniFormat);
-    const QUrl configured(textValue(ini.value(QStringLiteral("Maker/WebAddress"))).trimmed(),
+    const QUrl configured(IniTextValue(ini.value(QStringLiteral("Maker/WebAddress"))).trimmed(),
                           QUrl::StrictMode);
     return configured.isValid() && !configured.scheme().isEmpty() ? configured : fallback;
 }

@@ -3,6 +3,8 @@
 #include "DeferredActions.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
 
 namespace {
@@ -37,9 +39,9 @@ QString PageStatusText(PageId page) {
         return msg(msg_stat_mnservice);
     // The two hidden pages have fixed texts outside the catalogue.
     case PageConfig:
-        return QStringLiteral("Технологические операции");
+        return QCoreApplication::translate("MenuTable", "Технологические операции");
     case PageTarirLog:
-        return QStringLiteral("Логирование тарировки двух ДУТ в файл");
+        return QCoreApplication::translate("MenuTable", "Логирование тарировки двух ДУТ в файл");
     case PageCount:
         break;
     }

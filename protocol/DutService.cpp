@@ -8,6 +8,8 @@
 #include "serial/URS232.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
 
 namespace {
@@ -83,7 +85,7 @@ bool TDUT::FactoryReset() {
         return false;
     TxFrame[2] = CmdFactoryReset;
     if (run(1) != 5) {
-        report(StatError, QStringLiteral("ошибка"));
+        report(StatError, QCoreApplication::translate("TDUT", "ошибка"));
         return false;
     }
     if (RxFrame[3] != 0)

@@ -2,19 +2,14 @@
 
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
-
-namespace {
-
-// Degree sign and the Cyrillic letter Es, as the sensor's displays write the unit.
-const QString kCelsius = QStringLiteral("\u00B0\u0421");
-
-} // namespace
 
 LiveDataTexts FormatLiveData(int8_t temperature, uint16_t levelN, uint16_t freqF) {
     return LiveDataTexts{msg(msg_dutcmd_leveln) + QString::number(levelN),
                          msg(msg_dutcmd_freqf) + QString::number(freqF),
-                         msg(msg_dutcmd_tempr) + QString::number(temperature) + kCelsius};
+                         msg(msg_dutcmd_tempr) + QString::number(temperature) + CelsiusText()};
 }
 
 QString SearchRowText(int number, const QString &portName, uint8_t address, uint32_t speed) {
@@ -42,6 +37,18 @@ QString CalibErrorText(uint8_t calibError) {
     default:
         return msg(msg_mfsc_sens_calib_err);
     }
+}
+
+QString CelsiusText() {
+    return QCoreApplication::translate("ProtocolTexts", "°С");
+}
+
+QString ManualCalibDoneText() {
+    return QCoreApplication::translate("ProtocolTexts", "Ручная калибровка - ОК!");
+}
+
+QString ManualCalibFailedText() {
+    return QCoreApplication::translate("ProtocolTexts", "Ошибка ручной калибровки!");
 }
 
 } // namespace orsa

@@ -13,7 +13,7 @@ namespace orsa {
 struct LiveDataTexts {
     QString level;       // "Уровень (N) : " + N
     QString frequency;   // "Частота (F) : " + F
-    QString temperature; // "Температура : " + t + "°С"
+    QString temperature; // "Температура : " + t + CelsiusText()
 };
 LiveDataTexts FormatLiveData(int8_t temperature, uint16_t levelN, uint16_t freqF);
 
@@ -25,5 +25,13 @@ QString FirmwareProgressText(int done, int total, const QLocale &locale = QLocal
 
 // The text for a calibration result code the sensor reported.
 QString CalibErrorText(uint8_t calibError);
+
+// The unit of a temperature: "°С" with the Cyrillic letter Es as the sensor's displays write it in
+// Russian, "°C" with the Latin C in English.
+QString CelsiusText();
+
+// The outcome of a manual calibration write: "Ручная калибровка - ОК!" / "Ошибка ручной калибровки!".
+QString ManualCalibDoneText();
+QString ManualCalibFailedText();
 
 } // namespace orsa

@@ -100,6 +100,8 @@ const std::map<std::string, Setter> &setters() {
         {"poweron", numberSetter(&SensorState::powerOnCount, 0, 65535)},
         {"changecount", numberSetter(&SensorState::changeCount, 0, 65535)},
         {"usetable", flagSetter([](SensorState &s) -> bool & { return s.useTable; })},
+        // A count past 128 is what a damaged sensor might report; the rows stay as they are.
+        {"tablerows", numberSetter(&SensorState::tableRows, 0, 255)},
         {"bootloader", flagSetter([](SensorState &s) -> bool & { return s.boot.active; })},
     };
     return table;

@@ -13,7 +13,6 @@
 #include "ui/Look.h"
 #include "ui/uresstr.h"
 
-
 namespace orsa {
 
 namespace {
@@ -39,14 +38,6 @@ void setLabelBackground(QLabel *label, const QColor &colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
     label->setPalette(palette);
-}
-
-QString manualCalibOk() {
-    return QStringLiteral("Ручная калибровка - ОК!");
-}
-
-QString manualCalibFailed() {
-    return QStringLiteral("Ошибка ручной калибровки!");
 }
 
 } // namespace
@@ -244,9 +235,9 @@ void TCalibroPage::LbCalibFullValueClick(QObject *label) {
         // The dialog refreshes the page after it closes and keeps the write's error code across it.
         const int result = runManualDialog(mode);
         if (result == TFCalibFreqChange::ResultWritten) {
-            host().StatMsg(StatSuccess, manualCalibOk());
+            host().StatMsg(StatSuccess, ManualCalibDoneText());
         } else if (result == TFCalibFreqChange::ResultFailed) {
-            host().StatMsg(StatError, manualCalibFailed());
+            host().StatMsg(StatError, ManualCalibFailedText());
             showCalibError(dut().CalibError);
         }
         host().SetPollEnabled(true);

@@ -12,6 +12,7 @@
 #include "ui/ErrorMark.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -21,7 +22,9 @@ namespace orsa {
 
 namespace {
 
-const QString kSerialRefused = QStringLiteral("Некорректный серийник");
+QString serialRefusedText() {
+    return QCoreApplication::translate("TConfigPage", "Некорректный серийник");
+}
 // The General page's serial-number label, named as the forms name it.
 constexpr char kGeneralSerialLabel[] = "LbSerNum";
 
@@ -71,6 +74,7 @@ void TConfigPage::Relabel() {
     static const QRegularExpression digits(QStringLiteral("\\d+$"));
     const QRegularExpressionMatch shown = digits.match(ui->LbCurrSN->text());
     ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + (shown.hasMatch() ? shown.captured() : QString()));
+    showReadings();
 }
 
 // MBtnConfigClick: polling stays paused while the page is shown.
@@ -85,17 +89,31 @@ void TConfigPage::readSensorValues() {
     TDUT &sensor = dut();
     if (sensor.ReadSerialNumber())
         ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + PaddedSerialNumber(sensor.SerialNumber));
-    if (sensor.ReadCalibFreqs()) {
-        ui->LbCalibFreqMin->setText(QStringLiteral("Полный бак: %1 Гц").arg(sensor.FreqFull));
-        ui->LbCalibFreqMax->setText(QStringLiteral("Пустой бак: %1 Гц").arg(sensor.FreqEmpty));
-    } else {
-        ui->LbCalibFreqMin->setText(QStringLiteral("Полный бак: ---"));
-        ui->LbCalibFreqMax->setText(QStringLiteral("Пустой бак: ---"));
-    }
+    m_calibFreqs.reset();
+    if (sensor.ReadCalibFreqs())
+        m_calibFreqs = CalibFreqs{sensor.FreqFull, sensor.FreqEmpty};
+    m_delta.reset();
     if (sensor.ReadDeltaStab())
-        ui->LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: %1").arg(sensor.DeltaStab));
+        m_delta = sensor.DeltaStab;
+    showReadings();
+}
+
+// The frequencies and the delta as last read, "---" for what could not be read.
+void TConfigPage::showReadings() {
+    if (m_calibFreqs) {
+        ui->LbCalibFreqMin->setText(
+            QCoreApplication::translate("TConfigPage", "Полный бак: %1 Гц").arg(m_calibFreqs->full));
+        ui->LbCalibFreqMax->setText(
+            QCoreApplication::translate("TConfigPage", "Пустой бак: %1 Гц").arg(m_calibFreqs->empty));
+    } else {
+        ui->LbCalibFreqMin->setText(QCoreApplication::translate("TConfigPage", "Полный бак: ---"));
+        ui->LbCalibFreqMax->setText(QCoreApplication::translate("TConfigPage", "Пустой бак: ---"));
+    }
+    if (m_delta)
+        ui->LbCurDeltaStab->setText(
+            QCoreApplication::translate("TConfigPage", "Текущая дельта: %1").arg(*m_delta));
     else
-        ui->LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: ---"));
+        ui->LbCurDeltaStab->setText(QCoreApplication::translate("TConfigPage", "Текущая дельта: ---"));
 }
 
 // --- serial number ---
@@ -103,7 +121,7 @@ void TConfigPage::readSensorValues() {
 std::optional<uint32_t> TConfigPage::newSerialNumber() {
     const std::optional<uint32_t> value = ParseSerialNumber(ui->EdNewSN->text());
     if (!value) {
-        host().StatMsg(StatError, kSerialRefused);
+        host().StatMsg(StatError, serialRefusedText());
         markRefused(ui->EdNewSN);
     }
     return value;
@@ -128,7 +146,7 @@ void TConfigPage::MBtnNewSNClick() {
     if (!value)
         return;
     if (dut().WriteSerialNumber(*value)) {
-        host().StatMsg(StatSuccess, QStringLiteral("Новый серийник сохранен!"));
+        host().StatMsg(StatSuccess, QCoreApplication::translate("TConfigPage", "Новый серийник сохранен!"));
         showSerialNumber(*value);
     }
     host().SetPollEnabled(true);
@@ -156,26 +174,30 @@ void TConfigPage::EdNewSNKeyPress() {
 void TConfigPage::MBtnNewDeltaStabClick() {
     const DeltaCheck check = ParseDeltaStab(ui->EdNewDeltaStab->text());
     if (check.result == DeltaInput::NotInteger) {
-        m_messageBox(host().MainWidget(), QStringLiteral("Ошибка преобразования дельты стабильности"));
+        m_messageBox(host().MainWidget(),
+                     QCoreApplication::translate("TConfigPage", "Ошибка преобразования дельты стабильности"));
         return;
     }
     if (check.result == DeltaInput::OutOfRange) {
         // The message names the bounds the check applies, as the field's label does.
-        m_messageBox(host().MainWidget(), QStringLiteral("Дельта вне диапазона [100 .. 10 000]"));
+        m_messageBox(host().MainWidget(),
+                     QCoreApplication::translate("TConfigPage", "Дельта вне диапазона [100 .. 10 000]"));
         return;
     }
     if (dut().WriteDeltaStab(check.value)) {
-        ui->LbCurDeltaStab->setText(QStringLiteral("Текущая дельта: %1").arg(check.value));
-        host().StatMsg(StatSuccess, QStringLiteral("Новая дельта записана"));
+        m_delta = check.value;
+        showReadings();
+        host().StatMsg(StatSuccess, QCoreApplication::translate("TConfigPage", "Новая дельта записана"));
     } else {
-        host().StatMsg(StatError, QStringLiteral("Ошибка записи дельты"));
+        host().StatMsg(StatError, QCoreApplication::translate("TConfigPage", "Ошибка записи дельты"));
     }
 }
 
 // --- data logging ---
 
 void TConfigPage::MBtnSNPlus1Click() {
-    const QString path = m_chooseFile(host().MainWidget(), QStringLiteral("Текстовые файлы (*.txt)"));
+    const QString path = m_chooseFile(host().MainWidget(),
+                                      QCoreApplication::translate("TConfigPage", "Текстовые файлы (*.txt)"));
     if (path.isEmpty())
         return;
     if (!m_dataLog.open(path)) {

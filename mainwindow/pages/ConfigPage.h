@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TConfigPage;
@@ -58,12 +59,21 @@ private:
     void MBtnSNPlus1Click();
 
     void readSensorValues();
+    void showReadings();
     // The serial number in EdNewSN; marks the field and reports when there is none.
     std::optional<uint32_t> newSerialNumber();
     void stepSerialNumber(int step);
     void showSerialNumber(uint32_t serialNumber);
 
     std::unique_ptr<Ui::TConfigPage> ui;
+    // The calibration frequencies and the delta last read (nothing: not read), shown again in the
+    // language of the moment.
+    struct CalibFreqs {
+        uint32_t full = 0;
+        uint32_t empty = 0;
+    };
+    std::optional<CalibFreqs> m_calibFreqs;
+    std::optional<uint16_t> m_delta;
     TDataLogFile m_dataLog;
     FileChooser m_chooseFile;
     MessageBox m_messageBox;

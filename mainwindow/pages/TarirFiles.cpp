@@ -4,14 +4,10 @@
 
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/tare/Ole2File.h"
 #include "mainwindow/tare/TareFile.h"
 #include "mainwindow/tare/TareTableModel.h"
-#include "mainwindow/tare/TareWorkbook.h"
 #include "protocol/TDUT.h"
 #include "ui/uresstr.h"
-
-#include <QFileInfo>
 
 namespace orsa {
 
@@ -27,13 +23,9 @@ QString formText(const QObject *page, const char *name) {
 // A name ending in .csv or .txt gets the text form; any other name gets the workbook, as chosen and
 // without an extension added.
 bool TTarirPage::writeExportFile(const QString &path, QString *error) const {
-    if (tareFileFormat(path) == TareFileFormat::Csv)
-        return writeTareFile(path, Table(), error);
-    QString reason;
-    if (writeOle2File(path, QStringLiteral("Workbook"), tareWorkbookStream(Table()), &reason))
-        return true;
-    *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
-    return false;
+    const TareFileFormat format =
+        tareFileFormat(path) == TareFileFormat::Csv ? TareFileFormat::Csv : TareFileFormat::Xls;
+    return writeTareFileAs(path, format, Table(), error);
 }
 
 void TTarirPage::MBtnTarirExportClick(QObject *) {
@@ -48,15 +40,19 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
         m_files.save(window(), formText(this, "SDTarTblExportTitle"), formText(this, "SDTarTblExportFilter"));
     if (!path.isEmpty()) {
         QString error;
-        if (writeExportFile(path, &error))
+        if (writeExportFile(path, &error)) {
             host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_exportok));
-        else
+        } else {
+            // A number the file cannot carry is shown where it is.
+            if (const CellMark big = tareTooLargeCell(Table()); big.isSet())
+                markCell(big, true);
             host().StatMsg(StatError, error);
+        }
     }
     host().SetPollEnabled(true);
 }
 
-// A file that cannot be read leaves the grid as it was.
+// A file is taken whole or not at all: one that cannot be read as a table leaves the grid as it was.
 void TTarirPage::MBtnTarirImportClick(QObject *) {
     if (!host().BeginHandler(ActTarirImport))
         return;

@@ -5,8 +5,11 @@
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logging/LogLines.h"
 #include "mainwindow/logging/TextLines.h"
+#include "protocol/ProtocolTexts.h"
 #include "protocol/TDUT.h"
 #include "ui/uresstr.h"
+
+#include <QCoreApplication>
 
 namespace orsa {
 
@@ -84,9 +87,9 @@ void TTarirLogPage::resetSensor(int index) {
     s.RawFreq = 0;
     s.LevelStable = false;
     const SensorPanel &p = m_panels[index];
-    p.level->setText(QStringLiteral("Уровень (N) :"));
-    p.freq->setText(QStringLiteral("Частота (F) :"));
-    p.temp->setText(QStringLiteral("Температура : ----"));
+    p.level->setText(QCoreApplication::translate("TTarirLogPage", "Уровень (N) :"));
+    p.freq->setText(QCoreApplication::translate("TTarirLogPage", "Частота (F) :"));
+    p.temp->setText(QCoreApplication::translate("TTarirLogPage", "Температура : ----"));
     p.rawFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
     p.percent->setText(QStringLiteral("0 %"));
     setTextColour(p.rawFreq, QColor(128, 128, 128));
@@ -129,7 +132,7 @@ void TTarirLogPage::showReading(int index) {
     const SensorPanel &p = m_panels[index];
     p.level->setText(msg(msg_dutcmd_leveln) + QString::number(s.LevelN));
     p.freq->setText(msg(msg_dutcmd_freqf) + QString::number(s.FreqF));
-    p.temp->setText(msg(msg_dutcmd_tempr) + QString::number(s.Temperature) + QStringLiteral("°С"));
+    p.temp->setText(msg(msg_dutcmd_tempr) + QString::number(s.Temperature) + CelsiusText());
     const int percent = LevelPercent(s.LevelN);
     p.gauge->setLevel(percent, barColour(s.LevelStable));
     p.percent->setText(QString::number(percent) + QLatin1Char('%'));
@@ -141,7 +144,7 @@ void TTarirLogPage::showReading(int index) {
 bool TTarirLogPage::appendLine(const QString &line) {
     if (AppendTextLine(kTareLogFile, line))
         return true;
-    host().StatMsg(StatError, QStringLiteral("Ошибка записи в файл лога"));
+    host().StatMsg(StatError, QCoreApplication::translate("TTarirLogPage", "Ошибка записи в файл лога"));
     return false;
 }
 

@@ -74,6 +74,7 @@ void TTarirPage::setUpLevel() {
 void TTarirPage::connectControls() {
     connect(ui->STGTarTbl, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopMenuTarTbl->popup(ui->STGTarTbl->viewport()->mapToGlobal(pos)); });
+    connect(m_model, &TareTableModel::numberTooLarge, this, &TTarirPage::reportTooLargeEntry);
     connect(AddStr, &QAction::triggered, this, [this] { AddStrClick(AddStr); });
     connect(DelStr, &QAction::triggered, this, [this] { DelStrClick(DelStr); });
     connect(ui->ChBoxTarirLevelN, &TMyChBox::clicked, this,
@@ -205,6 +206,12 @@ void TTarirPage::markCell(const CellMark &mark, bool makeCurrent) {
     ui->STGTarTbl->viewport()->update();
 }
 
+// The cell is marked by the model; the status line says what is wrong with it.
+void TTarirPage::reportTooLargeEntry(const CellMark &cell, const QString &text) {
+    host().StatMsg(StatError, msg(msg_mfsc_tartbl_errval) + QStringLiteral(": ") +
+                                  tareRowProblemText(cell.row, TareCellProblem::TooLarge, cell.column, text));
+}
+
 void TTarirPage::STGTarTblKeyPress() {
     m_model->clearMark();
 }
@@ -272,11 +279,10 @@ void TTarirPage::MBtnTarirAddClick(QObject *) {
         for (int column : {TareColVolume, TareColValue})
             m_model->setData(m_model->indexOfCell(added, column), table.text(added, column));
         ui->STGTarTbl->scrollToBottom();
-    } else if (result.status == AddRowStatus::BadLastVolume) {
+    } else if (result.mark.isSet()) {
         markCell(result.mark, false);
     }
-    host().StatMsg(result.status == AddRowStatus::Added ? StatSuccess : StatError,
-                   msg(addRowMessage(result.status)));
+    host().StatMsg(result.status == AddRowStatus::Added ? StatSuccess : StatError, addRowMessage(result));
     host().SetPollEnabled(true);
 }
 

@@ -26,6 +26,8 @@ class TareKeyFilter;
 class TareTable;
 class TareTableModel;
 class TareTitleProxy;
+struct TableReadPlan;
+struct TableWritePlan;
 
 class TTarirPage : public TPage {
     Q_OBJECT
@@ -84,6 +86,7 @@ private:
     int currentGridRow() const;
     void markCell(const CellMark &mark, bool makeCurrent);
     void STGTarTblKeyPress();
+    void reportTooLargeEntry(const CellMark &cell, const QString &text);
     // The sensor value a new row takes: N or F as chosen, nothing when neither is.
     std::optional<uint16_t> newRowValue() const;
 
@@ -91,6 +94,8 @@ private:
     bool transferStart(int action);
     void transferEnd();
     bool readTableBlocks(int rows);
+    void reportTableRead(const TableReadPlan &plan);
+    static QString tableErrorText(const TableWritePlan &plan);
     bool writeTableBlocks(int blocks, int rows);
 
     // Files (TarirFiles.cpp).

@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 namespace orsa {
 
 // The common start of the three handlers; false when the handler must return.
@@ -39,16 +37,24 @@ void TTarirPage::MBtnGetTarTblClick(QObject *) {
         return;
     host().SetTransferBusy(true);
     if (dut().ReadCalibState()) {
-        // A count past the sensor's capacity can only be a faulty reply: read what a table can hold.
-        const int rows = std::min<int>(dut().TableRows, kTableRows);
-        if (rows == 0)
+        const TableReadPlan plan = planTableRead(dut().TableRows);
+        if (plan.rowCount == 0)
             host().MsgDlg().ShowMsgDlg(MsgIconInformation, msg(msg_mfsc_tar_table),
                                        msg(msg_mfsc_tar_table_notexist), MsgDlgApply,
                                        msg(msg_mfsc_calibrst_cancel), QStringLiteral("ОК"));
-        else if (readTableBlocks(rows))
-            host().StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
+        else if (readTableBlocks(plan.rowCount))
+            reportTableRead(plan);
     }
     transferEnd();
+}
+
+// A row count past what a sensor holds comes from a damaged reply: the rows read stay on screen,
+// but the table is not reported as read.
+void TTarirPage::reportTableRead(const TableReadPlan &plan) {
+    if (plan.damaged)
+        host().StatMsg(StatError, msg(msg_dutcmd_data_err));
+    else
+        host().StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
 }
 
 // Rows already placed stay in the grid when a block fails.
@@ -78,12 +84,21 @@ void TTarirPage::MBtnTarTblWriteClick(QObject *) {
     const TableWritePlan plan = planTableWrite(Table());
     dut().Table = plan.image;
     if (!plan.ok()) {
-        host().StatMsg(StatError, msg(msg_mfsc_tar_table_errin));
+        host().StatMsg(StatError, tableErrorText(plan));
         markCell(plan.error, true);
     } else if (writeTableBlocks(plan.blockCount, plan.rowCount)) {
         host().StatMsg(StatSuccess, msg(msg_mfsc_tar_table_writeok));
     }
     transferEnd();
+}
+
+// A number above 65535 is named with its row: the grid shows it as typed, and the reason is not
+// visible in the cell as an empty or non-numeric one is.
+QString TTarirPage::tableErrorText(const TableWritePlan &plan) {
+    const QString text = msg(msg_mfsc_tar_table_errin);
+    if (plan.problem != TareCellProblem::TooLarge)
+        return text;
+    return text + QStringLiteral(": ") + plan.problemText(plan.error.row);
 }
 
 // The rows go out block by block and take effect only with the commit, which the settings password

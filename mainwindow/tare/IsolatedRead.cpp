@@ -1,6 +1,7 @@
 #include "IsolatedRead.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -23,15 +24,17 @@ namespace {
 std::atomic<bool> g_isolated{true};
 
 QString damagedText() {
-    return QStringLiteral("a damaged file: its reader stopped before the end");
+    return QCoreApplication::translate("TareFile", "файл повреждён: чтение оборвалось");
 }
 
 QByteArray serialise(const TareFileResult &result) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << result.ok << result.error << qint32(result.rowsRead) << qint32(result.table.rowCount());
+    out << result.ok << result.error << result.tableFault << qint32(result.rowsRead)
+        << qint32(result.table.rowCount());
     for (const TareRow &row : result.table.rows())
         out << row.volume << row.value;
+    out << result.fileRows;
     return bytes;
 }
 
@@ -40,7 +43,7 @@ std::optional<TareFileResult> deserialise(const QByteArray &bytes) {
     TareFileResult result;
     qint32 rowsRead = 0;
     qint32 rowCount = 0;
-    in >> result.ok >> result.error >> rowsRead >> rowCount;
+    in >> result.ok >> result.error >> result.tableFault >> rowsRead >> rowCount;
     if (in.status() != QDataStream::Ok || rowCount < 0 || rowCount > kTareMaxRows)
         return std::nullopt;
     QList<TareRow> rows;
@@ -49,6 +52,7 @@ std::optional<TareFileResult> deserialise(const QByteArray &bytes) {
         in >> row.volume >> row.value;
         rows.append(row);
     }
+    in >> result.fileRows;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     result.rowsRead = rowsRead;

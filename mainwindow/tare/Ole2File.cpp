@@ -2,6 +2,7 @@
 
 #include "GsfSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gsf/gsf-outfile-msole.h>
@@ -15,6 +16,10 @@ namespace {
 // The container keeps streams below 4096 bytes in its short-sector stream; Excel refuses a workbook
 // stored there, so a small workbook is padded. Readers stop at the sheet's EOF record.
 constexpr qsizetype kMinStreamSize = 4096;
+
+QString writeErrorText() {
+    return QCoreApplication::translate("TareFile", "ошибка записи");
+}
 
 QString takeError(GError *gerror, const QString &fallback) {
     if (!gerror)
@@ -37,7 +42,8 @@ void setError(QString *error, const QString &text) {
 bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray data, QString *error) {
     gsf::GRef<GsfOutput> stream(gsf_outfile_new_child(container, streamName.toUtf8().constData(), FALSE));
     if (!stream) {
-        setError(error, QStringLiteral("cannot create the stream %1").arg(streamName));
+        setError(error,
+                 QCoreApplication::translate("TareFile", "не удаётся создать поток %1").arg(streamName));
         return false;
     }
     if (data.size() < kMinStreamSize)
@@ -46,7 +52,7 @@ bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray da
                                           reinterpret_cast<const guint8 *>(data.constData()));
     const bool closed = gsf_output_close(stream.get());
     if (!written || !closed) {
-        setError(error, outputError(stream.get(), QStringLiteral("write error")));
+        setError(error, outputError(stream.get(), writeErrorText()));
         return false;
     }
     return true;
@@ -61,12 +67,13 @@ bool writeOle2File(const QString &path, const QString &streamName, const QByteAr
     const QByteArray nativePath = QFile::encodeName(path);
     gsf::GRef<GsfOutput> file(gsf_output_stdio_new(nativePath.constData(), &gerror));
     if (!file) {
-        setError(error, takeError(gerror, QStringLiteral("cannot create the file")));
+        setError(error,
+                 takeError(gerror, QCoreApplication::translate("TareFile", "не удаётся создать файл")));
         return false;
     }
     gsf::GRef<GsfOutfile> container(gsf_outfile_msole_new(file.get()));
     if (!container) {
-        setError(error, QStringLiteral("cannot create the compound document"));
+        setError(error, QCoreApplication::translate("TareFile", "не удаётся создать составной документ"));
         gsf_output_close(file.get());
         return false;
     }
@@ -75,11 +82,11 @@ bool writeOle2File(const QString &path, const QString &streamName, const QByteAr
     // file over the target, or discards it when something failed before.
     const bool containerClosed = gsf_output_close(GSF_OUTPUT(container.get()));
     if (ok && !containerClosed) {
-        setError(error, outputError(GSF_OUTPUT(container.get()), QStringLiteral("write error")));
+        setError(error, outputError(GSF_OUTPUT(container.get()), writeErrorText()));
         ok = false;
     }
     if (!gsf_output_is_closed(file.get()) && !gsf_output_close(file.get()) && ok) {
-        setError(error, outputError(file.get(), QStringLiteral("write error")));
+        setError(error, outputError(file.get(), writeErrorText()));
         ok = false;
     }
     return ok;

@@ -3,6 +3,7 @@
 #include "TareImport.h"
 #include "ZipBounds.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <ixion/address.hpp>
@@ -77,9 +78,10 @@ std::optional<QString> damagedPackage(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     if (file.size() > kMaxPackageBytes)
-        return QStringLiteral("the file is too large for a tare table");
+        return QCoreApplication::translate("TareFile", "файл слишком велик для тарировочной таблицы");
     if (!zipBoundsValid(file.readAll(), kMaxPartBytes))
-        return QStringLiteral("a damaged package: its size records do not fit the file");
+        return QCoreApplication::translate("TareFile",
+                                           "пакет повреждён: записи о размерах не сходятся с файлом");
     return std::nullopt;
 }
 
@@ -94,14 +96,23 @@ TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
         factory.set_recalc_formula_cells(true);
         makeFilter(format, &factory)->read_file(QFile::encodeName(path).toStdString());
         if (document.get_sheet_count() == 0)
-            return TareFileResult::failure(QStringLiteral("the spreadsheet has no worksheet"));
+            return TareFileResult::failure(
+                QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
         const ixion::model_context &model = document.get_model_context();
-        return tableFromSheet([&model](int row, int column) { return cellText(model, row, column); });
+        const ixion::abs_range_t used = model.get_data_range(0);
+        if (!used.valid())
+            return tableFromSheet(0, 0, {});
+        // The used range as far as A1: the rows are named as the spreadsheet shows them.
+        return tableFromSheet(used.last.row + 1, used.last.column + 1,
+                              [&model](int row, int column) { return cellText(model, row, column); });
     } catch (const std::exception &e) {
-        return TareFileResult::failure(QStringLiteral("not a spreadsheet of this kind, or a damaged one (%1)")
-                                           .arg(QString::fromLocal8Bit(e.what())));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile",
+                                        "это не электронная таблица этого типа или она повреждена (%1)")
+                .arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        return TareFileResult::failure(QStringLiteral("not a spreadsheet of this kind, or a damaged one"));
+        return TareFileResult::failure(QCoreApplication::translate(
+            "TareFile", "это не электронная таблица этого типа или она повреждена"));
     }
 }
 

@@ -20,15 +20,47 @@ struct CellMark {
     friend bool operator==(const CellMark &, const CellMark &) = default;
 };
 
-// A cell's number as the sensor stores it: the text must be an unsigned decimal integer (digits
-// only, within the platform's 32-bit integer range); its low 16 bits are taken. Nothing for an
-// empty text or any other text.
+// The sensor stores volumes and values as 16-bit words: a larger number cannot be stored, and taking
+// its low bits would put a different volume into the table.
+constexpr int kTareMaxNumber = 65535;
+
+// What is wrong with a cell, or with the row it is in.
+enum class TareCellProblem {
+    None,
+    Missing,   // the cell is empty
+    NotNumber, // not an unsigned decimal integer (digits only)
+    TooLarge,  // digits, but above kTareMaxNumber
+    NotRising, // not above the same column of the row before
+};
+
+struct TareNumber {
+    TareCellProblem problem = TareCellProblem::None;
+    uint16_t value = 0;
+
+    bool ok() const { return problem == TareCellProblem::None; }
+};
+
+// A cell's number as the sensor stores it: the text must be digits only, 0..kTareMaxNumber.
+TareNumber checkTareNumber(const QString &text);
+// The same, nothing for a text that is not such a number.
 std::optional<uint16_t> parseTareNumber(const QString &text);
 
-// The number a cell is exported as: parseTareNumber, or 0 when the text is no such integer.
+// The number a cell is exported as: its number, or 0 when the text is empty or no integer.
+// A number above kTareMaxNumber has no such value: the export refuses it first (tareTooLargeCell).
 uint16_t tareExportNumber(const QString &text);
 
 // Only digits and backspace may be typed into a cell; every other key is dropped.
 bool isTareKeyAccepted(QChar key);
+
+// What is wrong with a cell, as a clause that follows a row: "the volume 70000 is above 65535".
+// column is TareColVolume or TareColValue; text the cell's text; previous the text of the same column
+// in the row before (for NotRising).
+QString tareCellProblemText(TareCellProblem problem, int column, const QString &text,
+                            const QString &previous = QString());
+// "row 3", in the interface language: rows of the grid and of files are named this way.
+QString tareRowText(int row);
+// "row 3: the volume 70000 is above 65535".
+QString tareRowProblemText(int row, TareCellProblem problem, int column, const QString &text,
+                           const QString &previous = QString());
 
 } // namespace orsa

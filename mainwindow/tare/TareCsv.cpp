@@ -4,11 +4,15 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace orsa {
 
 namespace {
 
 constexpr QChar kSeparator = u';';
+// In the order that decides between separators found on as many lines.
+constexpr std::array<QChar, 3> kSeparators{u';', u'\t', u','};
 
 QString quotedIfNeeded(const QString &field) {
     const bool plain = !field.contains(kSeparator) && !field.contains(u'"') && !field.contains(u'\n') &&
@@ -20,56 +24,107 @@ QString quotedIfNeeded(const QString &field) {
     return u'"' + escaped + u'"';
 }
 
-QChar separatorOf(const QString &line) {
-    for (QChar candidate : {u';', u',', u'\t'}) {
-        if (line.contains(candidate))
-            return candidate;
-    }
-    return kSeparator;
+bool isLineEnd(QChar c) {
+    return c == u'\n' || c == u'\r';
 }
 
-// Splits one line at the separator, honouring double quotes ("" inside quotes is one quote).
-QStringList splitFields(const QString &line, QChar separator) {
-    QStringList fields;
-    QString field;
+// A CR LF pair is one line end.
+qsizetype skipLineEnd(const QString &text, qsizetype at) {
+    return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? at + 1 : at;
+}
+
+// The separator on most lines, counting only characters outside quotes.
+QChar separatorOf(const QString &text) {
+    std::array<int, kSeparators.size()> lines{};
+    std::array<bool, kSeparators.size()> onThisLine{};
     bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"' && trimControl(field).isEmpty()) {
-            quoted = true;
-            field.clear();
-        } else if (c == separator) {
-            fields.append(trimControl(field));
-            field.clear();
-        } else {
-            field += c;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] == u'"')
+            quoted = !quoted;
+        if (end || (!quoted && isLineEnd(text[i]))) {
+            for (std::size_t k = 0; k < kSeparators.size(); ++k)
+                lines[k] += onThisLine[k] ? 1 : 0;
+            onThisLine.fill(false);
+        } else if (!quoted) {
+            for (std::size_t k = 0; k < kSeparators.size(); ++k)
+                onThisLine[k] = onThisLine[k] || text[i] == kSeparators[k];
         }
     }
-    fields.append(trimControl(field));
-    return fields;
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < kSeparators.size(); ++k)
+        if (lines[k] > lines[best])
+            best = k;
+    return kSeparators[best];
 }
 
-TareRow rowOf(const QString &line) {
-    const QStringList fields = splitFields(line, separatorOf(line));
-    return TareRow{fields.value(0), fields.value(1)};
-}
+// Splits a text into records of fields, each named by the line it starts on.
+class CsvReader {
+public:
+    CsvReader(const QString &text, QChar separator) : m_text(text), m_separator(separator) {}
 
-// A header names its columns: its volume field does not begin like a number.
-bool isHeader(const TareRow &row) {
-    if (row.volume.isEmpty())
-        return false;
-    const QChar first = row.volume.front();
-    return !first.isDigit() && first != u'+' && first != u'-' && first != u'.';
-}
+    void read(TareImport &import) {
+        for (qsizetype i = 0; i < m_text.size() && !import.refused(); ++i) {
+            const QChar c = m_text[i];
+            if (m_quoted)
+                i = quotedChar(i);
+            else if (c == u'"' && trimControl(m_field).isEmpty())
+                startQuotes();
+            else if (c == m_separator)
+                endField();
+            else if (isLineEnd(c))
+                i = endRecord(import, i);
+            else
+                m_field += c;
+        }
+        if (!m_fields.isEmpty() || !m_field.isEmpty())
+            endRecord(import, m_text.size());
+    }
+
+private:
+    qsizetype quotedChar(qsizetype i) {
+        const QChar c = m_text[i];
+        if (c == u'"' && i + 1 < m_text.size() && m_text[i + 1] == u'"') {
+            m_field += c;
+            return i + 1;
+        }
+        if (c == u'"') {
+            m_quoted = false;
+            return i;
+        }
+        if (isLineEnd(c)) {
+            i = skipLineEnd(m_text, i);
+            ++m_line;
+        }
+        m_field += c;
+        return i;
+    }
+    void startQuotes() {
+        m_quoted = true;
+        m_field.clear();
+    }
+    void endField() {
+        m_fields.append(m_field);
+        m_field.clear();
+    }
+    qsizetype endRecord(TareImport &import, qsizetype i) {
+        endField();
+        import.addRow(m_recordLine, m_fields);
+        m_fields.clear();
+        if (i < m_text.size())
+            i = skipLineEnd(m_text, i);
+        m_recordLine = ++m_line;
+        return i;
+    }
+
+    const QString &m_text;
+    const QChar m_separator;
+    QStringList m_fields;
+    QString m_field;
+    bool m_quoted = false;
+    int m_line = 1;       // the line being read
+    int m_recordLine = 1; // the line the record began on
+};
 
 } // namespace
 
@@ -81,19 +136,12 @@ QString tareCsvText(const TareTable &table) {
 }
 
 TareFileResult tableFromCsvText(const QString &text) {
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        lines.first().remove(0, 1);
-    qsizetype first = 0;
-    if (!lines.isEmpty() && isHeader(rowOf(lines.first())))
-        first = 1;
-    return tableFromSheet([&](int row, int column) -> QString {
-        const qsizetype index = first + row - kImportFirstRow;
-        if (index < 0 || index >= lines.size())
-            return {};
-        const TareRow parsed = rowOf(lines[index]);
-        return column == kImportVolumeColumn ? parsed.volume : parsed.value;
-    });
+    QString body = text;
+    if (body.startsWith(QChar(0xFEFF)))
+        body.remove(0, 1);
+    TareImport import;
+    CsvReader(body, separatorOf(body)).read(import);
+    return import.result();
 }
 
 } // namespace orsa

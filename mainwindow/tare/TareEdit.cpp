@@ -11,24 +11,30 @@ AddRowResult addMeasuredRow(TareTable &table, int step, std::optional<uint16_t> 
         return {AddRowStatus::BadLastVolume, {last, TareColVolume}};
 
     const int added = last + 1;
+    const int volume = int{*lastVolume} + step;
+    if (volume > kTareMaxNumber)
+        return {AddRowStatus::VolumeTooLarge, {last, TareColVolume}, volume};
     table.setRowCount(added);
-    // The sum is not narrowed: a volume past 65535 shows as typed and is caught by the write.
-    table.setText(added, TareColVolume, QString::number(int{*lastVolume} + step));
+    table.setText(added, TareColVolume, QString::number(volume));
     if (sensorValue)
         table.setText(added, TareColValue, QString::number(*sensorValue));
     return {AddRowStatus::Added, {}};
 }
 
-MsgId addRowMessage(AddRowStatus status) {
-    switch (status) {
+QString addRowMessage(const AddRowResult &result) {
+    switch (result.status) {
     case AddRowStatus::TableFull:
-        return msg_mfsc_tartbl_memoryfull;
+        return msg(msg_mfsc_tartbl_memoryfull);
     case AddRowStatus::BadLastVolume:
-        return msg_mfsc_tartbl_errval;
+        return msg(msg_mfsc_tartbl_errval);
+    case AddRowStatus::VolumeTooLarge:
+        return msg(msg_mfsc_tartbl_errval) + QStringLiteral(": ") +
+               tareRowProblemText(result.mark.row + 1, TareCellProblem::TooLarge, TareColVolume,
+                                  QString::number(result.newVolume));
     case AddRowStatus::Added:
         break;
     }
-    return msg_mfsc_tartbl_lineaddok;
+    return msg(msg_mfsc_tartbl_lineaddok);
 }
 
 QString deleteRowQuestion(int gridRow) {

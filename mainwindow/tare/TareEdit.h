@@ -16,22 +16,25 @@
 namespace orsa {
 
 enum class AddRowStatus {
-    Added,         // a row was appended
-    TableFull,     // the table already holds kTareMaxRows rows
-    BadLastVolume, // the last row's volume is empty or no number; that cell is marked
+    Added,          // a row was appended
+    TableFull,      // the table already holds kTareMaxRows rows
+    BadLastVolume,  // the last row's volume is empty, no number or above 65535; that cell is marked
+    VolumeTooLarge, // the new volume would be above 65535; the last row's volume is marked
 };
 
 struct AddRowResult {
     AddRowStatus status = AddRowStatus::Added;
-    CellMark mark; // set for BadLastVolume: the last row, column 1
+    CellMark mark;     // set unless Added or TableFull: the last row, column 1
+    int newVolume = 0; // for VolumeTooLarge: the volume the row would have had
 };
 
-// Appends a row whose volume is the last row's volume (its low 16 bits) plus step, and whose value
-// is sensorValue, or empty when neither N nor F is chosen. The table is unchanged unless Added.
+// Appends a row whose volume is the last row's volume plus step, and whose value is sensorValue, or
+// empty when neither N nor F is chosen. The table is unchanged unless Added.
 AddRowResult addMeasuredRow(TareTable &table, int step, std::optional<uint16_t> sensorValue);
 
-// The status-line text of an add-row outcome (kind 0 for Added, 1 otherwise).
-MsgId addRowMessage(AddRowStatus status);
+// The status-line text of an add-row outcome (kind 0 for Added, 1 otherwise): "Ошибочное значение"
+// for a bad last volume, and with the row and the volume for one that would pass 65535.
+QString addRowMessage(const AddRowResult &result);
 
 // The question asked before deleting a grid row: "Удалить строку 3?".
 QString deleteRowQuestion(int gridRow);

@@ -8,6 +8,7 @@
 #include "TareWorkbook.h"
 #include "XlsReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -27,12 +28,23 @@ QString describe(const QString &path, const QString &reason) {
 }
 
 QString unknownFormatText(const QString &path) {
-    return describe(path, QStringLiteral("unknown file type; use .xls, .xlsx, .ods or .csv"));
+    return describe(path, QCoreApplication::translate(
+                              "TareFile", "неизвестный тип файла; подходят .xls, .xlsx, .ods, .csv и .txt"));
 }
 
-// UTF-8 as the program writes it; a file from an older 8-bit tool still gives its numbers, and
-// only a header line could suffer from the guess.
-QString decodeText(const QByteArray &bytes) {
+// UTF-8 as the program writes it, UTF-16 as Excel saves "Unicode text" (known by its byte order
+// mark); a file from an older 8-bit tool still gives its numbers, and only a heading could suffer
+// from the guess. Nothing for bytes that are no text.
+std::optional<QString> decodeText(const QByteArray &bytes) {
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        const QString text = decoder(bytes);
+        if (!decoder.hasError())
+            return text;
+    }
+    if (bytes.contains('\0'))
+        return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
@@ -43,13 +55,15 @@ TareFileResult readCsv(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return TareFileResult::failure(file.errorString());
     if (file.size() > kMaxTextFileSize)
-        return TareFileResult::failure(QStringLiteral("the file is too large for a tare table"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "файл слишком велик для тарировочной таблицы"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return TareFileResult::failure(file.errorString());
-    if (bytes.contains('\0'))
-        return TareFileResult::failure(QStringLiteral("not a text file"));
-    return tableFromCsvText(decodeText(bytes));
+    const std::optional<QString> text = decodeText(bytes);
+    if (!text)
+        return TareFileResult::failure(QCoreApplication::translate("TareFile", "это не текстовый файл"));
+    return tableFromCsvText(*text);
 }
 
 bool writeCsv(const QString &path, const TareTable &table, QString *error) {
@@ -71,7 +85,7 @@ bool writeCsv(const QString &path, const TareTable &table, QString *error) {
 std::optional<QString> unreadable(const QString &path) {
     QFileInfo info(path);
     if (info.isDir())
-        return QStringLiteral("is a folder, not a file");
+        return QCoreApplication::translate("TareFile", "это папка, а не файл");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -126,11 +140,17 @@ TareFileResult readTareFile(const QString &path) {
     if (!canReadTareFormat(format))
         return TareFileResult::failure(unknownFormatText(path));
     TareFileResult result = readByFormat(path, format);
-    if (!result.ok) {
-        const QString reason = result.error;
-        result = TareFileResult::failure(describe(path, reason));
-    }
+    if (!result.ok)
+        result.error = describe(path, result.error);
     return result;
+}
+
+CellMark tareTooLargeCell(const TareTable &table) {
+    for (int r = 1; r <= table.rowCount(); ++r)
+        for (int column : {TareColVolume, TareColValue})
+            if (checkTareNumber(table.text(r, column)).problem == TareCellProblem::TooLarge)
+                return {r, column};
+    return {};
 }
 
 bool writeTareFile(const QString &path, const TareTable &table, QString *error) {
@@ -138,6 +158,12 @@ bool writeTareFile(const QString &path, const TareTable &table, QString *error) 
 }
 
 bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table, QString *error) {
+    if (const CellMark big = tareTooLargeCell(table); big.isSet()) {
+        if (error)
+            *error = describe(path, tareRowProblemText(big.row, TareCellProblem::TooLarge, big.column,
+                                                       table.text(big.row, big.column)));
+        return false;
+    }
     QString reason;
     bool ok = false;
     switch (format) {
@@ -149,10 +175,11 @@ bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable
         break;
     case TareFileFormat::Xlsx:
     case TareFileFormat::Ods:
-        reason = QStringLiteral("this type is read only; write .xls or .csv");
+        reason =
+            QCoreApplication::translate("TareFile", "этот тип файла только читается; запишите .xls или .csv");
         break;
     case TareFileFormat::Unknown:
-        reason = QStringLiteral("unknown file type; use .xls or .csv");
+        reason = QCoreApplication::translate("TareFile", "неизвестный тип файла; подходят .xls, .csv и .txt");
         break;
     }
     if (!ok && error)

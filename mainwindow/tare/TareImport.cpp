@@ -1,8 +1,170 @@
 #include "TareImport.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
 
 namespace orsa {
+
+namespace {
+
+// Reading a used range larger than this (a tare table has 3 x 129 cells) would take long for
+// nothing: such a sheet is refused as a whole.
+constexpr qint64 kMaxSheetCells = qint64{1} << 22;
+
+// Columns up to the last one that is not empty.
+int widthOf(const QStringList &cells) {
+    int width = static_cast<int>(cells.size());
+    while (width > 0 && cells[width - 1].isEmpty())
+        --width;
+    return width;
+}
+
+bool beginsLikeANumber(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    if (text.front().isDigit())
+        return true;
+    const bool signOrPoint = QStringLiteral("+-.,").contains(text.front());
+    return signOrPoint && text.size() > 1 && text[1].isDigit();
+}
+
+// A heading names columns or the table: none of its cells is a number.
+bool isHeading(const QStringList &cells) {
+    for (const QString &cell : cells)
+        if (beginsLikeANumber(cell))
+            return false;
+    return true;
+}
+
+bool isRowNumberTitle(const QString &title) {
+    QString word = title.toLower();
+    if (word.endsWith(u'.'))
+        word.chop(1);
+    for (const char16_t *known : {u"№", u"#", u"no", u"n", u"nr", u"nº"})
+        if (word == QStringView(known))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TareImport::addRow(int fileRow, const QStringList &rawCells) {
+    if (refused())
+        return;
+    QStringList cells;
+    for (const QString &cell : rawCells)
+        cells.append(trimControl(cell));
+    if (widthOf(cells) == 0)
+        return;
+    if (!m_dataStarted && isHeading(cells))
+        return takeHeading(cells);
+    if (!m_dataStarted && !decideLayout(fileRow, cells))
+        return;
+    m_dataStarted = true;
+    takeDataRow(fileRow, cells);
+}
+
+void TareImport::takeHeading(const QStringList &cells) {
+    const int width = widthOf(cells);
+    if (width != 2 && width != 3)
+        return; // a title above the table
+    m_width = width;
+    m_numbersTitled = width == 3 && isRowNumberTitle(cells[0]);
+}
+
+bool TareImport::decideLayout(int fileRow, const QStringList &cells) {
+    if (m_width != 0)
+        return true;
+    const int width = widthOf(cells);
+    if (width > 3) {
+        refuse(fileRow, QCoreApplication::translate(
+                            "TareImport", "больше трёх столбцов; таблица — это «объём; значение датчика» "
+                                          "или «№; объём; значение датчика»"));
+        return false;
+    }
+    m_width = std::max(width, 2);
+    return true;
+}
+
+void TareImport::takeDataRow(int fileRow, const QStringList &cells) {
+    if (++m_dataRows > kTareMaxRows)
+        return; // only counted: the file is refused for its length
+    for (int column = m_width; column < cells.size(); ++column) {
+        if (!cells[column].isEmpty())
+            return refuse(fileRow,
+                          QCoreApplication::translate("TareImport", "лишнее значение «%1» в столбце %2")
+                              .arg(cells[column])
+                              .arg(column + 1));
+    }
+    if (m_width == 3 && !m_numbersTitled && !checkRowNumber(fileRow, cells.value(0)))
+        return;
+    const TareRow row{cells.value(m_width - 2), cells.value(m_width - 1)};
+    if (!checkCell(fileRow, TareColVolume, row.volume) || !checkCell(fileRow, TareColValue, row.value))
+        return;
+    m_rows.append(row);
+    m_fileRows.append(fileRow);
+}
+
+bool TareImport::checkRowNumber(int fileRow, const QString &text) {
+    if (text == QString::number(m_dataRows))
+        return true;
+    refuse(fileRow, QCoreApplication::translate("TareImport", "в первом столбце «%1», а не номер строки %2")
+                        .arg(text)
+                        .arg(m_dataRows));
+    return false;
+}
+
+bool TareImport::checkCell(int fileRow, int column, const QString &text) {
+    const TareNumber number = checkTareNumber(text);
+    if (number.ok())
+        return true;
+    refuse(fileRow, tareCellProblemText(number.problem, column, text));
+    return false;
+}
+
+void TareImport::refuse(int fileRow, const QString &reason) {
+    m_error = tareRowText(fileRow) + QStringLiteral(": ") + reason;
+}
+
+TareFileResult TareImport::result() const {
+    if (refused())
+        return TareFileResult::tableFailure(m_error);
+    if (m_dataRows > kTareMaxRows)
+        return TareFileResult::tableFailure(
+            QCoreApplication::translate("TareImport",
+                                        "в файле строк таблицы: %1, а датчик хранит не более %2")
+                .arg(m_dataRows)
+                .arg(kTareMaxRows));
+    if (m_dataRows == 0)
+        return TareFileResult::tableFailure(
+            QCoreApplication::translate("TareImport", "в файле нет строк таблицы"));
+    TareFileResult result;
+    result.ok = true;
+    result.rowsRead = m_dataRows;
+    result.table = TareTable::fromRows(m_rows);
+    result.fileRows = m_fileRows;
+    return result;
+}
+
+TareFileResult tableFromSheet(int rows, int columns, const SheetCellText &cellText) {
+    if (qint64{rows} * columns > kMaxSheetCells)
+        return TareFileResult::tableFailure(
+            QCoreApplication::translate("TareImport",
+                                        "заполненная область листа слишком велика для тарировочной таблицы "
+                                        "(строк: %1, столбцов: %2)")
+                .arg(rows)
+                .arg(columns));
+    TareImport import;
+    for (int row = 0; row < rows && !import.refused(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column)
+            cells.append(cellText(row, column));
+        import.addRow(row + 1, cells);
+    }
+    return import.result();
+}
 
 QString trimControl(const QString &text) {
     qsizetype first = 0;
@@ -12,23 +174,6 @@ QString trimControl(const QString &text) {
     while (end > first && text[end - 1].unicode() <= 32)
         --end;
     return text.mid(first, end - first);
-}
-
-TareFileResult tableFromSheet(const SheetCellText &cellText) {
-    QList<TareRow> rows;
-    for (int r = 0; r < kTareMaxRows; ++r) {
-        const int sheetRow = kImportFirstRow + r;
-        TareRow row{trimControl(cellText(sheetRow, kImportVolumeColumn)),
-                    trimControl(cellText(sheetRow, kImportValueColumn))};
-        if (row.volume.isEmpty() || row.value.isEmpty())
-            break;
-        rows.append(std::move(row));
-    }
-    TareFileResult result;
-    result.ok = true;
-    result.rowsRead = static_cast<int>(rows.size());
-    result.table = TareTable::fromRows(std::move(rows));
-    return result;
 }
 
 QString sheetNumberText(double value) {

@@ -80,8 +80,14 @@ bool TareTableModel::setData(const QModelIndex &index, const QVariant &value, in
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
         index.column() == TareColNumber)
         return false;
-    m_table.setText(index.row() + 1, index.column(), value.toString());
+    const CellMark cell{index.row() + 1, index.column()};
+    const QString text = value.toString();
+    m_table.setText(cell.row, cell.column, text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    if (checkTareNumber(text).problem == TareCellProblem::TooLarge) {
+        setMark(cell);
+        emit numberTooLarge(cell, text);
+    }
     return true;
 }
 

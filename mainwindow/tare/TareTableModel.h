@@ -47,6 +47,11 @@ public:
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
+signals:
+    // A number above 65535 was entered into a cell: the cell keeps the text, so that the user sees
+    // and corrects it, and is marked.
+    void numberTooLarge(const CellMark &cell, const QString &text);
+
 private:
     void markChanged(const CellMark &mark);
 

@@ -7,34 +7,46 @@ namespace orsa {
 
 namespace {
 
-// Fills image rows from the grid; returns the first cell that is no number.
-CellMark convertRows(const TareTable &grid, TableImage &image) {
-    for (int r = 1; r <= grid.rowCount(); ++r) {
-        const std::optional<uint16_t> volume = parseTareNumber(grid.text(r, TareColVolume));
-        if (!volume)
-            return {r, TareColVolume};
-        image[r - 1].Volume = *volume;
-        const std::optional<uint16_t> value = parseTareNumber(grid.text(r, TareColValue));
-        if (!value)
-            return {r, TareColValue};
-        image[r - 1].Value = *value;
-    }
-    return {};
+void refuse(TableWritePlan &plan, const TareTable &grid, CellMark mark, TareCellProblem problem) {
+    plan.error = mark;
+    plan.problem = problem;
+    plan.cellText = grid.text(mark.row, mark.column);
+    if (problem == TareCellProblem::NotRising)
+        plan.previousText = grid.text(mark.row - 1, mark.column);
 }
 
-CellMark checkRising(const TableImage &image, int rows) {
-    for (int r = 1; r < rows; ++r) {
-        const TableRow &lower = image[r - 1];
-        const TableRow &upper = image[r];
-        if (upper.Volume <= lower.Volume)
-            return {r + 1, TareColVolume};
-        if (upper.Value <= lower.Value)
-            return {r + 1, TareColValue};
+// Fills image rows from the grid; false (and the plan refused) at the first cell that is no number.
+bool convertRows(const TareTable &grid, TableWritePlan &plan) {
+    for (int r = 1; r <= grid.rowCount(); ++r) {
+        for (int column : {TareColVolume, TareColValue}) {
+            const TareNumber number = checkTareNumber(grid.text(r, column));
+            if (!number.ok()) {
+                refuse(plan, grid, {r, column}, number.problem);
+                return false;
+            }
+            uint16_t &word = column == TareColVolume ? plan.image[r - 1].Volume : plan.image[r - 1].Value;
+            word = number.value;
+        }
     }
-    return {};
+    return true;
+}
+
+void checkRising(const TareTable &grid, TableWritePlan &plan) {
+    for (int r = 1; r < plan.rowCount; ++r) {
+        const TableRow &lower = plan.image[r - 1];
+        const TableRow &upper = plan.image[r];
+        if (upper.Volume <= lower.Volume)
+            return refuse(plan, grid, {r + 1, TareColVolume}, TareCellProblem::NotRising);
+        if (upper.Value <= lower.Value)
+            return refuse(plan, grid, {r + 1, TareColValue}, TareCellProblem::NotRising);
+    }
 }
 
 } // namespace
+
+QString TableWritePlan::problemText(int shownRow) const {
+    return tareRowProblemText(shownRow, problem, error.column, cellText, previousText);
+}
 
 int tareBlockCount(int rows) {
     return rows <= 0 ? 0 : (rows + kRowsPerBlock - 1) / kRowsPerBlock;
@@ -44,12 +56,15 @@ TableWritePlan planTableWrite(const TareTable &grid) {
     TableWritePlan plan;
     plan.image.fill(TableRow{kUnusedRowWord, kUnusedRowWord});
     plan.rowCount = grid.rowCount();
-    plan.error = convertRows(grid, plan.image);
-    if (!plan.error.isSet())
-        plan.error = checkRising(plan.image, plan.rowCount);
+    if (convertRows(grid, plan))
+        checkRising(grid, plan);
     if (plan.ok())
         plan.blockCount = tareBlockCount(plan.rowCount);
     return plan;
+}
+
+TableReadPlan planTableRead(int tableRows) {
+    return TableReadPlan{std::clamp(tableRows, 0, kTableRows), tableRows > kTableRows};
 }
 
 void mergeReadBlock(TareTable &grid, const TableImage &image, int firstRow) {

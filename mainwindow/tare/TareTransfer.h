@@ -30,15 +30,30 @@ struct TableWritePlan {
     int rowCount = 0;   // the count the commit carries
     int blockCount = 0; // blocks to write, starting at rows 0, 4, 8, ...
     CellMark error;     // set: the table is refused (msg_mfsc_tar_table_errin) and nothing is sent
+    TareCellProblem problem = TareCellProblem::None; // what is wrong with that cell
+    QString cellText;                                // the marked cell's text
+    QString previousText; // for NotRising: the same column's text in the row before
 
     bool ok() const { return !error.isSet(); }
+    // "row 3: the volume 70000 is above 65535", the row named as the caller shows it (a grid row,
+    // or the row of the file the table came from).
+    QString problemText(int shownRow) const;
 };
 
 // Converts the grid for a write. Cells are taken row by row, volume before value; the first that
-// is empty or no number is marked. Then, for two rows or more, volumes and values must rise
-// strictly from row to row: the first pair that does not marks the lower row, its volume if the
+// is empty, no number or above 65535 is marked. Then, for two rows or more, volumes and values must
+// rise strictly from row to row: the first pair that does not marks the lower row, its volume if the
 // volume fails, else its value.
 TableWritePlan planTableWrite(const TareTable &grid);
+
+// The rows a table read fetches when the sensor reports tableRows: at most the 128 a table holds.
+// A larger count can only come from a damaged reply: the rows that fit are read and shown, and the
+// read is reported as failed (msg_dutcmd_data_err), never as done.
+struct TableReadPlan {
+    int rowCount = 0;     // rows to read
+    bool damaged = false; // the count is beyond what a sensor holds
+};
+TableReadPlan planTableRead(int tableRows);
 
 // Puts the block of the image that starts at firstRow into the grid, as a table read does: each of
 // its four rows whose volume is below 60000 cuts or extends the grid to end at that row and fills

@@ -4,10 +4,13 @@
 #include "Ole2Stream.h"
 #include "TareImport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace orsa {
@@ -51,13 +54,15 @@ QString cellText(const FreeXL_CellValue &cell) {
 QString openError(int code) {
     switch (code) {
     case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("the file does not exist or cannot be opened");
+        return QCoreApplication::translate("TareFile", "файла нет или его не удаётся открыть");
     case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("not enough memory");
+        return QCoreApplication::translate("TareFile", "не хватает памяти");
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return QStringLiteral("the file holds no workbook");
+        return QCoreApplication::translate("TareFile", "в файле нет книги Excel");
     default:
-        return QStringLiteral("not an Excel 97-2003 workbook, or a damaged one (FreeXL error %1)").arg(code);
+        return QCoreApplication::translate("TareFile",
+                                           "это не книга Excel 97-2003 или она повреждена (ошибка FreeXL %1)")
+            .arg(code);
     }
 }
 
@@ -72,10 +77,11 @@ std::optional<QString> damagedWorkbook(const QString &path) {
         if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook)) {
             if (biffFramingValid(*stream))
                 return std::nullopt;
-            return QStringLiteral("a damaged workbook: a record is longer than the format allows");
+            return QCoreApplication::translate("TareFile",
+                                               "книга повреждена: запись длиннее, чем допускает формат");
         }
     }
-    return QStringLiteral("not an Excel 97-2003 workbook, or a damaged one");
+    return QCoreApplication::translate("TareFile", "это не книга Excel 97-2003 или она повреждена");
 }
 
 } // namespace
@@ -90,28 +96,30 @@ TareFileResult readXlsTable(const QString &path) {
     // FreeXL reports success without a workbook for some files it cannot parse (an empty shared
     // string is one).
     if (!xls.get())
-        return TareFileResult::failure(QStringLiteral("the workbook cannot be read"));
+        return TareFileResult::failure(QCoreApplication::translate("TareFile", "книгу не удаётся прочитать"));
 
     unsigned int sheets = 0;
     if (freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return TareFileResult::failure(QStringLiteral("the workbook has no worksheet"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
     if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK)
-        return TareFileResult::failure(QStringLiteral("the first worksheet cannot be read"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
 
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(xls.get(), &rows, &columns) != FREEXL_OK)
-        return TareFileResult::failure(QStringLiteral("the first worksheet cannot be read"));
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
 
-    return tableFromSheet([&](int row, int column) -> QString {
-        if (unsigned(row) >= rows || unsigned(column) >= columns)
-            return {};
-        FreeXL_CellValue cell;
-        if (freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column), &cell) !=
-            FREEXL_OK)
-            return {};
-        return cellText(cell);
-    });
+    return tableFromSheet(
+        int(std::min<unsigned>(rows, INT_MAX)), columns, [&](int row, int column) -> QString {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column), &cell) !=
+                FREEXL_OK)
+                return {};
+            return cellText(cell);
+        });
 }
 
 } // namespace orsa

@@ -52,8 +52,10 @@ QJsonObject SimProcess::state(int address) {
     return QJsonDocument::fromJson(control(QStringLiteral("state %1").arg(address)).toUtf8()).object();
 }
 
-CliRun RunCli(const QStringList &args, const QByteArray &input) {
+CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir) {
     QProcess process;
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("ORSA_PORT"));

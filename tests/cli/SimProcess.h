@@ -39,5 +39,7 @@ struct CliRun {
     QString err;
 };
 
-// Runs orsa-cli with args and waits for it to end.
-CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray());
+// Runs orsa-cli with args in workingDir (where it looks for Form.ini; empty: this process's own) and
+// waits for it to end.
+CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(),
+              const QString &workingDir = {});

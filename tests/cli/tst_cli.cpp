@@ -4,15 +4,19 @@
 #include "SimProcess.h"
 #include "protocol/Crc16.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString kPwdErr = QStringLiteral("Неверный пароль для изменения настроек");
+const QString kPwdLength = QStringLiteral("Пароль должен состоять из 4-х символов");
 
 // The newest change-log record of a sensor state, as hex.
 QString newestRecord(const QJsonObject &state) {
@@ -64,8 +68,14 @@ private:
         m_sim = std::make_unique<SimProcess>();
         QVERIFY(m_sim->start(args));
     }
+    // In a folder of its own: a Form.ini there is the test's.
     CliRun cli(const QStringList &args) {
-        return RunCli(QStringList{QStringLiteral("--port"), m_sim->link()} + args);
+        return RunCli(QStringList{QStringLiteral("--port"), m_sim->link()} + args, {}, m_files.path());
+    }
+    QJsonObject cliJson(const QStringList &args, int expectedExit) {
+        const CliRun run = cli(QStringList{QStringLiteral("--json")} + args);
+        [&] { QCOMPARE(run.exitCode, expectedExit); }();
+        return QJsonDocument::fromJson(run.out.toUtf8()).object();
     }
     QString file(const QString &name) const { return m_files.filePath(name); }
 
@@ -118,9 +128,9 @@ private slots:
         QTest::newRow("setting out of range") << QStringList{"set", "filter=0"} << "bad value in filter=0";
         QTest::newRow("repeated setting") << QStringList{"set", "mode=1", "mode=2"} << "repeated";
         QTest::newRow("three-character password")
-            << QStringList{"--password", "123", "set", "mode=1"} << kPwdErr;
-        QTest::newRow("four Cyrillic letters")
-            << QStringList{"--password", "абвг", "calibrate", "reset"} << kPwdErr;
+            << QStringList{"--password", "123", "set", "mode=1"} << kPwdLength;
+        QTest::newRow("four Cyrillic letters are eight bytes")
+            << QStringList{"--password", "абвг", "calibrate", "reset"} << kPwdLength;
         QTest::newRow("reversed range")
             << QStringList{"search", "--range", "5-3"} << "Указан неверный диапазон адресов";
         QTest::newRow("analog vdd 4499")
@@ -161,9 +171,25 @@ private slots:
             << "falls.csv" << QByteArray("100;10\n90;20\n") << QStringList{"tare", "write"}
             << "Тарировочная таблица содержит ошибки";
         QTest::newRow("table field not a number")
-            << "text.csv" << QByteArray("100;ten\n") << QStringList{"tare", "write"} << "row 1: the value";
+            << "text.csv" << QByteArray("100;ten\n") << QStringList{"tare", "write"}
+            << "text.csv: строка 1: значение датчика «ten»";
+        QTest::newRow("falling volume named by the file's line")
+            << "line.csv" << QByteArray("Volume;Value\n\n100;10\n90;20\n") << QStringList{"tare", "write"}
+            << "line.csv: строка 4: объём 90 не больше объёма строки выше (100)";
         QTest::newRow("empty table") << "empty.csv" << QByteArray("\n") << QStringList{"tare", "write"}
-                                     << "Тарировочная таблица содержит ошибки";
+                                     << "в файле нет строк таблицы";
+        QByteArray rows129;
+        for (int i = 0; i < 129; ++i)
+            rows129 += QByteArray::number(10 * i) + ';' + QByteArray::number(100 + i) + '\n';
+        QTest::newRow("129 rows") << "long.csv" << rows129 << QStringList{"tare", "write"}
+                                  << "в файле строк таблицы: 129, а датчик хранит не более 128";
+        // Once written as their low 16 bits: 4464 and 4469.
+        QTest::newRow("volumes above 65535")
+            << "large.csv" << QByteArray("70000;60\n70005;90\n") << QStringList{"tare", "write"}
+            << "large.csv: строка 1: объём 70000 больше 65535";
+        QTest::newRow("value above 65535 under the export's heading")
+            << "large-value.csv" << QByteArray("№;V;X\n1;10;65536\n") << QStringList{"tare", "write"}
+            << "строка 2: значение датчика 65536 больше 65535";
         QByteArray corrupt = firmwareFile(65);
         corrupt[100] = static_cast<char>(corrupt[100] ^ 1);
         QTest::newRow("firmware checksum")
@@ -171,7 +197,7 @@ private slots:
         QTest::newRow("firmware too long")
             << "long.bin" << firmwareFile(639) << QStringList{"firmware"} << "Ошибка открытия файла";
         QTest::newRow("firmware of 64 blocks is too small to send")
-            << "small.bin" << firmwareFile(64) << QStringList{"firmware"} << "63 data blocks";
+            << "small.bin" << firmwareFile(64) << QStringList{"firmware"} << "Файл прошивки поврежден";
     }
     void badFilesAreRefusedBeforeSending() {
         QFETCH(QString, name);
@@ -184,7 +210,78 @@ private slots:
         const CliRun run = cli(command << file(name));
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Загружен файл")), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    // The ways a file once put a different table into the sensor than it holds, now read whole.
+    void tareWriteTakesTheFileWhole_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected"); // the sensor's table afterwards, as JSON
+        QTest::newRow("the export saved as CSV by a spreadsheet")
+            << QByteArray("№,\"Volume, L\",\"Sensor value\"\n1,0,30\n2,40,412\n3,80,803\n")
+            << "[[0,30],[40,412],[80,803]]";
+        QTest::newRow("a blank line in the middle")
+            << QByteArray("0;30\r\n40;412\r\n\r\n80;803\r\n120;1197\r\n")
+            << "[[0,30],[40,412],[80,803],[120,1197]]";
+        QTest::newRow("tab-separated with a heading")
+            << QByteArray("Volume\tValue\n0\t30\n65535\t4095\n") << "[[0,30],[65535,4095]]";
+    }
+    void tareWriteTakesTheFileWhole() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("whole.csv")), content));
+        const CliRun run =
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("whole.csv"))});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray table = m_sim->state(3).value(QStringLiteral("table")).toArray();
+        QCOMPARE(QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact)), expected);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("tableRows")).toInt(), int(table.size()));
+    }
+
+    // A place the table cannot be saved to costs no transfer: the port is not even opened.
+    void tareReadToAnUnwritablePathSendsNothing_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << "missing/table.csv";
+        QTest::newRow("a folder") << "folder.xls";
+        QTest::newRow("read-only file") << "readonly.csv";
+    }
+    void tareReadToAnUnwritablePathSendsNothing() {
+        QFETCH(QString, target);
+        startSim();
+        QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("folder.xls")));
+        QVERIFY(writeFile(file(QStringLiteral("readonly.csv")), "0;30\r\n"));
+        QVERIFY(QFile::setPermissions(file(QStringLiteral("readonly.csv")), QFileDevice::ReadOwner));
+        if (QFileInfo(file(QStringLiteral("readonly.csv"))).isWritable())
+            QSKIP("running with the rights to write a read-only file");
+        const CliRun run =
+            cli({QStringLiteral("--verbose"), QStringLiteral("tare"), QStringLiteral("read"), file(target)});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: ") + QFileInfo(target).fileName()),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Send(")), qPrintable(run.err));
+        QCOMPARE(readFile(file(QStringLiteral("readonly.csv"))), QByteArray("0;30\r\n"));
+    }
+
+    // A row count no sensor can hold comes from a damaged reply: no file, no success.
+    void tareReadOfAnImpossibleRowCount() {
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("in.csv")), "0;30\n10;40\n"));
+        QCOMPARE(
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))}).exitCode,
+            0);
+        m_sim->control(QStringLiteral("set 3 tablerows 200"));
+        const CliRun run =
+            cli({QStringLiteral("tare"), QStringLiteral("read"), file(QStringLiteral("out.csv"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("Ошибка в полученных данных: датчик сообщает о таблице из 200 строк")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("Загрузка тарировочной таблицы - OK!")));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(file(QStringLiteral("out.csv"))));
     }
 
     void noSensorAnswers_data() {
@@ -211,6 +308,120 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(QStringLiteral("  1F2E3D4C  Empty tank calibration\n")),
                  qPrintable(run.out));
+    }
+
+    // --lang en: the texts orsa-cli and the serial link give of their own are English too.
+    void englishThroughout() {
+        startSim();
+        const QStringList en{QStringLiteral("--lang"), QStringLiteral("en")};
+        CliRun run = cli(en + QStringList{QStringLiteral("calibrate-manual"), QStringLiteral("full"),
+                                          QStringLiteral("70000")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Manual calibration - OK!")), qPrintable(run.err));
+        m_sim->control(QStringLiteral("set 3 temperature -10"));
+        run = cli(en + QStringList{QStringLiteral("--verbose"), QStringLiteral("live")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Temperature : -10\u00B0C\n")),
+                 qPrintable(run.out)); // Latin C
+        QVERIFY2(run.err.contains(QStringLiteral("Connecting to ")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))), qPrintable(run.err));
+        run = cli(en + QStringList{QStringLiteral("--password"), QStringLiteral("12"), QStringLiteral("tare"),
+                                   QStringLiteral("clear")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("The password must be 4 characters long")),
+                 qPrintable(run.err));
+        QVERIFY(writeFile(file(QStringLiteral("bad.csv")), "0;30\n10;x\n"));
+        run = cli(en + QStringList{QStringLiteral("tare"), QStringLiteral("write"),
+                                   file(QStringLiteral("bad.csv"))});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.err.contains(QStringLiteral("bad.csv: row 2: the sensor value “x” is not a whole number")),
+            qPrintable(run.err));
+    }
+
+    // A command that fails gives no results: calibState, calibError of a refused calibration are not
+    // the sensor's state.
+    void failedCommandPrintsNoResults_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("calibrate") << QStringList{"calibrate", "empty"};
+        QTest::newRow("calibrate-manual") << QStringList{"calibrate-manual", "full", "70000"};
+        QTest::newRow("tare write") << QStringList{"tare", "write", "in.csv"};
+    }
+    void failedCommandPrintsNoResults() {
+        QFETCH(QStringList, args);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        QVERIFY(writeFile(file(QStringLiteral("in.csv")), "0;30\n10;40\n"));
+        if (args.last() == QLatin1String("in.csv"))
+            args.last() = file(QStringLiteral("in.csv"));
+        CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(kPwdErr), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        const QJsonObject object = cliJson(args, 1);
+        QCOMPARE(object.keys(), (QStringList{"command", "exit", "messages"}));
+    }
+
+    // A site's factory password in Form.ini is the default of --password, as for the configurator.
+    void factoryPasswordFromFormIni() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        QVERIFY(writeFile(file(QStringLiteral("Form.ini")), "[Sensor]\r\nFactoryPassword=7391\r\n"));
+        const CliRun run = cli({QStringLiteral("set"), QStringLiteral("interval=5")});
+        QFile::remove(file(QStringLiteral("Form.ini")));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 5);
+    }
+
+    // --json: every message in "messages" with its kind, the synopsis of a wrong command line.
+    void jsonMessages() {
+        startSim();
+        QJsonObject object = cliJson({QStringLiteral("set"), QStringLiteral("filter=99")}, 2);
+        QCOMPARE(object.value(QStringLiteral("usage")).toString(), QStringLiteral("set KEY=VALUE..."));
+        QJsonObject message = object.value(QStringLiteral("messages")).toArray().first().toObject();
+        QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 3);
+        QCOMPARE(message.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("orsa-cli: bad value in filter=99"));
+
+        object = cliJson({QStringLiteral("--colour"), QStringLiteral("info")}, 2);
+        QCOMPARE(object.value(QStringLiteral("messages"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("kind"))
+                     .toInt(),
+                 3);
+
+        QVERIFY(writeFile(file(QStringLiteral("bad.csv")), "0;30\n70000;40\n"));
+        object =
+            cliJson({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("bad.csv"))}, 2);
+        message = object.value(QStringLiteral("messages")).toArray().first().toObject();
+        QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 1);
+        QCOMPARE(message.value(QStringLiteral("text")).toString(),
+                 QStringLiteral(
+                     "Тарировочная таблица содержит ошибки: bad.csv: строка 2: объём 70000 больше 65535"));
+    }
+
+    // log --json: the summary and the records as fields, not the lines of the log window.
+    void logAsJsonRecords() {
+        startSim();
+        const QJsonObject object = cliJson({QStringLiteral("log")}, 0);
+        QVERIFY(!object.contains(QStringLiteral("lines")));
+        const QJsonObject summary = object.value(QStringLiteral("summary")).toObject();
+        QCOMPARE(summary.value(QStringLiteral("workTimeHours")).toDouble(), 51 * 24 + 10.5);
+        const QJsonArray records = object.value(QStringLiteral("records")).toArray();
+        QCOMPARE(records.size(), summary.value(QStringLiteral("changeCount")).toInt());
+        const QJsonObject first = records.first().toObject();
+        QCOMPARE(first.value(QStringLiteral("number")).toInt(), 1);
+        QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2019-03-05T10:15:00"));
+        QCOMPARE(first.value(QStringLiteral("pcId")).toString(), QStringLiteral("1F2E3D4C"));
+        QCOMPARE(first.value(QStringLiteral("description")).toString(),
+                 QStringLiteral("Калибровка по пустому баку"));
+        const QJsonObject settings = records[2].toObject();
+        QCOMPARE(settings.value(QStringLiteral("type")).toInt(), 7);
+        QCOMPARE(
+            settings.value(QStringLiteral("fields")).toObject(),
+            (QJsonObject{{"speed", 19200}, {"mode", 0}, {"interval", 1}, {"filter", 15}, {"freqmax", 2000}}));
     }
 
     void portsListsTheGivenPort() {
@@ -352,8 +563,8 @@ private slots:
 
     void tare() {
         startSim();
-        QVERIFY(writeFile(file(QStringLiteral("in.csv")),
-                          "100;500\r\n200;900\n300;1500\n400;2100\n500;2800\n"));
+        QVERIFY(
+            writeFile(file(QStringLiteral("in.csv")), "100;500\r\n200;900\n300;1500\n400;2100\n500;2800\n"));
         CliRun run = cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.contains(QStringLiteral("Запись тарировочной таблицы - OK!")));

@@ -69,19 +69,11 @@ const CaptionSpec kCatalogueCaptions[] = {
     {"MBtnSearch", msg_devsel_search},
 };
 
-// Fixed texts that stay as they are in every language (they have no catalogue entry) and that a
-// window shows right after start-up: the two-sensor logging page's panels, the tare page's
-// raw-frequency sample shown until the first reading, and the technological page's lines.
+// Fixed texts that stay as they are in every language (they have no translation) and that a
+// window shows right after start-up: the tare page's raw-frequency sample shown until the first
+// reading.
 const QStringList kFixedTexts = {
-    QStringLiteral("ДУТ-1     (19200, addr=3)"),
-    QStringLiteral("ДУТ-2     (19200, addr=5)"),
-    QStringLiteral("Уровень (N) :"),
-    QStringLiteral("Частота (F) : "),
-    QStringLiteral("Температура :"),
     QStringLiteral("88128 Гц"),
-    QStringLiteral("Полный бак: ---"),
-    QStringLiteral("Пустой бак: ---"),
-    QStringLiteral("Текущая дельта: ---"),
 };
 
 const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));

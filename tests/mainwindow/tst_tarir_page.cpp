@@ -515,6 +515,11 @@ private slots:
                                   << "Уровень не стабилен: ";
         QTest::newRow("empty volume") << true << true << ""
                                       << "Ошибочное значение";
+        QTest::newRow("volume above 65535") << true << true << "70000"
+                                            << "Ошибочное значение";
+        // The step (5 litres) would take the volume past what the sensor stores.
+        QTest::newRow("next volume above 65535") << true << true << "65531"
+                                                 << "Ошибочное значение: строка 3: объём 65536 больше 65535";
     }
     void addRowRefusals() {
         QFETCH(bool, connected);
@@ -530,7 +535,7 @@ private slots:
         click("MBtnTarirAdd");
         QVERIFY(statusIs(pictures::StatusError, message));
         QCOMPARE(m_page->Table(), before);
-        const bool marked = lastVolume.isEmpty();
+        const bool marked = message.startsWith(QStringLiteral("Ошибочное значение"));
         QCOMPARE(m_page->ErrCell(), (marked ? CellMark{2, 1} : CellMark{}));
     }
 
@@ -540,6 +545,48 @@ private slots:
         click("MBtnTarirAdd");
         QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Достигнуто максимальное кол-во записей!")));
         QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
+    }
+
+    // A number the sensor cannot store is marked as it is entered, and kept as typed to be corrected.
+    void typedNumberAbove65535IsMarked_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("message"); // empty: accepted without a word
+        QTest::newRow("volume 70000") << 1 << "70000"
+                                      << "Ошибочное значение: строка 2: объём 70000 больше 65535";
+        QTest::newRow("value 65536") << 2 << "65536"
+                                     << "Ошибочное значение: строка 2: значение датчика 65536 больше 65535";
+        QTest::newRow("volume 65535") << 1 << "65535"
+                                      << "";
+    }
+    void typedNumberAbove65535IsMarked() {
+        QFETCH(int, column);
+        QFETCH(QString, keys);
+        QFETCH(QString, message);
+        m_window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        const QString statusBefore = statusText();
+        grid()->setCurrentIndex(grid()->model()->index(1, column));
+        QTest::keyClick(grid(), keys.front().toLatin1());
+        auto *editor = grid()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        for (const QChar key : keys.mid(1))
+            QTest::keyClick(editor, key.toLatin1());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(m_page->Table().text(2, column), keys);
+        if (message.isEmpty()) {
+            QCOMPARE(m_page->ErrCell(), CellMark{});
+            QCOMPARE(statusText(), statusBefore);
+            return;
+        }
+        QCOMPARE(m_page->ErrCell(), (CellMark{2, column}));
+        QVERIFY(statusIs(pictures::StatusError, message));
+        // The write refuses it with the row and the number, and sends nothing.
+        const uint64_t frames = m_bus->framesSeen();
+        click("MBtnTarTblWrite");
+        QVERIFY(statusText().startsWith(QStringLiteral("Тарировочная таблица содержит ошибки: строка 2: ")));
+        QCOMPARE(m_bus->framesSeen(), frames);
+        QCOMPARE(m_page->ErrCell(), (CellMark{2, column}));
     }
 
     void typingClearsTheMark() {
@@ -615,6 +662,22 @@ private slots:
         QCOMPARE(m_page->Table(), tableOf(rows));
         QCOMPARE(grid()->model()->index(9, 0).data().toString(), QStringLiteral("10"));
         QVERIFY(!m_window->TransferBusy());
+    }
+
+    // A row count past 128 can only come from a damaged reply: the rows read stay on screen, and
+    // the read is not reported as done.
+    void readOfAnImpossibleRowCount() {
+        QList<QPair<int, int>> rows;
+        for (int i = 0; i < kTareMaxRows; ++i)
+            rows.append({10 * i, 100 + i});
+        setSensorTable(rows);
+        changeSensor([](SensorState &s) { s.tableRows = 200; });
+        m_page->SetTable(tableOf({{0, 30}}));
+        click("MBtnGetTarTbl");
+        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Ошибка в полученных данных")));
+        QCOMPARE(m_page->Table(), tableOf(rows));
+        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(m_window->PollEnabled());
     }
 
     void readWithoutATable() {
@@ -872,6 +935,35 @@ private slots:
         QVERIFY(m_window->PollEnabled());
     }
 
+    // The program's own export saved as CSV by a spreadsheet comes back as it was.
+    void importOfTheExportSavedBySpreadsheet() {
+        m_chosenPath = m_dir->filePath(QStringLiteral("calc.csv"));
+        QFile out(m_chosenPath);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,40,412\n\n3,80,803\n");
+        out.close();
+        click("MBtnTarirImport");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Импорт таблицы - ОК!")));
+        QCOMPARE(m_page->Table(), tableOf({{0, 30}, {40, 412}, {80, 803}}));
+    }
+
+    // A number no file may carry: the export is refused with the row and the cell is shown.
+    void exportOfANumberAbove65535IsRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << "big.xls";
+        QTest::newRow("csv") << "big.csv";
+    }
+    void exportOfANumberAbove65535IsRefused() {
+        QFETCH(QString, file);
+        m_page->SetTable(textTable({"0", "30", "70000", "40"}));
+        m_chosenPath = m_dir->filePath(file);
+        click("MBtnTarirExport");
+        QVERIFY(
+            statusIs(pictures::StatusError, file + QStringLiteral(": строка 2: объём 70000 больше 65535")));
+        QCOMPARE(m_page->ErrCell(), (CellMark{2, 1}));
+        QVERIFY(!QFile::exists(m_chosenPath));
+    }
+
     void exportFailureIsReported() {
         m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
         m_chosenPath = m_dir->filePath(QStringLiteral("missing-folder/t.xls"));
@@ -884,14 +976,26 @@ private slots:
     void importFailureKeepsTheGrid_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("missing") << "missing.xls" << QByteArray();
-        QTest::newRow("not a workbook") << "junk.xls" << QByteArray("this is no workbook at all");
-        QTest::newRow("damaged xlsx") << "junk.xlsx" << QByteArray("PK\x03\x04 broken");
-        QTest::newRow("unknown type") << "table.doc" << QByteArray("1;2\r\n");
+        QTest::addColumn<QString>("reason"); // part of the status text after the file name
+        QTest::newRow("missing") << "missing.xls" << QByteArray() << "";
+        QTest::newRow("not a workbook") << "junk.xls" << QByteArray("this is no workbook at all") << "";
+        QTest::newRow("damaged xlsx") << "junk.xlsx" << QByteArray("PK\x03\x04 broken") << "";
+        QTest::newRow("unknown type") << "table.doc" << QByteArray("1;2\r\n") << "";
+        QTest::newRow("volume above 65535") << "large.csv" << QByteArray("0;30\r\n70000;60\r\n")
+                                            << "large.csv: строка 2: объём 70000 больше 65535";
+        QByteArray rows129;
+        for (int i = 0; i < 129; ++i)
+            rows129 += QByteArray::number(i) + ";1\r\n";
+        QTest::newRow("129 rows") << "long.csv" << rows129 << "long.csv: в файле строк таблицы: 129";
+        QTest::newRow("not a number") << "text.csv" << QByteArray("V;X\r\n0;30\r\n5;abc\r\n")
+                                      << "text.csv: строка 3: значение датчика «abc»";
+        QTest::newRow("no rows") << "heading.csv" << QByteArray("Volume;Value\r\n")
+                                 << "в файле нет строк таблицы";
     }
     void importFailureKeepsTheGrid() {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         m_chosenPath = m_dir->filePath(file);
         if (!content.isEmpty()) {
             QFile out(m_chosenPath);
@@ -903,6 +1007,7 @@ private slots:
         click("MBtnTarirImport");
         QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
         QVERIFY2(statusText().contains(file), qPrintable(statusText()));
+        QVERIFY2(statusText().contains(reason), qPrintable(statusText()));
         QCOMPARE(m_page->Table(), before);
         QVERIFY(m_window->PollEnabled());
     }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -56,6 +57,26 @@ QStringList expectedRising(int rows) {
     for (int i = 1; i <= rows; ++i)
         items << QStringLiteral("%1:%2").arg(1000 + i).arg(30 + i);
     return items;
+}
+
+// The sheet as a text table: fields joined by separator, numbers as digits, quoted if asked or needed.
+QString sheetText(const FixtureSheet &sheet, const QString &separator, bool quoted) {
+    QString text;
+    for (const FixtureRow &row : sheet) {
+        QStringList fields;
+        for (const QVariant &cell : row) {
+            const QString field = cell.toString();
+            const bool needsQuotes = quoted || field.contains(separator);
+            fields << (needsQuotes ? u'"' + field + u'"' : field);
+        }
+        text += fields.join(separator) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+bool writeText(const QString &path, const QString &text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
 }
 
 // Style of a cell as gnumeric's own file describes it.
@@ -164,6 +185,22 @@ class TareFilesTest : public QObject {
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
+    // A file read as expected (error empty), or refused with a reason that contains error; a refusal
+    // leaves no rows to take.
+    static void checkRead(const TareFileResult &result, const QStringList &expected, const QString &error) {
+        if (error.isEmpty()) {
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(itemsOf(result.table), expected);
+            QCOMPARE(result.rowsRead, int(expected.size()));
+            QCOMPARE(result.fileRows.size(), expected.size());
+            return;
+        }
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        QVERIFY(result.tableFault);
+        QCOMPARE(result.table, TareTable::cleared());
+    }
+
     QString exportTable(const QString &name, const TareTable &table) {
         QString error;
         const QString file = path(name);
@@ -189,15 +226,17 @@ private slots:
             << "two.xls" << tableOf({"0:30", "1000:3000"}) << QStringList{"0:30", "1000:3000"};
         QTest::newRow("xls one row") << "one.xls" << TareTable() << QStringList{"0:30"};
         QTest::newRow("xls 128 rows") << "full.xls" << risingTable(128) << itemsOf(risingTable(128));
-        QTest::newRow("xls narrows 70000, empty and text to 0")
-            << "narrow.xls" << tableOf({"70000:5", ":abc"}) << QStringList{"4464:5", "0:0"};
+        QTest::newRow("xls writes empty and text as 0")
+            << "zeros.xls" << tableOf({"1:5", ":abc"}) << QStringList{"1:5", "0:0"};
+        QTest::newRow("xls largest word")
+            << "word.xls" << tableOf({"65535:65535"}) << QStringList{"65535:65535"};
         QTest::newRow("upper-case extension")
             << "UPPER.XLS" << tableOf({"1:2", "3:4"}) << QStringList{"1:2", "3:4"};
         QTest::newRow("csv two rows")
             << "two.csv" << tableOf({"0:30", "1000:3000"}) << QStringList{"0:30", "1000:3000"};
         QTest::newRow("csv 128 rows") << "full.csv" << risingTable(128) << itemsOf(risingTable(128));
-        QTest::newRow("csv keeps texts as they are")
-            << "texts.csv" << tableOf({"70000:1;2", "x\"y:5"}) << QStringList{"70000:1;2", "x\"y:5"};
+        QTest::newRow("csv keeps leading zeros")
+            << "zeros.csv" << tableOf({"007:08"}) << QStringList{"007:08"};
         QTest::newRow("txt") << "table.txt" << tableOf({"5:6"}) << QStringList{"5:6"};
     }
 
@@ -222,7 +261,7 @@ private slots:
 
     // FreeXL sees every cell of the export: texts in row 1, integers below, one named sheet.
     void exportReadByFreeXl() {
-        const QString file = exportTable(QStringLiteral("freexl.xls"), tableOf({"0:30", "100:40", "70000:"}));
+        const QString file = exportTable(QStringLiteral("freexl.xls"), tableOf({"0:30", "100:40", "65535:"}));
         const void *handle = nullptr;
         QCOMPARE(freexl_open(QFile::encodeName(file).constData(), &handle), FREEXL_OK);
         unsigned int sheets = 0;
@@ -246,7 +285,7 @@ private slots:
             QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
             QCOMPARE(QString::fromUtf8(cell.value.text_value), header[c]);
         }
-        const int numbers[3][3] = {{1, 0, 30}, {2, 100, 40}, {3, 4464, 0}};
+        const int numbers[3][3] = {{1, 0, 30}, {2, 100, 40}, {3, 65535, 0}};
         for (unsigned int r = 1; r <= 3; ++r) {
             for (unsigned short c = 0; c < 3; ++c) {
                 QCOMPARE(freexl_get_cell_value(handle, r, c, &cell), FREEXL_OK);
@@ -261,12 +300,12 @@ private slots:
         if (!toolAvailable(QStringLiteral("ssconvert")))
             QSKIP("ssconvert (gnumeric) is not installed");
         const QString file =
-            exportTable(QStringLiteral("shown.xls"), tableOf({"0:30", "1500:", "70000:4095"}));
+            exportTable(QStringLiteral("shown.xls"), tableOf({"0:30", "1500:", "65535:4095"}));
         QVERIFY(ssconvert(file, path(QStringLiteral("shown.csv"))));
         QFile csv(path(QStringLiteral("shown.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(csv.readAll());
-        QCOMPARE(text, QStringLiteral("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,1500,0\n3,4464,4095\n"));
+        QCOMPARE(text, QStringLiteral("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,1500,0\n3,65535,4095\n"));
     }
 
     void exportFormatAsGnumericSeesIt() {
@@ -307,52 +346,77 @@ private slots:
         }
     }
 
+    // The rule every format shares, on workbooks: a row is read or the file is refused with the row
+    // and the reason (error is a part of the refusal; empty: the file is read).
     void importRules_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QList<FixtureSheet>>("sheets");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
 
         FixtureSheet longSheet = numberSheet(199); // data down to spreadsheet row 200
         FixtureSheet gap = numberSheet(6);
         gap[4][2] = QVariant(); // C5 empty
         FixtureSheet blankText = numberSheet(3);
         blankText[2][1] = QStringLiteral("  ");
-        const FixtureSheet shown{
-            {"№", "V", "X"}, {1, 1500.0, 12.5}, {QVariant(), 1700, 0.25}, {3, 1e20, 65535}};
-        const FixtureSheet texts{{"№", "V", "X"},
-                                 {1, QStringLiteral("  1600\t"), QStringLiteral("abc")},
-                                 {2, QStringLiteral("\n1700"), QStringLiteral("x y")}};
+        FixtureSheet blankRow = numberSheet(4);
+        blankRow.insert(3, FixtureRow{});
+        FixtureSheet noteBeside = numberSheet(3);
+        noteBeside[2].append(QStringLiteral("note"));
+        const FixtureSheet decimal{{"№", "V", "X"}, {1, 1500.0, 12.5}};
+        const FixtureSheet huge{{"№", "V", "X"}, {1, 70000, 30}};
+        const FixtureSheet hugeValue{{"№", "V", "X"}, {1, 10, 30}, {2, 20, 65536}};
+        const FixtureSheet exponent{{"№", "V", "X"}, {1, 1e20, 30}};
         const FixtureSheet second{{"a", "b", "c"}, {1, 9, 9}};
+        const FixtureSheet largest{{"№", "V", "X"}, {1, 0, 30}, {2, 65535, 65535}};
 
         const struct {
             const char *name;
             QList<FixtureSheet> sheets;
             QStringList expected;
+            const char *error;
         } cases[] = {
-            {"header and column A ignored", {numberSheet(2)}, expectedRising(2)},
-            {"data down to row 200 gives 128 rows", {longSheet}, expectedRising(128)},
-            {"empty C5 stops after row 4", {gap}, expectedRising(3)},
-            {"blank text stops", {blankText}, expectedRising(1)},
-            {"empty B2 gives no rows", {FixtureSheet{{"a", "b", "c"}}}, {}},
-            {"numbers as the sheet shows them", {shown}, {"1500:12.5", "1700:0.25", "1e+20:65535"}},
-            {"first worksheet only", {numberSheet(2), second}, expectedRising(2)},
+            {"header and column A ignored", {numberSheet(2)}, expectedRising(2), ""},
+            {"largest word", {largest}, {"0:30", "65535:65535"}, ""},
+            {"first worksheet only", {numberSheet(2), second}, expectedRising(2), ""},
+            {"blank row skipped", {blankRow}, expectedRising(4), ""},
+            {"199 rows refused", {longSheet}, {}, "в файле строк таблицы: 199"},
+            {"empty C5 refused", {gap}, {}, "строка 5: нет значения датчика"},
+            {"blank text refused", {blankText}, {}, "строка 3: нет объёма"},
+            {"header only refused", {FixtureSheet{{"a", "b", "c"}}}, {}, "в файле нет строк таблицы"},
+            {"fraction refused", {decimal}, {}, "строка 2: значение датчика «12.5» — не целое число"},
+            {"volume above 65535 refused", {huge}, {}, "строка 2: объём 70000 больше 65535"},
+            {"value above 65535 refused", {hugeValue}, {}, "строка 3: значение датчика 65536 больше 65535"},
+            {"exponent refused", {exponent}, {}, "строка 2: объём «1e+20»"},
         };
         for (const char *format : {"xls", "xlsx", "ods"})
             for (const auto &c : cases)
                 QTest::addRow("%s: %s", format, c.name)
-                    << QString::fromLatin1(format) << c.sheets << c.expected;
+                    << QString::fromLatin1(format) << c.sheets << c.expected << QString::fromUtf8(c.error);
         // Texts in the data columns: ssconvert writes them into .xlsx as inline strings, which
         // liborcus 0.17 does not read, so that format has no case of its own here.
-        for (const char *format : {"xls", "ods"})
+        const FixtureSheet texts{{"№", "V", "X"},
+                                 {1, QStringLiteral("  1600\t"), QStringLiteral(" 30 ")},
+                                 {2, QStringLiteral("\n1700"), QStringLiteral("40")}};
+        const FixtureSheet letters{{"№", "V", "X"}, {1, 1600, QStringLiteral("abc")}};
+        for (const char *format : {"xls", "ods"}) {
             QTest::addRow("%s: texts trimmed", format)
                 << QString::fromLatin1(format) << QList<FixtureSheet>{texts}
-                << QStringList{"1600:abc", "1700:x y"};
+                << QStringList{"1600:30", "1700:40"} << QString();
+            QTest::addRow("%s: letters refused", format)
+                << QString::fromLatin1(format) << QList<FixtureSheet>{letters} << QStringList{}
+                << QStringLiteral("строка 2: значение датчика «abc»");
+            QTest::addRow("%s: a note beside the table refused", format)
+                << QString::fromLatin1(format) << QList<FixtureSheet>{noteBeside} << QStringList{}
+                << QStringLiteral("строка 3: лишнее значение «note» в столбце 4");
+        }
     }
 
     void importRules() {
         QFETCH(QString, format);
         QFETCH(QList<FixtureSheet>, sheets);
         QFETCH(QStringList, expected);
+        QFETCH(QString, error);
         const QString xls =
             path(QStringLiteral("rules-%1.xls").arg(QTest::currentDataTag()).replace(u':', u'_'));
         QVERIFY(writeFixtureXls(xls, sheets));
@@ -364,45 +428,211 @@ private slots:
             QVERIFY(ssconvert(xls, file));
         }
         const TareFileResult result = readTareFile(file);
+        checkRead(result, expected, error);
+    }
+
+    // The layouts a table file comes in, read the same in every format: the program's own export
+    // ("№", volume, value under a header line), the same without the header or the number column,
+    // the plain text table; text with each separator and with the quotes spreadsheets write.
+    void layouts_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<bool>("numbers");
+        QTest::addColumn<QString>("separator"); // text files only
+        QTest::addColumn<bool>("quoted");       // text files only: every field in quotes
+        const auto name = [](bool header, bool numbers) {
+            return QStringLiteral("%1, %2").arg(header ? u"header" : u"no header",
+                                                numbers ? u"№ column" : u"no № column");
+        };
+        for (const char *format : {"xls", "xlsx", "ods"})
+            for (bool header : {true, false})
+                for (bool numbers : {true, false})
+                    QTest::addRow("%s: %s", format, qPrintable(name(header, numbers)))
+                        << QString::fromLatin1(format) << header << numbers << QString() << false;
+        const QList<QPair<QString, QString>> separators{{QStringLiteral(","), QStringLiteral("comma")},
+                                                        {QStringLiteral(";"), QStringLiteral("semicolon")},
+                                                        {QStringLiteral("\t"), QStringLiteral("tab")}};
+        for (const auto &[separator, separatorName] : separators)
+            for (bool header : {true, false})
+                for (bool numbers : {true, false})
+                    for (bool quoted : {false, true})
+                        QTest::addRow("csv %s%s: %s", qPrintable(separatorName), quoted ? " quoted" : "",
+                                      qPrintable(name(header, numbers)))
+                            << QStringLiteral("csv") << header << numbers << separator << quoted;
+    }
+
+    void layouts() {
+        QFETCH(QString, format);
+        QFETCH(bool, header);
+        QFETCH(bool, numbers);
+        QFETCH(QString, separator);
+        QFETCH(bool, quoted);
+        const TareTable table = risingTable(6);
+        FixtureSheet sheet;
+        if (header)
+            sheet.append(numbers ? FixtureRow{"№", "Volume, L", "Sensor value"}
+                                 : FixtureRow{"Volume, L", "Sensor value"});
+        for (int r = 1; r <= table.rowCount(); ++r) {
+            FixtureRow row{table.text(r, TareColVolume).toInt(), table.text(r, TareColValue).toInt()};
+            if (numbers)
+                row.prepend(r);
+            sheet.append(row);
+        }
+        const QString base =
+            path(QStringLiteral("layout-%1").arg(QTest::currentDataTag()))
+                .replace(QRegularExpression(QStringLiteral("[:, №\t]")), QStringLiteral("_"));
+        QString file = base + u'.' + format;
+        if (format == u"csv") {
+            QVERIFY(writeText(file, sheetText(sheet, separator, quoted)));
+        } else {
+            QVERIFY(writeFixtureXls(base + QStringLiteral(".xls"), {sheet}));
+            if (format != u"xls") {
+                if (!toolAvailable(QStringLiteral("ssconvert")))
+                    QSKIP("ssconvert (gnumeric) is not installed");
+                QVERIFY(ssconvert(base + QStringLiteral(".xls"), file));
+            }
+        }
+        const TareFileResult result = readTareFile(file);
         QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(result.rowsRead, int(expected.size()));
-        QCOMPARE(itemsOf(result.table), expected.isEmpty() ? QStringList{":"} : expected);
+        QCOMPARE(result.table, table);
+        // Rows are named as the file numbers them: below the header when there is one.
+        QCOMPARE(result.fileRows.first(), header ? 2 : 1);
+    }
+
+    // The three ways a file once put a different table into the sensor than it holds.
+    void reportedFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
+        // The export saved as CSV by a spreadsheet: its row numbers were taken as volumes.
+        QTest::newRow("ssconvert CSV of the export")
+            << QByteArray("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,40,412\n3,80,803\n")
+            << QStringList{"0:30", "40:412", "80:803"} << QString();
+        QByteArray rows129;
+        for (int i = 0; i < 129; ++i)
+            rows129 += QByteArray::number(10 * i) + ';' + QByteArray::number(100 + i) + "\r\n";
+        QTest::newRow("129 rows") << rows129 << QStringList{} << QStringLiteral("в файле строк таблицы: 129");
+        QTest::newRow("blank line in the middle")
+            << QByteArray("0;30\r\n40;412\r\n\r\n80;803\r\n120;1197\r\n")
+            << QStringList{"0:30", "40:412", "80:803", "120:1197"} << QString();
+    }
+
+    void reportedFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        const QString file =
+            path(QStringLiteral("reported-%1.csv").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(writeText(file, QString::fromUtf8(content)));
+        checkRead(readTareFile(file), expected, error);
+    }
+
+    // The export itself, saved as CSV by ssconvert, comes back as it was exported.
+    void exportSavedAsCsvBySpreadsheet() {
+        if (!toolAvailable(QStringLiteral("ssconvert")))
+            QSKIP("ssconvert (gnumeric) is not installed");
+        const TareTable table = risingTable(12);
+        const QString xls = exportTable(QStringLiteral("calc.xls"), table);
+        for (const char *type : {"Gnumeric_stf:stf_csv", "Gnumeric_stf:stf_assistant"}) {
+            const QString csv =
+                path(QStringLiteral("calc-%1.csv").arg(QString::fromLatin1(type).section(u':', 1)));
+            QVERIFY(ssconvert(xls, csv, QString::fromLatin1(type)));
+            const TareFileResult result = readTareFile(csv);
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(result.table, table);
+        }
     }
 
     void csvText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("semicolons") << "10;20\r\n30;40\r\n" << QStringList{"10:20", "30:40"};
-        QTest::newRow("commas") << "10,20\n30,40" << QStringList{"10:20", "30:40"};
-        QTest::newRow("tabs") << "10\t20\n30\t40\n" << QStringList{"10:20", "30:40"};
-        QTest::newRow("header skipped") << "Объём, л;Знач. ДУТ\n10;20\n" << QStringList{"10:20"};
-        QTest::newRow("English header skipped") << "volume,value\n10,20\n" << QStringList{"10:20"};
-        QTest::newRow("number-like first line kept") << "1500.5;30\n1600;31\n"
-                                                     << QStringList{"1500.5:30", "1600:31"};
-        QTest::newRow("byte order mark") << "\uFEFF10;20\n" << QStringList{"10:20"};
-        QTest::newRow("blanks trimmed") << "  10 ; 20 \n" << QStringList{"10:20"};
-        QTest::newRow("quoted fields") << "\"10\";\"2\"\"0\"\n" << QStringList{"10:2\"0"};
-        QTest::newRow("extra columns ignored") << "10;20;comment\n" << QStringList{"10:20"};
-        QTest::newRow("empty line stops") << "10;20\n\n30;40\n" << QStringList{"10:20"};
-        QTest::newRow("missing value stops") << "10;20\n30\n50;60\n" << QStringList{"10:20"};
-        QTest::newRow("only a header") << "a;b\n" << QStringList{};
-        QTest::newRow("empty text") << "" << QStringList{};
+        QTest::addColumn<QString>("error");
+        QTest::newRow("semicolons") << "10;20\r\n30;40\r\n" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("commas") << "10,20\n30,40" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("tabs") << "10\t20\n30\t40\n" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("old Mac line ends") << "10;20\r30;40\r" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("header skipped") << "Объём, л;Знач. ДУТ\n10;20\n" << QStringList{"10:20"} << "";
+        QTest::newRow("English header skipped") << "volume,value\n10,20\n" << QStringList{"10:20"} << "";
+        QTest::newRow("title and header skipped") << "Tank 7\n№;Volume;Value\n1;10;20\n"
+                                                  << QStringList{"10:20"} << "";
+        QTest::newRow("separator of most lines") << "Tank 7, diesel\n10;20\n30;40\n"
+                                                 << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("byte order mark") << "\uFEFF10;20\n" << QStringList{"10:20"} << "";
+        QTest::newRow("blanks trimmed") << "  10 ; 20 \n" << QStringList{"10:20"} << "";
+        QTest::newRow("quoted fields") << "\"10\";\"20\"\n" << QStringList{"10:20"} << "";
+        QTest::newRow("quoted header with separators and a line break")
+            << "№;\"Volume; \"\"L\"\"\";\"Sensor\nvalue\"\n1;10;20\n2;30;40\n"
+            << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("blank lines anywhere") << "\n10;20\n\n \n30;40\n\n"
+                                              << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("empty fields at the end") << "10;20;;\n" << QStringList{"10:20"} << "";
+        QTest::newRow("№ column counted") << "1;10;20\n2;30;40\n" << QStringList{"10:20", "30:40"} << "";
+        QTest::newRow("№ column under its heading not read") << "#;V;X\n5;10;20\n9;30;40\n"
+                                                             << QStringList{"10:20", "30:40"} << "";
+        // Line numbers: the file's own, blank lines and headings included.
+        QTest::newRow("number-like first line is a row")
+            << "1500.5;30\n1600;31\n"
+            << QStringList{} << "строка 1: объём «1500.5» — не целое число";
+        QTest::newRow("third column that does not count rows")
+            << "10;20;5\n30;40;6\n"
+            << QStringList{} << "строка 1: в первом столбце «10», а не номер строки 1";
+        QTest::newRow("row number out of step")
+            << "1;10;20\n\n3;30;40\n"
+            << QStringList{} << "строка 3: в первом столбце «3», а не номер строки 2";
+        QTest::newRow("extra column") << "V;X\n10;20;comment\n"
+                                      << QStringList{} << "строка 2: лишнее значение «comment» в столбце 3";
+        QTest::newRow("four columns") << "1;10;20;30\n" << QStringList{} << "строка 1: больше трёх столбцов";
+        QTest::newRow("missing value") << "10;20\n30\n50;60\n"
+                                       << QStringList{} << "строка 2: нет значения датчика";
+        QTest::newRow("missing volume") << "10;20\n;40\n" << QStringList{} << "строка 2: нет объёма";
+        QTest::newRow("negative") << "-10;20\n" << QStringList{} << "строка 1: объём «-10»";
+        QTest::newRow("decimal comma") << "10,5;20\n" << QStringList{} << "строка 1: объём «10,5»";
+        QTest::newRow("thousands blank") << "1 500;20\n" << QStringList{} << "строка 1: объём «1 500»";
+        QTest::newRow("above a word") << "70000;60\n70005;90\n"
+                                      << QStringList{} << "строка 1: объём 70000 больше 65535";
+        QTest::newRow("text after a header") << "V;X\n10;20\nabc;def\n"
+                                             << QStringList{} << "строка 3: объём «abc»";
+        QTest::newRow("only a header") << "a;b\n" << QStringList{} << "в файле нет строк таблицы";
+        QTest::newRow("empty text") << "" << QStringList{} << "в файле нет строк таблицы";
     }
 
     void csvText() {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        const TareFileResult result = tableFromCsvText(text);
-        QVERIFY(result.ok);
-        QCOMPARE(result.rowsRead, int(expected.size()));
-        QCOMPARE(itemsOf(result.table), expected.isEmpty() ? QStringList{":"} : expected);
+        QFETCH(QString, error);
+        checkRead(tableFromCsvText(text), expected, error);
     }
 
-    void csvOfAtMost128Rows() {
-        QString text;
-        for (int i = 0; i < 300; ++i)
+    void moreRowsThanASensorHoldsAreRefused_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("128") << 128 << true;
+        QTest::newRow("129") << 129 << false;
+        QTest::newRow("300") << 300 << false;
+    }
+
+    void moreRowsThanASensorHoldsAreRefused() {
+        QFETCH(int, rows);
+        QFETCH(bool, ok);
+        QString text = QStringLiteral("Volume;Value\n");
+        for (int i = 0; i < rows; ++i)
             text += QStringLiteral("%1;%2\n").arg(i).arg(i + 1);
-        QCOMPARE(tableFromCsvText(text).rowsRead, kTareMaxRows);
+        const TareFileResult result = tableFromCsvText(text);
+        QCOMPARE(result.ok, ok);
+        QCOMPARE(result.table.rowCount(), ok ? rows : 1);
+        if (!ok)
+            QCOMPARE(result.error,
+                     QStringLiteral("в файле строк таблицы: %1, а датчик хранит не более 128").arg(rows));
+    }
+
+    void utf16TextFromExcel() {
+        const QString file = path(QStringLiteral("unicode.txt"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const QString text = QStringLiteral("\uFEFF№\tОбъём, л\tЗнач. ДУТ\r\n1\t0\t30\r\n2\t40\t412\r\n");
+        out.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        out.close();
+        checkRead(readTareFile(file), {"0:30", "40:412"}, {});
     }
 
     void csvIsWrittenWithCrLf() {

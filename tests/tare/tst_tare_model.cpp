@@ -139,6 +139,31 @@ private slots:
         QVERIFY(!m_model->indexOfCell(4, 1).isValid());
     }
 
+    // An entry the sensor cannot store is kept, marked and reported; others are not.
+    void enteredNumbers_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("volume 65535") << 1 << "65535" << false;
+        QTest::newRow("volume 65536") << 1 << "65536" << true;
+        QTest::newRow("value 70000") << 2 << "70000" << true;
+        QTest::newRow("empty value") << 2 << "" << false; // caught by the write, as before
+    }
+
+    void enteredNumbers() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        m_model->setTable(tableOf({"0:30", "10:40"}));
+        QSignalSpy spy(m_model.get(), &TareTableModel::numberTooLarge);
+        QVERIFY(m_model->setData(m_model->indexOfCell(2, column), text));
+        QCOMPARE(m_model->table().text(2, column), text);
+        QCOMPARE(spy.count(), refused ? 1 : 0);
+        QCOMPARE(m_model->mark(), refused ? (CellMark{2, column}) : CellMark{});
+        if (refused)
+            QCOMPARE(spy.first().value(1).toString(), text);
+    }
+
     void setTableReplacesEverything() {
         QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
         m_model->setTable(TareTable::cleared());

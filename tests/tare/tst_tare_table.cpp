@@ -73,35 +73,69 @@ private slots:
 
     void cellNumber_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("problem");
         QTest::addColumn<int>("number");
-        QTest::newRow("zero") << "0" << true << 0;
-        QTest::newRow("plain") << "1500" << true << 1500;
-        QTest::newRow("leading zeros") << "007" << true << 7;
-        QTest::newRow("largest word") << "65535" << true << 65535;
-        QTest::newRow("70000 keeps low 16 bits") << "70000" << true << 4464;
-        QTest::newRow("65536 wraps to 0") << "65536" << true << 0;
-        QTest::newRow("largest platform integer") << "2147483647" << true << 65535;
-        QTest::newRow("beyond the platform integer") << "2147483648" << false << 0;
-        QTest::newRow("empty") << "" << false << 0;
-        QTest::newRow("letters") << "12a" << false << 0;
-        QTest::newRow("minus sign") << "-5" << false << 0;
-        QTest::newRow("plus sign") << "+5" << false << 0;
-        QTest::newRow("blank inside") << "1 5" << false << 0;
-        QTest::newRow("leading blank") << " 5" << false << 0;
-        QTest::newRow("decimal point") << "1500.0" << false << 0;
-        QTest::newRow("non-Latin digits") << QStringLiteral("\u0661\u0662") << false << 0;
+        const int ok = int(TareCellProblem::None);
+        const int notNumber = int(TareCellProblem::NotNumber);
+        const int tooLarge = int(TareCellProblem::TooLarge);
+        QTest::newRow("zero") << "0" << ok << 0;
+        QTest::newRow("plain") << "1500" << ok << 1500;
+        QTest::newRow("leading zeros") << "007" << ok << 7;
+        QTest::newRow("largest word") << "65535" << ok << 65535;
+        QTest::newRow("leading zeros before the largest word") << "00065535" << ok << 65535;
+        QTest::newRow("65536 is refused, not wrapped to 0") << "65536" << tooLarge << 0;
+        QTest::newRow("70000 is refused, not narrowed to 4464") << "70000" << tooLarge << 0;
+        QTest::newRow("beyond any integer") << "99999999999999999999999" << tooLarge << 0;
+        QTest::newRow("empty") << "" << int(TareCellProblem::Missing) << 0;
+        QTest::newRow("letters") << "12a" << notNumber << 0;
+        QTest::newRow("digits then letters of a large number") << "70000x" << notNumber << 0;
+        QTest::newRow("minus sign") << "-5" << notNumber << 0;
+        QTest::newRow("plus sign") << "+5" << notNumber << 0;
+        QTest::newRow("blank inside") << "1 5" << notNumber << 0;
+        QTest::newRow("leading blank") << " 5" << notNumber << 0;
+        QTest::newRow("decimal point") << "1500.0" << notNumber << 0;
+        QTest::newRow("non-Latin digits") << QStringLiteral("\u0661\u0662") << notNumber << 0;
     }
 
     void cellNumber() {
         QFETCH(QString, text);
-        QFETCH(bool, valid);
+        QFETCH(int, problem);
         QFETCH(int, number);
-        const std::optional<uint16_t> parsed = parseTareNumber(text);
-        QCOMPARE(parsed.has_value(), valid);
-        if (valid)
-            QCOMPARE(int(*parsed), number);
+        const TareNumber checked = checkTareNumber(text);
+        QCOMPARE(int(checked.problem), problem);
+        QCOMPARE(int(checked.value), number);
+        QCOMPARE(parseTareNumber(text).has_value(), checked.ok());
         QCOMPARE(int(tareExportNumber(text)), number);
+    }
+
+    void problemTexts_data() {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("volume missing") << int(TareCellProblem::Missing) << int(TareColVolume) << ""
+                                        << "строка 4: нет объёма";
+        QTest::newRow("value missing") << int(TareCellProblem::Missing) << int(TareColValue) << ""
+                                       << "строка 4: нет значения датчика";
+        QTest::newRow("volume no number") << int(TareCellProblem::NotNumber) << int(TareColVolume) << "1x"
+                                          << "строка 4: объём «1x» — не целое число от 0 до 65535";
+        QTest::newRow("volume too large") << int(TareCellProblem::TooLarge) << int(TareColVolume) << "70000"
+                                          << "строка 4: объём 70000 больше 65535";
+        QTest::newRow("value too large") << int(TareCellProblem::TooLarge) << int(TareColValue) << "65536"
+                                         << "строка 4: значение датчика 65536 больше 65535";
+        QTest::newRow("value not rising")
+            << int(TareCellProblem::NotRising) << int(TareColValue) << "40"
+            << "строка 4: значение датчика 40 не больше значения строки выше (50)";
+    }
+
+    // Each names the row and the text; "50" is the row before's.
+    void problemTexts() {
+        QFETCH(int, problem);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(tareRowProblemText(4, TareCellProblem(problem), column, text, QStringLiteral("50")),
+                 expected);
     }
 
     void keyFilter_data() {
@@ -143,11 +177,14 @@ private slots:
                                          << "" << 0;
         QTest::newRow("start-up table") << TareTable() << 5 << 31 << added << "5"
                                         << "31" << 0;
-        QTest::newRow("volume above a word is narrowed first")
-            << tableOf({"70000:1"}) << 5 << 2 << added << "4469"
-            << "2" << 0;
-        QTest::newRow("sum past 65535 is not narrowed") << tableOf({"65535:1"}) << 5 << 2 << added << "65540"
-                                                        << "2" << 0;
+        QTest::newRow("last volume above a word")
+            << tableOf({"70000:1"}) << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
+            << "" << 1;
+        QTest::newRow("sum up to 65535") << tableOf({"65530:1"}) << 5 << 2 << added << "65535"
+                                         << "2" << 0;
+        QTest::newRow("sum past 65535")
+            << tableOf({"10:1", "65531:2"}) << 5 << 3 << int(AddRowStatus::VolumeTooLarge) << ""
+            << "" << 2;
         QTest::newRow("cleared table: empty volume")
             << TareTable::cleared() << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
             << "" << 1;
@@ -193,12 +230,22 @@ private slots:
         QTest::newRow("added") << int(AddRowStatus::Added) << "Строка добавлена";
         QTest::newRow("full") << int(AddRowStatus::TableFull) << "Достигнуто максимальное кол-во записей!";
         QTest::newRow("bad volume") << int(AddRowStatus::BadLastVolume) << "Ошибочное значение";
+        QTest::newRow("volume too large")
+            << int(AddRowStatus::VolumeTooLarge) << "Ошибочное значение: строка 3: объём 65536 больше 65535";
     }
 
     void addRowMessages() {
         QFETCH(int, status);
         QFETCH(QString, text);
-        QCOMPARE(msg(addRowMessage(AddRowStatus(status))), text);
+        TareTable table = tableOf({"0:30", "65531:40"});
+        if (status == int(AddRowStatus::TableFull))
+            table = fullTable();
+        else if (status == int(AddRowStatus::BadLastVolume))
+            table.setText(2, TareColVolume, QString());
+        const int step = status == int(AddRowStatus::VolumeTooLarge) ? 5 : 4;
+        const AddRowResult result = addMeasuredRow(table, step, 50);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(addRowMessage(result), text);
     }
 
     void typingAVolumeAfterTheMarkLetsTheNextAddWork() {

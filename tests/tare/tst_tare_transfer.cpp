@@ -64,26 +64,43 @@ private slots:
         QTest::addColumn<TareTable>("grid");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
-        QTest::newRow("equal volumes in rows 2 and 3") << tableOf({"0:30", "10:40", "10:50"}) << 3 << 1;
-        QTest::newRow("equal values in rows 2 and 3") << tableOf({"0:30", "10:40", "20:40"}) << 3 << 2;
-        QTest::newRow("falling volume and value: volume first") << tableOf({"10:30", "5:20"}) << 2 << 1;
-        QTest::newRow("empty value in row 1") << tableOf({"0:", "10:40"}) << 1 << 2;
-        QTest::newRow("empty volume in row 1") << tableOf({":30", "10:40"}) << 1 << 1;
-        QTest::newRow("no number") << tableOf({"0:30", "1x:40"}) << 2 << 1;
-        QTest::newRow("conversion before order") << tableOf({"10:30", "5:40", "20:"}) << 3 << 2;
-        QTest::newRow("first offending pair") << tableOf({"0:30", "0:40", "10:40"}) << 2 << 1;
-        QTest::newRow("narrowed 70000 falls below 5000") << tableOf({"5000:30", "70000:40"}) << 2 << 1;
-        QTest::newRow("single empty row") << TareTable::cleared() << 1 << 1;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("equal volumes in rows 2 and 3")
+            << tableOf({"0:30", "10:40", "10:50"}) << 3 << 1
+            << "строка 3: объём 10 не больше объёма строки выше (10)";
+        QTest::newRow("equal values in rows 2 and 3")
+            << tableOf({"0:30", "10:40", "20:40"}) << 3 << 2
+            << "строка 3: значение датчика 40 не больше значения строки выше (40)";
+        QTest::newRow("falling volume and value: volume first")
+            << tableOf({"10:30", "5:20"}) << 2 << 1 << "строка 2: объём 5 не больше объёма строки выше (10)";
+        QTest::newRow("empty value in row 1")
+            << tableOf({"0:", "10:40"}) << 1 << 2 << "строка 1: нет значения датчика";
+        QTest::newRow("empty volume in row 1")
+            << tableOf({":30", "10:40"}) << 1 << 1 << "строка 1: нет объёма";
+        QTest::newRow("no number") << tableOf({"0:30", "1x:40"}) << 2 << 1
+                                   << "строка 2: объём «1x» — не целое число от 0 до 65535";
+        QTest::newRow("conversion before order")
+            << tableOf({"10:30", "5:40", "20:"}) << 3 << 2 << "строка 3: нет значения датчика";
+        QTest::newRow("first offending pair") << tableOf({"0:30", "0:40", "10:40"}) << 2 << 1
+                                              << "строка 2: объём 0 не больше объёма строки выше (0)";
+        // Narrowed to its low 16 bits 70000 would be 4464: a volume below 5000 in the sensor.
+        QTest::newRow("volume above a word")
+            << tableOf({"5000:30", "70000:40"}) << 2 << 1 << "строка 2: объём 70000 больше 65535";
+        QTest::newRow("value above a word") << tableOf({"1500:30", "1600:65536"}) << 2 << 2
+                                            << "строка 2: значение датчика 65536 больше 65535";
+        QTest::newRow("single empty row") << TareTable::cleared() << 1 << 1 << "строка 1: нет объёма";
     }
 
     void refusedWrite() {
         QFETCH(TareTable, grid);
         QFETCH(int, row);
         QFETCH(int, column);
+        QFETCH(QString, reason);
         const TableWritePlan plan = planTableWrite(grid);
         QVERIFY(!plan.ok());
         QCOMPARE(plan.error, (CellMark{row, column}));
         QCOMPARE(plan.blockCount, 0);
+        QCOMPARE(plan.problemText(row), reason);
     }
 
     void acceptedWrite_data() {
@@ -130,12 +147,32 @@ private slots:
         QCOMPARE(tareBlockStart(plan.blockCount - 1), 124);
     }
 
-    void numbersAreNarrowed() {
-        const TableWritePlan plan = planTableWrite(tableOf({"1500:30", "70000:70000"}));
+    void largestWordsAreWrittenAsThey() {
+        const TableWritePlan plan = planTableWrite(tableOf({"1500:30", "65535:65535"}));
         QVERIFY(plan.ok());
-        QCOMPARE(plan.image[0].Volume, uint16_t(1500));
-        QCOMPARE(plan.image[1].Volume, uint16_t(4464));
-        QCOMPARE(plan.image[1].Value, uint16_t(4464));
+        QCOMPARE(plan.image[1].Volume, uint16_t(65535));
+        QCOMPARE(plan.image[1].Value, uint16_t(65535));
+    }
+
+    // A count past the 128 rows a sensor holds can only come from a damaged reply.
+    void readPlan_data() {
+        QTest::addColumn<int>("tableRows");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("none") << 0 << 0 << false;
+        QTest::newRow("ten") << 10 << 10 << false;
+        QTest::newRow("128") << 128 << 128 << false;
+        QTest::newRow("129") << 129 << 128 << true;
+        QTest::newRow("255") << 255 << 128 << true;
+    }
+
+    void readPlan() {
+        QFETCH(int, tableRows);
+        QFETCH(int, rowCount);
+        QFETCH(bool, damaged);
+        const TableReadPlan plan = planTableRead(tableRows);
+        QCOMPARE(plan.rowCount, rowCount);
+        QCOMPARE(plan.damaged, damaged);
     }
 
     void read_data() {

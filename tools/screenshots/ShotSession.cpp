@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +27,17 @@ namespace {
 constexpr char kPortLink[] = "/tmp/orsa-sim";
 // Longest wait for a transfer (a tare table, the change log) to finish.
 constexpr int kTransferMs = 20000;
+
+void mouseClick(QWidget *widget) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 void writeFormIni(const QString &lang) {
     QSettings ini(QString::fromLatin1(kFormIniName), QSettings::IniFormat);
@@ -110,8 +122,9 @@ bool ShotSession::searchAndSelect(const QString &picture) {
     bool done = false;
     QTimer::singleShot(400, search, [&] {
         // By address range (0 - 5 as the dialog offers), so that every sensor on the line is listed.
+        // A click as the mouse gives it: the box's handler runs and the box then checks itself.
         if (auto *range = search->findChild<QWidget *>(QStringLiteral("ChBoxSearchRange")))
-            QMetaObject::invokeMethod(range, "clicked");
+            mouseClick(range);
         auto *button = search->findChild<QWidget *>(QStringLiteral("MBtnSearch"));
         if (button)
             QMetaObject::invokeMethod(button, "clicked"); // returns when the search is over

@@ -1,0 +1,25 @@
+#pragma once
+
+// The sensor defaults a site may change in "Form.ini" without a new build; the configurator and
+// orsa-cli both read them from the file in the working directory. Each key is optional; a missing
+// or malformed value keeps the built-in default.
+//
+//   [Sensor]
+//   FactoryPassword=0000      ; the settings password of a new sensor: exactly four characters
+//   RestartCode=52 53 54      ; the restart command's three code bytes, hexadecimal, blank-separated
+
+#include "SensorDefaults.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace orsa {
+
+// A value of the file as text: INI lists come back as a string list when the text holds commas,
+// and both spellings are taken.
+QString IniTextValue(const QVariant &value);
+
+// Overrides `defaults` from the file's [Sensor] section.
+void ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath);
+
+} // namespace orsa
