@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 
 using namespace orsa;
@@ -135,14 +136,36 @@ private slots:
         QCOMPARE(password->maxLength(), 4);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(f.child<TMyChBox>("ChBPwdHide")->checked());
-        QTest::mouseClick(f.child<TMyChBox>("ChBPwdHide"), Qt::LeftButton);
-        QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        QTest::mouseClick(f.child<TMyChBox>("ChBPwdHide"), Qt::LeftButton);
-        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        // Hidden characters show as '*', as in the password dialogs, whatever the style's own is.
+        QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+                 int('*'));
         QCOMPARE(text("LbLevelProc"), QStringLiteral("0%"));
         QCOMPARE(text("LbGnrlRawFreq"), QStringLiteral("0 Гц"));
         QCOMPARE(f.child<QComboBox>("ComboComPortSpeed")->currentText(), QStringLiteral("115200"));
         QCOMPARE(f.child<QComboBox>("ComboOutMode")->currentText(), QStringLiteral("Не выдавать данные"));
+    }
+
+    // However the box is toggled, the field masks exactly while the box is checked.
+    void passwordMaskFollowsTheBox_data() {
+        QTest::addColumn<int>("key"); // 0: a mouse click
+        QTest::newRow("mouse") << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void passwordMaskFollowsTheBox() {
+        QFETCH(int, key);
+        QVERIFY(f.start());
+        auto *box = f.child<TMyChBox>("ChBPwdHide");
+        auto *password = f.child<QLineEdit>("EdDUTPwd");
+        box->setFocus();
+        for (const bool checked : {false, true, false}) {
+            if (key == 0)
+                QTest::mouseClick(box, Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key(key));
+            QCOMPARE(box->checked(), checked);
+            QCOMPARE(password->echoMode(), checked ? QLineEdit::Password : QLineEdit::Normal);
+        }
     }
 
     void selectionFillsThePage() {
