@@ -225,13 +225,26 @@ void TGeneralPage::MenuClick(QObject *) {
     host().TimerExchTimer();
 }
 
+// A value outside an editor's range is shown as the sensor holds it, marked, and reported.
 void TGeneralPage::showSettingsOfSensor() {
     const TDUT &sensor = dut();
     if (sensor.OutMode >= 0 && sensor.OutMode < kOutModeCount)
         ui->ComboOutMode->setCurrentIndex(sensor.OutMode);
-    ui->BCTBOutInterval->setValue(sensor.OutInterval);
-    ui->BCTBAverageInterval->setValue(sensor.FilterInterval);
-    ui->BCTBOutFreqMax->setValue(sensor.FreqOutMax);
+    ui->BCTBOutInterval->showValue(sensor.OutInterval);
+    ui->BCTBAverageInterval->showValue(sensor.FilterInterval);
+    ui->BCTBOutFreqMax->showValue(sensor.FreqOutMax);
+    reportValueOutOfRange();
+}
+
+bool TGeneralPage::reportValueOutOfRange() {
+    for (TUpDown *editor : {ui->BCTBOutInterval, ui->BCTBAverageInterval, ui->BCTBOutFreqMax}) {
+        if (editor->holdsAllowedValue())
+            continue;
+        host().StatMsg(StatError,
+                       OutOfRangeText(editor->value(), editor->allowedMinimum(), editor->allowedMaximum()));
+        return true;
+    }
+    return false;
 }
 
 void TGeneralPage::readIdentity() {
@@ -362,6 +375,11 @@ void TGeneralPage::MBtnNewAddrClick() {
 void TGeneralPage::MBtnParamSaveClick() {
     if (!beginSensorAction(ActParamSave))
         return;
+    // Nothing is written until the user has brought the value into range.
+    if (reportValueOutOfRange()) {
+        host().SetPollEnabled(true);
+        return;
+    }
     const SettingsEdit wanted = editedSettings();
     const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, SettingsEditOf(dut()));
     for (const SettingsStep step : steps)

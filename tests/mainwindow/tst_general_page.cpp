@@ -307,6 +307,76 @@ private slots:
         QCOMPARE(f.statusKind(), int(StatInfo));
     }
 
+    // A sensor value outside an editor's range is shown as it is, marked, and not written back until
+    // the user corrects it; one step towards the range lands on its end.
+    void settingOutsideRangeIsShownAndNotWritten_data() {
+        QTest::addColumn<QByteArray>("editorName");
+        QTest::addColumn<int>("sensorValue");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("corrected");
+        QTest::newRow("interval above 60")
+            << QByteArray("BCTBOutInterval") << 75 << 0 << 60 << int(Qt::Key_Down) << 60;
+        QTest::newRow("filter 0") << QByteArray("BCTBAverageInterval") << 0 << 1 << 60 << int(Qt::Key_Up)
+                                  << 1;
+        QTest::newRow("frequency above 2047")
+            << QByteArray("BCTBOutFreqMax") << 3000 << 500 << 2047 << int(Qt::Key_Down) << 2047;
+        QTest::newRow("frequency below 500")
+            << QByteArray("BCTBOutFreqMax") << 100 << 500 << 2047 << int(Qt::Key_Up) << 500;
+    }
+    void settingOutsideRangeIsShownAndNotWritten() {
+        QFETCH(QByteArray, editorName);
+        QFETCH(int, sensorValue);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, key);
+        QFETCH(int, corrected);
+        const auto sensorField = [editorName](const sim::SensorState &s) -> int {
+            if (editorName == "BCTBOutInterval")
+                return s.output.outInterval;
+            if (editorName == "BCTBAverageInterval")
+                return s.output.filterTime;
+            return s.output.freqOutMax;
+        };
+        startAndSelect([&](sim::SensorState &s) {
+            if (editorName == "BCTBOutInterval")
+                s.output.outInterval = uint8_t(sensorValue);
+            else if (editorName == "BCTBAverageInterval")
+                s.output.filterTime = uint8_t(sensorValue);
+            else
+                s.output.freqOutMax = uint16_t(sensorValue);
+        });
+        auto *editor = f.child<QSpinBox>(editorName.constData());
+        const QString report = QStringLiteral("Значение вне допустимого диапазона: %1 (%2..%3)")
+                                   .arg(sensorValue)
+                                   .arg(minimum)
+                                   .arg(maximum);
+        QCOMPARE(editor->value(), sensorValue);
+        QCOMPARE(editor->text(), QString::number(sensorValue));
+        QVERIFY(isMarkedRefused(editor));
+        QCOMPARE(f.statusText(), report);
+        QCOMPARE(f.statusKind(), int(StatError));
+
+        const sim::SensorState before = f.sensorState(kAddress);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), report);
+        QCOMPARE(f.statusKind(), int(StatError));
+        QCOMPARE(f.sensorState(kAddress).changeCount, before.changeCount);
+        QVERIFY(f.sensorState(kAddress).output == before.output);
+        QVERIFY(f.window->PollEnabled());
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key(key));
+        QCOMPARE(editor->value(), corrected);
+        QVERIFY(!isMarkedRefused(editor));
+        QCOMPARE(editor->minimum(), minimum);
+        QCOMPARE(editor->maximum(), maximum);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
+        QCOMPARE(sensorField(f.sensorState(kAddress)), corrected);
+    }
+
     void settingsWriteWithWrongPasswordStops() {
         startAndSelect();
         f.child<QLineEdit>("EdDUTPwd")->setText(QStringLiteral("9999"));
