@@ -6,7 +6,8 @@
 
 namespace orsa {
 
-ActionSequencer::ActionSequencer(std::function<bool()> portBusy) : m_portBusy(std::move(portBusy)) {}
+ActionSequencer::ActionSequencer(std::function<bool()> portBusy, std::function<bool()> modalOpen)
+    : m_portBusy(std::move(portBusy)), m_modalOpen(std::move(modalOpen)) {}
 
 void ActionSequencer::QueueAction(int action) {
     m_nextAct = action;
@@ -24,8 +25,12 @@ ActionSequencer::Prologue ActionSequencer::prologue(int action) {
     return Prologue::Proceed;
 }
 
+bool ActionSequencer::mustWait() const {
+    return m_portBusy() || (m_modalOpen && m_modalOpen());
+}
+
 int ActionSequencer::takeDue() {
-    if (m_portBusy())
+    if (mustWait())
         return 0;
     PollEnabled = false;
     m_armed = false;

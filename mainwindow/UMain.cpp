@@ -14,6 +14,7 @@
 #include "ui/Pictures.h"
 #include "ui/WindowDrag.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QScreen>
@@ -38,7 +39,8 @@ QColor panelGrey() {
 TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_dut(dut), m_options(options),
       m_form(LoadFormSettings()), m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      m_seq([] { return PortBusy; }), m_lamps(0) {
+      m_seq([] { return PortBusy; }, [] { return QApplication::activeModalWidget() != nullptr; }),
+      m_lamps(0) {
     m_clock.start();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -85,7 +85,8 @@ public:
     bool PollEnabled() const override { return m_seq.PollEnabled; }
     void SetPollEnabled(bool enabled) override { m_seq.PollEnabled = enabled; }
     bool TransferBusy() const override { return m_seq.TransferBusy; }
-    void SetTransferBusy(bool busy) override { m_seq.TransferBusy = busy; }
+    // The end of a transfer also runs a language switch asked for meanwhile.
+    void SetTransferBusy(bool busy) override;
     void TimerExchTimer() override;
 
     TDUT &Dut() override { return m_dut; }
@@ -177,6 +178,8 @@ private:
     TWindowDrag *m_drag;
     TBorderResize *m_resize;
     bool m_shown = false;
+    // The language label was clicked during a transfer: the switch runs once the transfer ends.
+    bool m_langSwitchPending = false;
 };
 
 } // namespace orsa

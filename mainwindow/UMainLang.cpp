@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 
 namespace orsa {
 
@@ -24,6 +25,13 @@ constexpr char kLabelRussian[] = "RU";
 } // namespace
 
 void TFMain::LbChangeLangClick() {
+    // The change-log load would go on adding records under the header of the other language: a
+    // switch asked for during any transfer waits for its end. Clicks meanwhile ask for one switch,
+    // as a later deferred action replaces an earlier one.
+    if (m_seq.TransferBusy) {
+        m_langSwitchPending = true;
+        return;
+    }
     const bool toEnglish = ui->LbChangeLang->text() == QLatin1String(kLabelEnglish);
     // A missing or unreadable catalogue leaves every text as it is; the choice is still remembered.
     switchLanguage(toEnglish ? QStringLiteral("en") : QStringLiteral("ru"), m_langFolder);
@@ -46,6 +54,15 @@ void TFMain::LbChangeLangClick() {
     if (m_curPage == PageCalibro || m_curPage == PageLog)
         RunPageHandler(m_curPage);
     emit languageSwitched();
+}
+
+void TFMain::SetTransferBusy(bool busy) {
+    m_seq.TransferBusy = busy;
+    if (busy || !m_langSwitchPending)
+        return;
+    m_langSwitchPending = false;
+    // Once the handler that ended the transfer has returned.
+    QTimer::singleShot(0, this, &TFMain::LbChangeLangClick);
 }
 
 void TFMain::relabelMenu() {

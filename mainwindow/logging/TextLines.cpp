@@ -1,5 +1,7 @@
 #include "TextLines.h"
 
+#include "WholeFile.h"
+
 #include <QFile>
 
 namespace orsa {
@@ -22,12 +24,7 @@ QByteArray CrLfLines(const QStringList &lines) {
 }
 
 bool SaveTextLines(const QString &path, const QStringList &lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = writeAll(file, CrLfLines(lines));
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return WriteFileWhole(path, CrLfLines(lines));
 }
 
 bool AppendTextLine(const QString &path, const QString &line) {

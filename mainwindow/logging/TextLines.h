@@ -11,8 +11,8 @@ namespace orsa {
 
 QByteArray CrLfLines(const QStringList &lines);
 
-// Creates the file, replacing one that exists, and writes the lines; false when the file cannot be
-// created or written.
+// Writes the lines to the file, replacing one that exists only once all of them are written; false
+// (and an existing file left untouched) when the file cannot be created or written.
 bool SaveTextLines(const QString &path, const QStringList &lines);
 
 // Opens the file for appending (creating it when missing), adds one line and closes it again; false

@@ -4,6 +4,7 @@
 
 #include "PageControls.h"
 #include "dialogs/MsgDlg.h"
+#include "dialogs/PasswordFields.h"
 #include "dialogs/UDevSel.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
@@ -66,8 +67,9 @@ void TGeneralPage::setUpControls() {
     for (QLabel *value : {ui->LbLevelProc, ui->LbGnrlRawFreq})
         value->setFont(look::pixelFont(20, true));
 
+    SetupPasswordField(ui->EdDUTPwd);
     ui->EdDUTPwd->setText(CurrentSensorDefaults().factoryPassword);
-    ui->EdDUTPwd->setEchoMode(QLineEdit::Password);
+    SetCharactersHidden({ui->EdDUTPwd}, true);
     ui->EdDUTPwd->installEventFilter(this);
     for (TMyChBox *box : {ui->ChBPwdHide, ui->ChBFreqPull}) {
         box->setImageSet(TMyChBox::CheckBoxImages);
@@ -97,6 +99,9 @@ void TGeneralPage::connectHandlers() {
     connect(ui->MBtnNewAddr, &TMyBCP::clicked, this, &TGeneralPage::MBtnNewAddrClick);
     connect(ui->MBtnParamSave, &TMyBCP::clicked, this, &TGeneralPage::MBtnParamSaveClick);
     connect(ui->ChBPwdHide, &TMyChBox::clicked, this, &TGeneralPage::ChBPwdHideClick);
+    // Space or Enter toggles the box without a click: the field follows the box all the same.
+    connect(ui->ChBPwdHide, &TMyChBox::changedByUser, this,
+            [this] { SetCharactersHidden({ui->EdDUTPwd}, ui->ChBPwdHide->checked()); });
     host().RegisterAction(ActPwdCheck, [this](QObject *) { MBtnPwdCheckClick(); });
     host().RegisterAction(ActNewAddr, [this](QObject *) { MBtnNewAddrClick(); });
     host().RegisterAction(ActParamSave, [this](QObject *) { MBtnParamSaveClick(); });
@@ -126,7 +131,7 @@ void TGeneralPage::fillOutModeList() {
 void TGeneralPage::StartUp() {
     // The window starts with the password masked.
     ui->ChBPwdHide->setChecked(true);
-    ui->EdDUTPwd->setEchoMode(QLineEdit::Password);
+    SetCharactersHidden({ui->EdDUTPwd}, true);
 }
 
 void TGeneralPage::changeEvent(QEvent *event) {
@@ -183,7 +188,7 @@ SettingsEdit TGeneralPage::editedSettings() const {
 
 // The box's click arrives before it toggles: an unchecked box is about to mask.
 void TGeneralPage::ChBPwdHideClick() {
-    ui->EdDUTPwd->setEchoMode(ui->ChBPwdHide->checked() ? QLineEdit::Normal : QLineEdit::Password);
+    SetCharactersHidden({ui->EdDUTPwd}, !ui->ChBPwdHide->checked());
 }
 
 void TGeneralPage::EdDUTPwdKeyPress() {
@@ -220,13 +225,26 @@ void TGeneralPage::MenuClick(QObject *) {
     host().TimerExchTimer();
 }
 
+// A value outside an editor's range is shown as the sensor holds it, marked, and reported.
 void TGeneralPage::showSettingsOfSensor() {
     const TDUT &sensor = dut();
     if (sensor.OutMode >= 0 && sensor.OutMode < kOutModeCount)
         ui->ComboOutMode->setCurrentIndex(sensor.OutMode);
-    ui->BCTBOutInterval->setValue(sensor.OutInterval);
-    ui->BCTBAverageInterval->setValue(sensor.FilterInterval);
-    ui->BCTBOutFreqMax->setValue(sensor.FreqOutMax);
+    ui->BCTBOutInterval->showValue(sensor.OutInterval);
+    ui->BCTBAverageInterval->showValue(sensor.FilterInterval);
+    ui->BCTBOutFreqMax->showValue(sensor.FreqOutMax);
+    reportValueOutOfRange();
+}
+
+bool TGeneralPage::reportValueOutOfRange() {
+    for (TUpDown *editor : {ui->BCTBOutInterval, ui->BCTBAverageInterval, ui->BCTBOutFreqMax}) {
+        if (editor->holdsAllowedValue())
+            continue;
+        host().StatMsg(StatError,
+                       OutOfRangeText(editor->value(), editor->allowedMinimum(), editor->allowedMaximum()));
+        return true;
+    }
+    return false;
 }
 
 void TGeneralPage::readIdentity() {
@@ -357,6 +375,11 @@ void TGeneralPage::MBtnNewAddrClick() {
 void TGeneralPage::MBtnParamSaveClick() {
     if (!beginSensorAction(ActParamSave))
         return;
+    // Nothing is written until the user has brought the value into range.
+    if (reportValueOutOfRange()) {
+        host().SetPollEnabled(true);
+        return;
+    }
     const SettingsEdit wanted = editedSettings();
     const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, SettingsEditOf(dut()));
     for (const SettingsStep step : steps)

@@ -60,6 +60,9 @@ private:
     bool beginSensorAction(int action);
 
     void showSettingsOfSensor();
+    // Reports the first settings editor that holds a value outside its range (the editor shows it
+    // marked); false when every one is in range.
+    bool reportValueOutOfRange();
     void readIdentity();
     void showLiveTexts();
     void updateGauge();

@@ -41,6 +41,10 @@ QString HertzText(uint32_t hz) {
     return QString::number(hz) + msg(msg_mfsc_hz);
 }
 
+QString OutOfRangeText(int value, int minimum, int maximum) {
+    return msg(msg_mfsc_savesett_range) + QStringLiteral("%1 (%2..%3)").arg(value).arg(minimum).arg(maximum);
+}
+
 SettingsEdit SettingsEditOf(const TDUT &sensor) {
     SettingsEdit edit;
     edit.speed = sensor.Speed;

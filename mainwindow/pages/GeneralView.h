@@ -36,6 +36,8 @@ QString SerialNumberDigits(uint32_t serialNumber);
 QString FirmwareText(const QString &version, const QString &date);
 // "123 Гц".
 QString HertzText(uint32_t hz);
+// The report on a setting outside the range the program writes: "... 75 (0..60)".
+QString OutOfRangeText(int value, int minimum, int maximum);
 
 // The operating settings as the page's controls hold them, or as the sensor object has them.
 struct SettingsEdit {

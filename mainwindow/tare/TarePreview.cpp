@@ -30,7 +30,7 @@ void savePdf(QWidget *parent, const TareTable &table) {
         path += QStringLiteral(".pdf");
     if (!saveTareReportPdf(path, table))
         QMessageBox::warning(parent, msg(msg_mfsc_tar_table),
-                             QStringLiteral("%1: cannot be written").arg(path));
+                             msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + path);
 }
 
 void addPdfButton(QPrintPreviewDialog *dialog, const TareTable &table) {

@@ -1,7 +1,9 @@
 #include "TareReport.h"
 
+#include "mainwindow/logging/WholeFile.h"
 #include "ui/uresstr.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -104,12 +106,22 @@ bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
     return painter.end();
 }
 
+// The document is made in memory and then written whole, so that a full disk or a crash on the way
+// leaves the file that was there as it was.
 bool saveTareReportPdf(const QString &path, const TareTable &table) {
-    QPdfWriter writer(path);
-    writer.setTitle(msg(msg_mfsc_tar_table));
-    writer.setCreator(QStringLiteral("ORSA Configurator"));
-    prepareTareReportDevice(&writer);
-    return paintTareReport(&writer, table);
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        // The writer ends the document when painting ends and is gone before the bytes are used.
+        QPdfWriter writer(&buffer);
+        writer.setTitle(msg(msg_mfsc_tar_table));
+        writer.setCreator(QStringLiteral("ORSA Configurator"));
+        prepareTareReportDevice(&writer);
+        if (!paintTareReport(&writer, table))
+            return false;
+    }
+    return WriteFileWhole(path, document);
 }
 
 } // namespace orsa

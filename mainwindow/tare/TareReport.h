@@ -24,7 +24,8 @@ void prepareTareReportDevice(QPagedPaintDevice *device);
 // created).
 bool paintTareReport(QPagedPaintDevice *device, const TareTable &table);
 
-// Writes the report as a PDF file.
+// Writes the report as a PDF file, replacing an existing file only once the whole document is
+// written; false (and an existing file left untouched) when it cannot be written.
 bool saveTareReportPdf(const QString &path, const TareTable &table);
 
 } // namespace orsa

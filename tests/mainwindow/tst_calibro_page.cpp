@@ -5,6 +5,7 @@
 
 #include "PageFixture.h"
 #include "dialogs/UCalibFreqChange.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/pages/CalibroPage.h"
 #include "mainwindow/pages/CalibroView.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace orsa;
@@ -35,6 +37,7 @@ class TestCalibroPage : public QObject {
     Q_OBJECT
 
     PageFixture f;
+    QList<QTimer *> m_watchers;
 
     void click(const char *name) { QTest::mouseClick(f.child<QWidget>(name), Qt::LeftButton); }
     QString text(const char *label) const { return f.child<QLabel>(label)->text(); }
@@ -85,8 +88,25 @@ class TestCalibroPage : public QObject {
         timer->start(20);
     }
 
+    // Answers every showing of the program's own message dialog with its apply button, noting the
+    // title shown; `onShow` runs first, with the number of the showing (0 for the first).
+    void applyEachShowing(TFMyMsgDlg *dialog, QStringList *titles, std::function<void(int)> onShow) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, dialog, [dialog, titles, onShow] {
+            if (!dialog->isVisible())
+                return;
+            titles->append(dialog->findChild<QLabel *>(QStringLiteral("LbTitle"))->text());
+            onShow(int(titles->size()) - 1);
+            QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("BtnApply")), Qt::LeftButton);
+        });
+        timer->start(10);
+        m_watchers << timer;
+    }
+
 private slots:
     void cleanup() {
+        qDeleteAll(m_watchers);
+        m_watchers.clear();
         f.stop();
         switchLanguage(QStringLiteral("ru")); // whatever a failed case left behind
     }
@@ -342,6 +362,42 @@ private slots:
         QCOMPARE(f.msgDlg.calls[0].text, action == ActCalibFull
                                              ? QStringLiteral("Произвести перекалибровку по полному баку?")
                                              : QStringLiteral("Произвести перекалибровку датчика вручную?"));
+        QCOMPARE(f.window->NextAct(), 0);
+    }
+
+    // The reported case: "Сброс калибровки" clicked while "Калибровать" on an uncalibrated point
+    // waits for the sensor, which refuses. The reset is due while the refusal's message is open; it
+    // runs once the message is closed, with its own question shown and answered.
+    void deferredActionWaitsForAnOpenDialog() {
+        startOnPage([](sim::SensorState &s) { s.calibState = kCalibFullBit; });
+        setSensor([](sim::SensorModel &s) { s.refuse(CmdCalibrate, 1); });
+        TFMyMsgDlg *dialog = f.window->Dialogs().FMyMsgDlg;
+        QVERIFY(dialog);
+        f.window->SetMsgDlg(dialog);
+        auto *sequencer = f.window->findChild<QTimer *>(QStringLiteral("TimerNextAct"));
+        QVERIFY(sequencer);
+        QSignalSpy ticks(sequencer, &QTimer::timeout);
+        QStringList titles;
+        applyEachShowing(dialog, &titles, [&](int showing) {
+            if (showing != 0)
+                return;
+            // The refusal stays on show while the sequencer ticks over it with the reset due.
+            const int before = int(ticks.count());
+            QTest::qWaitFor([&] { return ticks.count() >= before + 2; });
+            QCOMPARE(f.window->NextAct(), int(ActCalibReset));
+            setSensor([](sim::SensorModel &s) { s.allow(CmdCalibrate); });
+        });
+        PortBusy = true;
+        click("MBtnCalibReset");
+        QCOMPARE(f.window->NextAct(), int(ActCalibReset));
+        PortBusy = false;
+        // Straight from the signal, so that no sequencer tick comes before the calibration starts.
+        emit f.child<TMyBCP>("MBtnCalibEmpty")->clicked();
+        QTRY_COMPARE(titles.size(), 2);
+        QCOMPARE(titles,
+                 QStringList({QStringLiteral("Калибровка датчика"), QStringLiteral("Сброс калибровки")}));
+        QTRY_COMPARE(f.statusText(), QStringLiteral("Сброс калибровки датчика - ОК!"));
+        QCOMPARE(int(f.sensorState(kAddress).calibState), 0);
         QCOMPARE(f.window->NextAct(), 0);
     }
 };

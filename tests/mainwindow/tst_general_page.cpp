@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 
 using namespace orsa;
@@ -135,14 +136,36 @@ private slots:
         QCOMPARE(password->maxLength(), 4);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QVERIFY(f.child<TMyChBox>("ChBPwdHide")->checked());
-        QTest::mouseClick(f.child<TMyChBox>("ChBPwdHide"), Qt::LeftButton);
-        QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        QTest::mouseClick(f.child<TMyChBox>("ChBPwdHide"), Qt::LeftButton);
-        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        // Hidden characters show as '*', as in the password dialogs, whatever the style's own is.
+        QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+                 int('*'));
         QCOMPARE(text("LbLevelProc"), QStringLiteral("0%"));
         QCOMPARE(text("LbGnrlRawFreq"), QStringLiteral("0 Гц"));
         QCOMPARE(f.child<QComboBox>("ComboComPortSpeed")->currentText(), QStringLiteral("115200"));
         QCOMPARE(f.child<QComboBox>("ComboOutMode")->currentText(), QStringLiteral("Не выдавать данные"));
+    }
+
+    // However the box is toggled, the field masks exactly while the box is checked.
+    void passwordMaskFollowsTheBox_data() {
+        QTest::addColumn<int>("key"); // 0: a mouse click
+        QTest::newRow("mouse") << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void passwordMaskFollowsTheBox() {
+        QFETCH(int, key);
+        QVERIFY(f.start());
+        auto *box = f.child<TMyChBox>("ChBPwdHide");
+        auto *password = f.child<QLineEdit>("EdDUTPwd");
+        box->setFocus();
+        for (const bool checked : {false, true, false}) {
+            if (key == 0)
+                QTest::mouseClick(box, Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key(key));
+            QCOMPARE(box->checked(), checked);
+            QCOMPARE(password->echoMode(), checked ? QLineEdit::Password : QLineEdit::Normal);
+        }
     }
 
     void selectionFillsThePage() {
@@ -282,6 +305,76 @@ private slots:
         click("MBtnParamSave");
         QCOMPARE(f.statusText(), QStringLiteral("Параметры не изменились"));
         QCOMPARE(f.statusKind(), int(StatInfo));
+    }
+
+    // A sensor value outside an editor's range is shown as it is, marked, and not written back until
+    // the user corrects it; one step towards the range lands on its end.
+    void settingOutsideRangeIsShownAndNotWritten_data() {
+        QTest::addColumn<QByteArray>("editorName");
+        QTest::addColumn<int>("sensorValue");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("corrected");
+        QTest::newRow("interval above 60")
+            << QByteArray("BCTBOutInterval") << 75 << 0 << 60 << int(Qt::Key_Down) << 60;
+        QTest::newRow("filter 0") << QByteArray("BCTBAverageInterval") << 0 << 1 << 60 << int(Qt::Key_Up)
+                                  << 1;
+        QTest::newRow("frequency above 2047")
+            << QByteArray("BCTBOutFreqMax") << 3000 << 500 << 2047 << int(Qt::Key_Down) << 2047;
+        QTest::newRow("frequency below 500")
+            << QByteArray("BCTBOutFreqMax") << 100 << 500 << 2047 << int(Qt::Key_Up) << 500;
+    }
+    void settingOutsideRangeIsShownAndNotWritten() {
+        QFETCH(QByteArray, editorName);
+        QFETCH(int, sensorValue);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, key);
+        QFETCH(int, corrected);
+        const auto sensorField = [editorName](const sim::SensorState &s) -> int {
+            if (editorName == "BCTBOutInterval")
+                return s.output.outInterval;
+            if (editorName == "BCTBAverageInterval")
+                return s.output.filterTime;
+            return s.output.freqOutMax;
+        };
+        startAndSelect([&](sim::SensorState &s) {
+            if (editorName == "BCTBOutInterval")
+                s.output.outInterval = uint8_t(sensorValue);
+            else if (editorName == "BCTBAverageInterval")
+                s.output.filterTime = uint8_t(sensorValue);
+            else
+                s.output.freqOutMax = uint16_t(sensorValue);
+        });
+        auto *editor = f.child<QSpinBox>(editorName.constData());
+        const QString report = QStringLiteral("Значение вне допустимого диапазона: %1 (%2..%3)")
+                                   .arg(sensorValue)
+                                   .arg(minimum)
+                                   .arg(maximum);
+        QCOMPARE(editor->value(), sensorValue);
+        QCOMPARE(editor->text(), QString::number(sensorValue));
+        QVERIFY(isMarkedRefused(editor));
+        QCOMPARE(f.statusText(), report);
+        QCOMPARE(f.statusKind(), int(StatError));
+
+        const sim::SensorState before = f.sensorState(kAddress);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), report);
+        QCOMPARE(f.statusKind(), int(StatError));
+        QCOMPARE(f.sensorState(kAddress).changeCount, before.changeCount);
+        QVERIFY(f.sensorState(kAddress).output == before.output);
+        QVERIFY(f.window->PollEnabled());
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key(key));
+        QCOMPARE(editor->value(), corrected);
+        QVERIFY(!isMarkedRefused(editor));
+        QCOMPARE(editor->minimum(), minimum);
+        QCOMPARE(editor->maximum(), maximum);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
+        QCOMPARE(sensorField(f.sensorState(kAddress)), corrected);
     }
 
     void settingsWriteWithWrongPasswordStops() {

@@ -4,7 +4,9 @@
 #include "PageRig.h"
 #include "mainwindow/logging/TextLines.h"
 #include "mainwindow/pages/LogPage.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
+#include "ui/uresstr.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -82,7 +84,10 @@ private slots:
             return m_savePath;
         });
     }
-    void cleanup() { m_rig.stop(); }
+    void cleanup() {
+        m_rig.stop();
+        switchLanguage(QStringLiteral("ru")); // whatever a failed case left behind
+    }
 
     void headerAtStart() {
         const QStringList lines = memo();
@@ -294,6 +299,44 @@ private slots:
         m_rig.click("MBtnLogLoad");
         QCOMPARE(memo().size(), 9);
         m_rig.window->SetTransferBusy(false);
+    }
+
+    // Clicks on the language label during a load: the whole log is read under one header, then one
+    // switch drops it as any switch does.
+    void languageSwitchWaitsForTheLoad_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("one click") << 1;
+        QTest::newRow("two clicks") << 2;
+    }
+    void languageSwitchWaitsForTheLoad() {
+        QFETCH(int, clicks);
+        constexpr int kRecords = 40;
+        setNumberedRing(kRecords);
+        auto *label = m_rig.child<QLabel>("LbChangeLang");
+        QStringList labels;
+        QStringList lastLoaded;
+        connect(m_rig.child<QProgressBar>("BGRAFlashProgressBar1"), &QProgressBar::valueChanged, this,
+                [&](int value) {
+                    if (value == 3)
+                        for (int i = 0; i < clicks; ++i)
+                            QTest::mouseClick(label, Qt::LeftButton);
+                    labels << label->text();
+                    lastLoaded = memo();
+                });
+        load();
+        QCOMPARE(labels, QStringList(kRecords, QStringLiteral("EN")));
+        QCOMPARE(lastLoaded.size(), 9 + kRecords);
+        QCOMPARE(lastLoaded[1], QStringLiteral("          Журнал изменения настроек датчика: "));
+        QVERIFY(lastLoaded.last().endsWith(QStringLiteral("новый адрес: 39")));
+        QTRY_COMPARE(label->text(), QStringLiteral("RU"));
+        QCOMPARE(msg(msg_log_line1), QStringLiteral("          Sensor settings change log: "));
+        QCOMPARE(memo().size(), 9);
+        QCOMPARE(memo()[1], msg(msg_log_line1));
+        QCOMPARE(m_rig.window->StoredLang(), QStringLiteral("EN"));
+        // Without a transfer the label switches at once again.
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(label->text(), QStringLiteral("EN"));
+        QCOMPARE(memo()[1], QStringLiteral("          Журнал изменения настроек датчика: "));
     }
 
     void saveWritesTheLinesWithCrLf() {

@@ -14,13 +14,17 @@ class TestSequencer : public QObject {
     Q_OBJECT
 
     bool m_portBusy = false;
+    bool m_modalOpen = false;
 
     ActionSequencer makeSequencer() {
         return ActionSequencer([this] { return m_portBusy; });
     }
 
 private slots:
-    void init() { m_portBusy = false; }
+    void init() {
+        m_portBusy = false;
+        m_modalOpen = false;
+    }
 
     void prologue_data() {
         QTest::addColumn<int>("action");
@@ -62,22 +66,46 @@ private slots:
         QCOMPARE(seq.armed(), queued != 0);
     }
 
-    void tickWaitsWhilePortBusy() {
-        ActionSequencer seq = makeSequencer();
-        m_portBusy = true;
-        seq.QueueAction(ActCalibFull);
+    // A tick waits while the port is busy or a modal dialog is open (a handler waits in its loop);
+    // the action runs at the first tick that finds both free.
+    void tickWaitsForPortAndModalDialog_data() {
+        QTest::addColumn<bool>("portBusy");
+        QTest::addColumn<bool>("modalOpen");
+        QTest::newRow("port busy") << true << false;
+        QTest::newRow("modal dialog open") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void tickWaitsForPortAndModalDialog() {
+        QFETCH(bool, portBusy);
+        QFETCH(bool, modalOpen);
+        ActionSequencer seq([this] { return m_portBusy; }, [this] { return m_modalOpen; });
+        m_portBusy = portBusy;
+        m_modalOpen = modalOpen;
+        seq.QueueAction(ActCalibReset);
         seq.PollEnabled = true;
         QCOMPARE(seq.takeDue(), 0);
+        QCOMPARE(seq.takeDue(), 0);
         QVERIFY(seq.armed());
-        QCOMPARE(seq.NextAct(), int(ActCalibFull));
-        QVERIFY(seq.PollEnabled); // a tick that finds the port busy touches nothing
+        QCOMPARE(seq.NextAct(), int(ActCalibReset));
+        QVERIFY(seq.PollEnabled); // a tick that must wait touches nothing
 
         m_portBusy = false;
-        QCOMPARE(seq.takeDue(), int(ActCalibFull));
+        m_modalOpen = false;
+        QCOMPARE(seq.takeDue(), int(ActCalibReset));
         QVERIFY(!seq.armed());
         QVERIFY(!seq.PollEnabled);
         seq.actionDone();
         QCOMPARE(seq.NextAct(), 0);
+    }
+
+    // A handler started while a modal dialog is open (from within the dialog) goes ahead: only the
+    // sequencer waits for the dialog.
+    void prologueIgnoresModalDialogs() {
+        ActionSequencer seq([this] { return m_portBusy; }, [this] { return m_modalOpen; });
+        m_modalOpen = true;
+        QCOMPARE(seq.prologue(ActParamSave), Prologue::Proceed);
+        QVERIFY(!seq.armed());
     }
 
     void laterRequestReplacesEarlier() {

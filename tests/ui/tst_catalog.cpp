@@ -14,13 +14,13 @@ private slots:
     void cleanup() { resetToDefaults(); }
 
     void hasEveryEntryOnce() {
-        QCOMPARE(int(MsgCount), 193);
+        QCOMPARE(int(MsgCount), 194);
         const QList<MsgEntry> entries = msgEntries();
-        QCOMPARE(entries.size(), 193);
+        QCOMPARE(entries.size(), 194);
         QSet<QString> names;
         for (const MsgEntry &entry : entries)
             names.insert(entry.name);
-        QCOMPARE(names.size(), 193);
+        QCOMPARE(names.size(), 194);
     }
 
     void namesAreCatalogIdentifiers() {

@@ -1,0 +1,15 @@
+#pragma once
+
+// Files the user names are replaced whole or not at all: the bytes go to a new file beside the old
+// one, which takes the old one's place only once every byte is written. A full disk, a file that
+// may not be written or a crash on the way leaves the old file as it was.
+
+#include <QByteArray>
+#include <QString>
+
+namespace orsa {
+
+// False, with nothing changed, when the file cannot be created or not all bytes are written.
+bool WriteFileWhole(const QString &path, const QByteArray &bytes);
+
+} // namespace orsa
