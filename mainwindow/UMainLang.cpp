@@ -23,6 +23,16 @@ constexpr char kLabelRussian[] = "RU";
 
 } // namespace
 
+// The stored language, or on a first start the desktop's. Only English needs a switch: the program
+// starts in Russian.
+void TFMain::applyStartLanguage() {
+    m_form.lang = StartLang(m_form.lang, m_desktopLanguages);
+    if (m_form.english()) {
+        ui->LbChangeLang->setText(QLatin1String(kLabelEnglish));
+        LbChangeLangClick();
+    }
+}
+
 void TFMain::LbChangeLangClick() {
     const bool toEnglish = ui->LbChangeLang->text() == QLatin1String(kLabelEnglish);
     // A missing or unreadable catalogue leaves every text as it is; the choice is still remembered.

@@ -9,6 +9,7 @@ ORSA_PACKAGES=(
   libgettextpo-dev gettext
   fonts-dejavu-core
   gnumeric poppler-utils
+  xvfb xauth dbus-daemon at-spi2-core python3-pyatspi # the accessibility test: X server, session and AT-SPI buses
 )
 
 orsa_install_deps() {
