@@ -2,6 +2,7 @@
 
 #include "ui_UMain.h"
 
+#include "AccessibleWindow.h"
 #include "BorderResize.h"
 #include "HostHooks.h"
 #include "Page.h"
@@ -39,6 +40,7 @@ TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_dut(dut), m_options(options),
       m_form(LoadFormSettings()), m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
       m_seq([] { return PortBusy; }), m_lamps(0) {
+    InstallAccessibleMainWindow();
     m_clock.start();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
