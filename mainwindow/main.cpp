@@ -12,6 +12,7 @@
 #include "serial/URS232.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -67,6 +68,7 @@ int main(int argc, char *argv[]) {
     orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
 
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(orsa::DUT(), command.options, ini);
+    FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
     if (command.options.printCaptions)
         return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);
