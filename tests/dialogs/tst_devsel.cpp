@@ -122,11 +122,12 @@ private:
         child<QSpinBox>("BCTBStop")->setValue(stop);
     }
     void search() { QTest::mouseClick(searchButton(), Qt::LeftButton); }
+    // The result rows in full, as their hints give them (a row shortens a long port name).
     QStringList shownRows() const {
         QStringList rows;
         for (int i = 0; i < 8; ++i)
             if (row(i)->isVisible())
-                rows << row(i)->text();
+                rows << row(i)->toolTip();
         return rows;
     }
     QString rowText(int number, int address, int speed) const {
@@ -228,6 +229,10 @@ private slots:
             chooseRange(start, stop);
         search();
         QCOMPARE(shownRows(), QStringList{rowText(1, address, speed)});
+        // Whatever the port's name, the row shows the address and the speed whole.
+        const QString shown = row(0)->text();
+        QVERIFY2(shown.endsWith(QStringLiteral(" : %1 : %2 ").arg(address).arg(speed)), qPrintable(shown));
+        QVERIFY(row(0)->fontMetrics().horizontalAdvance(shown) <= row(0)->contentsRect().width());
         QCOMPARE(m_dialog->found(), 1);
         QCOMPARE(m_host.reports, (QList<Report>{{2, kSearching}, {0, kFinished}}));
         QCOMPARE(m_host.minimum, 0);

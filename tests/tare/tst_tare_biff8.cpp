@@ -191,7 +191,7 @@ private slots:
     }
 
     void workbookStructure() {
-        const TareTable table = tableOf({"0:30", "100:40", "70000:", "x:5"});
+        const TareTable table = tableOf({"0:30", "100:40", "65535:", "x:5"});
         const QByteArray stream = tareWorkbookStream(table);
         const QList<Record> records = recordsOf(stream);
         qsizetype walked = 0;
@@ -233,11 +233,12 @@ private slots:
         QCOMPARE(u32At(extSst[0].body, 2), uint32_t(sst[0].offset + 12));
         QCOMPARE(ofType(records, kNumber).size(), 0);
 
-        // Numbers: row number, volume, value; 70000 narrowed, empty and non-numeric as 0.
+        // Numbers: row number, volume, value; empty and non-numeric as 0. (A number above 65535 never
+        // gets here: the file functions refuse such a table.)
         QList<uint32_t> values;
         for (const Record &rk : ofType(records, kRk))
             values.append(u32At(rk.body, 6) >> 2);
-        QCOMPARE(values, (QList<uint32_t>{1, 0, 30, 2, 100, 40, 3, 4464, 0, 4, 0, 5}));
+        QCOMPARE(values, (QList<uint32_t>{1, 0, 30, 2, 100, 40, 3, 65535, 0, 4, 0, 5}));
     }
 
     void lastRowHasItsOwnFormat() {
