@@ -1,6 +1,5 @@
 #include "BorderlessDialog.h"
 
-#include "AccessibleDialog.h"
 #include "ui/HoverImage.h"
 #include "ui/Look.h"
 #include "ui/Panel.h"
@@ -19,7 +18,6 @@ constexpr int kBorderWidth = 5;
 
 TBorderlessDialog::TBorderlessDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_drag(new TWindowDrag(this)) {
-    InstallAccessibleDialogs();
     setModal(true);
 }
 
@@ -46,10 +44,7 @@ void TBorderlessDialog::setupFrame(const Frame &frame) {
     m_drag->watch(frame.titleBar);
     m_drag->watch(frame.title);
 
-    m_title = frame.title;
     frame.closeImage->setPictures(pictures::closeList());
-    if (QWidget *last = previousInFocusChain(); last != frame.closeImage)
-        setTabOrder(last, frame.closeImage);
     connect(frame.closeImage, &THoverImage::pressed, this, [this] { closePicturePressed(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "ui_UMain.h"
 
-#include "AccessibleWindow.h"
 #include "BorderResize.h"
 #include "HostHooks.h"
 #include "Page.h"
@@ -42,7 +41,6 @@ TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
       m_form(LoadFormSettings()), m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
       m_seq([] { return PortBusy; }, [] { return QApplication::activeModalWidget() != nullptr; }),
       m_lamps(0) {
-  InstallAccessibleMainWindow();
     m_clock.start();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -52,7 +50,6 @@ TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
     applyLook();
     setUpTitleBar();
     setUpMenu();
-    setUpMenuShortcuts();
     createPages();
     setUpTimers();
     setUpLamps();
@@ -145,10 +142,11 @@ void TFMain::FormShow() {
         page->StartUp();
     SetTransferBusy(false);
     showServiceControls();
-    applyStartLanguage();
+    if (m_form.english()) {
+        ui->LbChangeLang->setText(QStringLiteral("EN"));
+        LbChangeLangClick();
+    }
     createLoggedSensors();
-    // The keyboard starts on the menu, not on the title bar's pictures.
-    menuButton(m_curPage)->setFocus();
 }
 
 void TFMain::applyFirstStartGeometry() {

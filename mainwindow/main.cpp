@@ -12,7 +12,6 @@
 #include "serial/URS232.h"
 
 #include <QApplication>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -68,7 +67,6 @@ int main(int argc, char *argv[]) {
     orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
 
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(orsa::DUT(), command.options, ini);
-    FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
     if (command.options.printCaptions)
         return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);

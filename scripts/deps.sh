@@ -24,10 +24,7 @@ ORSA_RUNTIME=(
 
 # Programs the tests run: msgfmt checks the catalogues, ssconvert reads the exported spreadsheets
 # back, pdftotext the printed tare report.
-ORSA_TEST_TOOLS=(
-  gettext gnumeric poppler-utils
-  xvfb xauth dbus-daemon at-spi2-core python3-pyatspi # the accessibility test: X server, session and AT-SPI buses
-)
+ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils)
 
 ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@]}" "${ORSA_TEST_TOOLS[@]}")
 

@@ -1,6 +1,5 @@
 #include "CaptionPanel.h"
 
-#include <QAccessible>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,9 +36,6 @@ void TCaptionPanel::setCaption(const QString &text) {
     m_label->setText(text);
     if (!m_captionSized)
         m_label->adjustSize();
-    // The caption is the control's accessible name.
-    QAccessibleEvent renamed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
 }
 
 QRect TCaptionPanel::captionGeometry() const {
@@ -97,7 +93,7 @@ void TCaptionPanel::click() {
     emit clicked();
 }
 
-bool TCaptionPanel::handleKey(const QKeyEvent &) {
+bool TCaptionPanel::handleKey(int) {
     return false;
 }
 
@@ -144,7 +140,7 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent *event) {
 
 void TCaptionPanel::keyPressEvent(QKeyEvent *event) {
     emit keyDown(event->key(), event->modifiers());
-    if (!handleKey(*event))
+    if (!handleKey(event->key()))
         event->ignore();
 }
 

@@ -10,7 +10,6 @@
 #include <QPixmap>
 #include <QRect>
 
-class QKeyEvent;
 class QLabel;
 
 namespace orsa {
@@ -51,9 +50,6 @@ public:
     QColor clfocus() const { return m_clfocus; }
     void setClfocus(const QColor &color) { m_clfocus = color; }
 
-    // What a left click on the control does, for the keyboard and assistive technology.
-    void press() { click(); }
-
 signals:
     void clicked();
     void mouseEntered();
@@ -71,7 +67,7 @@ protected:
     // A completed left click: press and release on the control.
     virtual void click();
     // A key the control reacts to itself; the key-down notification has already gone out.
-    virtual bool handleKey(const QKeyEvent &event);
+    virtual bool handleKey(int key);
 
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

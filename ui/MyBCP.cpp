@@ -2,7 +2,6 @@
 
 #include "Look.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace orsa {
@@ -16,16 +15,7 @@ TMyBCP::TMyBCP(QWidget *parent) : TCaptionPanel(QStringLiteral("Mn1"), QPoint(40
     setFont(look::pixelFont(15, true));
     setCaptionColor(Qt::white);
     setCaption(caption()); // size the label to the font just set
-    setFocusPolicy(Qt::TabFocus);
-}
-
-// A held key repeats presses: one deliberate press is one click.
-bool TMyBCP::handleKey(const QKeyEvent &event) {
-    if (event.key() != Qt::Key_Space)
-        return false;
-    if (!event.isAutoRepeat())
-        click();
-    return true;
+    setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace orsa

@@ -47,12 +47,11 @@ signals:
 protected:
     void showLook(bool highlighted) override;
     void click() override;
-    bool handleKey(const QKeyEvent &event) override;
+    bool handleKey(int key) override;
 
 private:
     void toggle();
     void showPicture(int index);
-    void announceState();
 
     bool m_checked = false;
     QList<QPixmap> m_images;

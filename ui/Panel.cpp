@@ -1,14 +1,10 @@
 #include "Panel.h"
 
-#include "AccessibleControls.h"
-
 #include <QPainter>
 
 namespace orsa {
 
-TPanel::TPanel(QWidget *parent) : QWidget(parent) {
-    InstallAccessibleControls();
-}
+TPanel::TPanel(QWidget *parent) : QWidget(parent) {}
 
 void TPanel::setColor(const QColor &color) {
     m_color = color;
