@@ -383,7 +383,7 @@ private slots:
                 return;
             // The refusal stays on show while the sequencer ticks over it with the reset due.
             const int before = int(ticks.count());
-            QTest::qWaitFor([&] { return ticks.count() >= before + 2; });
+            QVERIFY(QTest::qWaitFor([&] { return ticks.count() >= before + 2; }));
             QCOMPARE(f.window->NextAct(), int(ActCalibReset));
             setSensor([](sim::SensorModel &s) { s.allow(CmdCalibrate); });
         });
