@@ -95,8 +95,7 @@ void TareImport::takeDataRow(int fileRow, const QStringList &cells) {
         if (!cells[column].isEmpty())
             return refuse(fileRow,
                           QCoreApplication::translate("TareImport", "лишнее значение «%1» в столбце %2")
-                              .arg(cells[column])
-                              .arg(column + 1));
+                              .arg(cells[column], QString::number(column + 1)));
     }
     if (m_width == 3 && !m_numbersTitled && !checkRowNumber(fileRow, cells.value(0)))
         return;
@@ -110,9 +109,9 @@ void TareImport::takeDataRow(int fileRow, const QStringList &cells) {
 bool TareImport::checkRowNumber(int fileRow, const QString &text) {
     if (text == QString::number(m_dataRows))
         return true;
+    // One arg call: a cell's own "%2" must stay as it is.
     refuse(fileRow, QCoreApplication::translate("TareImport", "в первом столбце «%1», а не номер строки %2")
-                        .arg(text)
-                        .arg(m_dataRows));
+                        .arg(text, QString::number(m_dataRows)));
     return false;
 }
 

@@ -582,6 +582,9 @@ private slots:
         QTest::newRow("extra column") << "V;X\n10;20;comment\n"
                                       << QStringList{} << "строка 2: лишнее значение «comment» в столбце 3";
         QTest::newRow("four columns") << "1;10;20;30\n" << QStringList{} << "строка 1: больше трёх столбцов";
+        QTest::newRow("a cell's own %2 kept")
+            << "V;X\n10;20;50%2\n"
+            << QStringList{} << "строка 2: лишнее значение «50%2» в столбце 3";
         QTest::newRow("missing value") << "10;20\n30\n50;60\n"
                                        << QStringList{} << "строка 2: нет значения датчика";
         QTest::newRow("missing volume") << "10;20\n;40\n" << QStringList{} << "строка 2: нет объёма";
