@@ -2,7 +2,7 @@
 
 #include "protocol/Crc16.h"
 #include "protocol/FirmwareFile.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 
 #include <QFile>
 #include <QTimer>
@@ -18,14 +18,12 @@ namespace orsa::bench {
 namespace {
 
 constexpr int kBitsPerByte = 10;
-constexpr double kQuietMs = 20.0;
-constexpr double kPauseAfterReadMs = 15.0;
-constexpr double kFirstByteStepMs = 10.0;
-constexpr int kReplyTimeoutMs = 100;
 constexpr qint64 kLongGapNs = 12'500'000;
+// The link's own timing is the floor's.
+const LinkTiming kTiming;
 
 double writePauseMs(int requestBytes) {
-    return requestBytes / 10;
+    return kTiming.writePauseMs(requestBytes);
 }
 
 double seconds(const timeval &value) {
@@ -52,12 +50,13 @@ double WireMs(int bytes, uint32_t baud) {
 
 double TransactionFloorMs(uint32_t baud, int requestBytes, int replyBytes, int replyDelayMs) {
     const double untilReplyMs = WireMs(requestBytes, baud) + replyDelayMs + WireMs(replyBytes, baud);
-    return std::max(writePauseMs(requestBytes), untilReplyMs) + kQuietMs + kPauseAfterReadMs;
+    return std::max(writePauseMs(requestBytes), untilReplyMs) + kTiming.quietMs + kTiming.turnaroundMs;
 }
 
 double NoReplyFloorMs(int requestBytes) {
-    const double firstByteWaitMs = (kReplyTimeoutMs / 10 + 2) * kFirstByteStepMs;
-    return std::max(writePauseMs(requestBytes), firstByteWaitMs) + kPauseAfterReadMs;
+    const double firstByteWaitMs =
+        kTiming.firstByteSteps(kTiming.replyTimeoutMs) * double(kTiming.firstByteStepMs);
+    return std::max(writePauseMs(requestBytes), firstByteWaitMs) + kTiming.turnaroundMs;
 }
 
 double Median(std::vector<double> values) {
@@ -71,6 +70,8 @@ void Report(const std::string &name, double measured, double floor) {
     std::printf("%s %.2f %.2f %.3f\n", name.c_str(), measured, floor, floor > 0 ? measured / floor : 0.0);
     std::fflush(stdout);
 }
+
+SimLink::SimLink() : m_link(std::make_unique<SerialLink>()) {}
 
 bool SimLink::start(const std::vector<Sensor> &sensors, uint32_t baud, int replyDelayMs) {
     sim::PtyBus::Options options;
@@ -88,7 +89,7 @@ bool SimLink::start(const std::vector<Sensor> &sensors, uint32_t baud, int reply
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
         return false;
     }
-    if (open232(path(), baud) != 0) {
+    if (m_link.port().open232(path(), baud) != 0) {
         std::fprintf(stderr, "cannot open %s\n", m_bus->slavePath().c_str());
         return false;
     }
@@ -96,8 +97,8 @@ bool SimLink::start(const std::vector<Sensor> &sensors, uint32_t baud, int reply
 }
 
 void SimLink::stop() {
-    if (PortOpen)
-        close232();
+    if (m_link.port().PortOpen())
+        m_link.port().close232();
     m_bus.reset();
 }
 

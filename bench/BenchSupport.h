@@ -6,6 +6,7 @@
 // Every benchmark prints lines "NAME MEASURED FLOOR RATIO". For times the FLOOR is the least time the
 // protocol allows; for stalls, CPU and memory it is the target the figure must stay under.
 
+#include "protocol/SensorLink.h"
 #include "sim/PtyBus.h"
 
 #include <QByteArray>
@@ -52,9 +53,11 @@ template <typename Fn> bool WithOneRetry(const std::string &what, Fn &&measureme
     return measurement();
 }
 
-// A simulated bus with sensors, started, and the serial port opened to it at `baud`.
+// A simulated bus with sensors, started, and a link of its own with the serial port opened to it at
+// `baud`.
 class SimLink {
 public:
+    SimLink();
     struct Sensor {
         uint8_t address = 1;
         uint32_t baud = 19200;
@@ -67,9 +70,11 @@ public:
 
     QString path() const;
     sim::PtyBus &bus() { return *m_bus; }
+    SensorLink &link() { return m_link; }
 
 private:
     std::unique_ptr<sim::PtyBus> m_bus;
+    SensorLink m_link;
 };
 
 // Ticks every few milliseconds on the GUI thread and keeps the longest time between two ticks: the

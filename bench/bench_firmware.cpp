@@ -35,7 +35,7 @@ bool measure(uint32_t baud, const orsa::FirmwareImage &image) {
     orsa::bench::SimLink link;
     if (!link.start({{1, baud, true}}, baud))
         return false;
-    orsa::TDUT sensor;
+    orsa::TDUT sensor(link.link());
     sensor.Address = 1;
     QElapsedTimer clock;
     clock.start();

@@ -14,7 +14,7 @@
 #include "mainwindow/UMain.h"
 #include "protocol/TDUT.h"
 #include "serial/PortLog.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,9 +73,9 @@ void stopSimulator(QProcess &sim) {
     }
 }
 
-bool measure(orsa::TFMain &window) {
+bool measure(orsa::TFMain &window, orsa::SensorLink &link) {
     int replies = 0;
-    QObject::connect(&orsa::PortLog::instance(), &orsa::PortLog::rxIndicated, [&replies] { ++replies; });
+    QObject::connect(&link.port().log(), &orsa::PortLog::rxIndicated, [&replies] { ++replies; });
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("MBtnGeneral")), Qt::LeftButton);
     runEventLoop(kWarmUpMs);
     const int repliesBefore = replies;
@@ -119,7 +119,8 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    orsa::TDUT dut;
+    orsa::SensorLink sensorLink(std::make_unique<orsa::SerialLink>());
+    orsa::TDUT dut(sensorLink);
     Answering answers;
     std::unique_ptr<orsa::TFMain> window =
         orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));
@@ -130,15 +131,15 @@ int main(int argc, char **argv) {
     dut.PortName = link;
     dut.Speed = kBaud;
     dut.Address = kAddress;
-    ok = ok && orsa::open232(link, kBaud) == 0 && dut.Identify();
+    ok = ok && sensorLink.port().open232(link, kBaud) == 0 && dut.Identify();
     if (!ok)
         std::fprintf(stderr, "the simulated sensor does not answer\n");
     dut.Connected = ok;
-    ok = ok && measure(*window);
+    ok = ok && measure(*window, sensorLink);
 
     window.reset();
-    if (orsa::PortOpen)
-        orsa::close232();
+    if (sensorLink.port().PortOpen())
+        sensorLink.port().close232();
     stopSimulator(sim);
     QDir::setCurrent(QDir::tempPath());
     return ok ? 0 : 1;

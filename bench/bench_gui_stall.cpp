@@ -146,7 +146,7 @@ int main(int argc, char **argv) {
     orsa::bench::SimLink link;
     if (!link.start({{kAddress, kBaud}}, kBaud))
         return 1;
-    orsa::TDUT dut;
+    orsa::TDUT dut(link.link());
     Answering answers;
     std::unique_ptr<orsa::TFMain> window =
         orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));

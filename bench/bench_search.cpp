@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
     orsa::bench::SimLink link;
     if (!link.start({}, 9600))
         return 1;
-    orsa::TDUT probe;
+    orsa::TDUT probe(link.link());
     int requests = 0;
     orsa::SearchHooks hooks;
     hooks.step = [&requests] { ++requests; };

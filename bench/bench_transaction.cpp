@@ -22,11 +22,11 @@ bool measure(uint32_t baud) {
     orsa::bench::SimLink link;
     if (!link.start({{1, baud}}, baud))
         return false;
-    orsa::TDUT sensor;
+    orsa::TDUT sensor(link.link());
     sensor.Address = 1;
     std::vector<double> times;
     for (int i = 0; i < kTransactions; ++i) {
-        orsa::TxFrame[2] = orsa::CmdIdentify;
+        link.link().TxFrame[2] = orsa::CmdIdentify;
         QElapsedTimer clock;
         clock.start();
         const uint16_t result = orsa::Transact(sensor, 1);

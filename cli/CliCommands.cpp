@@ -9,7 +9,11 @@ const char *const kOptionsHelp =
     "Configures an ORSA fuel-level sensor on a serial port.\n"
     "\n"
     "Options:\n"
-    "  --port P          serial port (a name such as ttyUSB0, or a path); default $ORSA_PORT\n"
+    "  --port P          serial port (a name such as ttyUSB0, or a path); default $ORSA_PORT.\n"
+    "                    Given several times, the command runs on every port at once, each on a\n"
+    "                    link of its own: every line of output starts with its port (\"P: \"),\n"
+    "                    --json gives an array of one object per port, and the exit status is the\n"
+    "                    worst of them\n"
     "  --speed BAUD      line speed of the sensor: 9600, 19200 (default), 38400, 57600, 115200\n"
     "  --address A       network address 0..254; default 255: whichever sensor answers, whose own\n"
     "                    address is then used\n"
@@ -42,7 +46,7 @@ QString indent(const QString &text) {
 const QList<CliCommand> &Commands() {
     static const QList<CliCommand> commands{
         {QStringLiteral("ports"), QStringLiteral("ports"),
-         QStringLiteral("Lists the serial ports of this PC (and the one given with --port)."), RunPorts},
+         QStringLiteral("Lists the serial ports of this PC (and those given with --port)."), RunPorts, false},
         {QStringLiteral("search"), QStringLiteral("search [--range A-B]"),
          QStringLiteral("Finds sensors on --port at each of the five line speeds: by one broadcast request,\n"
                         "or by asking every address A..B (0..254). Lists at most eight, as\n"

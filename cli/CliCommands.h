@@ -18,6 +18,7 @@ struct CliCommand {
     QString synopsis;
     QString help;
     CommandFunction run;
+    bool perPort = true; // runs once on each port given; false: once, whatever the ports
 };
 
 const QList<CliCommand> &Commands();

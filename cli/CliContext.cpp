@@ -1,8 +1,13 @@
 #include "CliContext.h"
 
 #include "CliCommands.h"
+#include "serial/SerialLink.h"
 
 namespace orsa::cli {
+
+CliContext::CliContext() : link(std::make_unique<SerialLink>()), host(output, link.port()), dut(link) {
+    dut.setHost(&host);
+}
 
 void CliHost::StatMsg(int kind, const QString &text) {
     if (kind == StatError) {
@@ -10,6 +15,15 @@ void CliHost::StatMsg(int kind, const QString &text) {
         ++m_allErrors;
     }
     m_output.message(kind, text);
+}
+
+bool CliHost::PortFailed() {
+    if (m_port.PortOpen())
+        return false;
+    if (!m_portLossReported)
+        StatMsg(StatError, PortLostText(m_port.PortName()));
+    m_portLossReported = true;
+    return true;
 }
 
 int CliHost::takeErrorCount() {

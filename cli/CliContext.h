@@ -1,9 +1,11 @@
 #pragma once
 
-// Everything a command of orsa-cli works with: the global options, the host the sensor object
-// reports to, and the output.
+// Everything a command of orsa-cli works with on one port: the global options, the link to the port
+// and the sensor object on it, the host the sensor object reports to, and the output. With several
+// ports each has a context of its own, on a thread of its own.
 
 #include "CliOutput.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 
 #include <QString>
@@ -18,7 +20,8 @@ enum ExitCode : int {
 };
 
 struct GlobalOptions {
-    QString port;
+    QString port;      // the port this context works on
+    QStringList ports; // every port given; a command runs on each of them
     uint32_t speed = 19200;
     uint8_t address = 255; // 255: whichever sensor answers; its own address is used from then on
     QString password;
@@ -29,12 +32,14 @@ struct GlobalOptions {
 
 // The sensor object's host on a terminal: reports go to the output, the settings password comes
 // from --password, and the settings a type-7 stamp reports are the identified ones with the
-// requested changes applied.
+// requested changes applied. A port that fails under a command is named once, instead of the
+// command's "faulty reply".
 class CliHost : public DutHost {
 public:
-    explicit CliHost(CliOutput &output) : m_output(output) {}
+    CliHost(CliOutput &output, const PortAccess &port) : m_output(output), m_port(port) {}
 
     void StatMsg(int kind, const QString &text) override;
+    bool PortFailed() override;
     QString SettingsPassword() const override { return password; }
     void MarkPasswordRefused() override { passwordRefused = true; }
     SettingsSelection CurrentSettings() const override { return settings; }
@@ -51,18 +56,22 @@ public:
 
 private:
     CliOutput &m_output;
+    const PortAccess &m_port;
+    bool m_portLossReported = false;
     int m_errors = 0;
     int m_allErrors = 0;
 };
 
 struct CliContext {
-    CliContext() : host(output) {}
+    CliContext();
     CliContext(const CliContext &) = delete;
     CliContext &operator=(const CliContext &) = delete;
 
     GlobalOptions options;
     CliOutput output;
+    SensorLink link;
     CliHost host;
+    TDUT dut;
 
     // Reports bad usage of the command (its synopsis follows) and returns ExitUsage.
     int usageError(const QString &command, const QString &why);

@@ -29,8 +29,13 @@ QString applyOutputOptions(const QCommandLineParser &parser, GlobalOptions &opti
 
 // Applies the option values; returns an error text or nothing.
 QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
-    if (parser.isSet(QStringLiteral("port")))
-        options.port = parser.value(QStringLiteral("port"));
+    if (parser.isSet(QStringLiteral("port"))) {
+        options.ports = parser.values(QStringLiteral("port"));
+        for (const QString &port : options.ports)
+            if (port.isEmpty() || options.ports.count(port) > 1)
+                return QStringLiteral("--port %1 given twice or empty").arg(port);
+    }
+    options.port = options.ports.value(0);
     if (parser.isSet(QStringLiteral("speed"))) {
         const auto speed = ParseSpeed(parser.value(QStringLiteral("speed")));
         if (!speed)
@@ -52,7 +57,8 @@ QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
 
 ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &options) {
     ParsedCommandLine parsed;
-    options.port = qEnvironmentVariable("ORSA_PORT");
+    if (const QString port = qEnvironmentVariable("ORSA_PORT"); !port.isEmpty())
+        options.ports = QStringList{port};
     options.password = CurrentSensorDefaults().factoryPassword;
 
     QCommandLineParser parser;

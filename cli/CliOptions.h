@@ -17,7 +17,8 @@ struct ParsedCommandLine {
 };
 
 // Parses the arguments after the program name into options (defaults: the factory password,
-// $ORSA_PORT) and the command with its own arguments.
+// $ORSA_PORT) and the command with its own arguments. --port may be given several times; options.port
+// is then the first.
 ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &options);
 
 } // namespace orsa::cli

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <mutex>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -16,8 +17,14 @@ namespace orsa::cli {
 
 namespace {
 
+std::mutex &outputMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 void write(std::FILE *stream, const QString &text) {
     const QByteArray bytes = text.toUtf8();
+    const std::lock_guard lock(outputMutex());
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -32,19 +39,31 @@ void PrintErr(const QString &text) {
     write(stderr, text + QLatin1Char('\n'));
 }
 
+QString CliOutput::prefixed(const QString &text) const {
+    return m_port.isEmpty() ? text : m_port + QStringLiteral(": ") + text;
+}
+
+void CliOutput::printOut(const QString &text) const {
+    PrintOut(prefixed(text));
+}
+
+void CliOutput::printErr(const QString &text) const {
+    PrintErr(prefixed(text));
+}
+
 void CliOutput::message(int kind, const QString &text) {
     endProgress();
-    PrintErr(text);
+    printErr(text);
     m_messages.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text}});
 }
 
 void CliOutput::usage(const QString &why, const QString &synopsis) {
     message(MessageUsage, QStringLiteral("orsa-cli: ") + why);
     if (!synopsis.isEmpty()) {
-        PrintErr(QStringLiteral("usage: orsa-cli [options] ") + synopsis);
+        printErr(QStringLiteral("usage: orsa-cli [options] ") + synopsis);
         m_result.insert(QStringLiteral("usage"), synopsis);
     }
-    PrintErr(QStringLiteral("Try 'orsa-cli --help'."));
+    printErr(QStringLiteral("Try 'orsa-cli --help'."));
 }
 
 void CliOutput::value(const QString &key, const QJsonValue &value, const QString &text) {
@@ -60,7 +79,7 @@ void CliOutput::line(const QString &key, const QString &text) {
         return;
     }
     endProgress();
-    PrintOut(text);
+    printOut(text);
 }
 
 void CliOutput::append(const QString &key, const QJsonValue &value) {
@@ -72,7 +91,7 @@ void CliOutput::append(const QString &key, const QJsonValue &value) {
 }
 
 void CliOutput::progress(const QString &text) {
-    if (!isatty(STDERR_FILENO))
+    if (!m_port.isEmpty() || !isatty(STDERR_FILENO))
         return;
     write(stderr, QLatin1Char('\r') + text);
     m_progressShown = true;
@@ -84,22 +103,28 @@ void CliOutput::endProgress() {
     m_progressShown = false;
 }
 
+QJsonObject CliOutput::result(const QString &command, int exitCode) const {
+    // A failed command's results would read as true: only what tells about the failure stays.
+    QJsonObject object = exitCode == 0 ? m_result : QJsonObject{};
+    if (exitCode != 0 && m_result.contains(QStringLiteral("usage")))
+        object.insert(QStringLiteral("usage"), m_result.value(QStringLiteral("usage")));
+    if (!m_port.isEmpty())
+        object.insert(QStringLiteral("port"), m_port);
+    object.insert(QStringLiteral("command"), command);
+    object.insert(QStringLiteral("exit"), exitCode);
+    object.insert(QStringLiteral("messages"), m_messages);
+    return object;
+}
+
 int CliOutput::finish(const QString &command, int exitCode) {
     endProgress();
     if (!m_json) {
         if (exitCode == 0)
             for (const QString &text : std::as_const(m_values))
-                PrintOut(text);
+                printOut(text);
         return exitCode;
     }
-    // A failed command's results would read as true: only what tells about the failure stays.
-    QJsonObject object = exitCode == 0 ? m_result : QJsonObject{};
-    if (exitCode != 0 && m_result.contains(QStringLiteral("usage")))
-        object.insert(QStringLiteral("usage"), m_result.value(QStringLiteral("usage")));
-    object.insert(QStringLiteral("command"), command);
-    object.insert(QStringLiteral("exit"), exitCode);
-    object.insert(QStringLiteral("messages"), m_messages);
-    PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    PrintOut(QString::fromUtf8(QJsonDocument(result(command, exitCode)).toJson(QJsonDocument::Compact)));
     return exitCode;
 }
 

@@ -3,7 +3,9 @@
 // What orsa-cli says: status messages on standard error as they come, results on standard output,
 // either as readable lines or, with --json, as one JSON object at the end. A command that fails
 // gives no results: only lines it streamed while it worked (live samples, log lines, sensors found)
-// have been printed.
+// have been printed. When a command runs on several ports at once, each port has its own output: its
+// lines begin with the port, and its JSON object is one element of the array the program prints at
+// the end.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,6 +27,11 @@ class CliOutput {
 public:
     void setJson(bool json) { m_json = json; }
     bool json() const { return m_json; }
+    // The port whose output this is, when there are several: it begins every line, goes into the JSON
+    // object, and keeps progress lines off the terminal (they would overwrite each other).
+    void setPort(const QString &port) { m_port = port; }
+    // A line of this output on standard error, with the port in front when there is one.
+    void printErr(const QString &text) const;
 
     // A status message of the given kind.
     void message(int kind, const QString &text);
@@ -42,18 +49,24 @@ public:
     // Ends the output: the results if the command succeeded; in JSON, the object with the command,
     // its exit status and the messages.
     int finish(const QString &command, int exitCode);
+    // The JSON object finish() would print.
+    QJsonObject result(const QString &command, int exitCode) const;
 
 private:
     void endProgress();
+    void printOut(const QString &text) const;
+    QString prefixed(const QString &text) const;
 
     bool m_json = false;
+    QString m_port;
     bool m_progressShown = false;
     QJsonObject m_result;
     QStringList m_values; // readable results, printed on success
     QJsonArray m_messages;
 };
 
-// Writes text and a line end to standard output or standard error, as UTF-8.
+// Writes text and a line end to standard output or standard error, as UTF-8. Lines written from
+// several threads stay whole.
 void PrintOut(const QString &text);
 void PrintErr(const QString &text);
 

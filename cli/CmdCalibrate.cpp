@@ -5,7 +5,6 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "protocol/ProtocolTexts.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 namespace orsa::cli {
@@ -26,11 +25,11 @@ std::optional<uint8_t> parsePoint(const QString &text, bool withReset) {
 // (a refused password, a faulty reply).
 void explainRefusal(CliContext &context) {
     if (context.host.takeErrorCount() == 0)
-        context.host.StatMsg(StatError, CalibErrorText(DUT().CalibError));
+        context.host.StatMsg(StatError, CalibErrorText(context.dut.CalibError));
 }
 
 void showCalibration(CliContext &context) {
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     context.output.value(QStringLiteral("calibState"), dut.CalibState);
     context.output.value(QStringLiteral("calibError"), dut.CalibError);
 }
@@ -47,7 +46,7 @@ int RunCalibrate(CliContext &context, const QStringList &args) {
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     context.host.takeErrorCount();
-    if (!DUT().Calibrate(*kind)) {
+    if (!context.dut.Calibrate(*kind)) {
         if (*kind != CalibReset)
             explainRefusal(context);
         return ExitSensor;
@@ -72,11 +71,11 @@ int RunCalibrateManual(CliContext &context, const QStringList &args) {
         return status;
     context.host.takeErrorCount();
     // The sensor object counts the points from 0 for the empty tank, as the manual dialog does.
-    if (!DUT().WriteManualCalib(uint8_t(*point - 1), *hz)) {
+    if (!context.dut.WriteManualCalib(uint8_t(*point - 1), *hz)) {
         const bool explained = context.host.takeErrorCount() > 0;
         context.host.StatMsg(StatError, ManualCalibFailedText());
         if (!explained)
-            context.host.StatMsg(StatError, CalibErrorText(DUT().CalibError));
+            context.host.StatMsg(StatError, CalibErrorText(context.dut.CalibError));
         return ExitSensor;
     }
     context.host.StatMsg(StatSuccess, ManualCalibDoneText());

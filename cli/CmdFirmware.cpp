@@ -5,7 +5,6 @@
 #include "Session.h"
 #include "protocol/FirmwareUpdate.h"
 #include "protocol/ProtocolTexts.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 #include <QCoreApplication>
@@ -66,7 +65,7 @@ int RunFirmware(CliContext &context, const QStringList &args) {
     const auto progress = [&](int done, int total) {
         context.output.progress(FirmwareProgressText(done, total));
     };
-    return report(context, UpdateFirmware(DUT(), image, progress));
+    return report(context, UpdateFirmware(context.dut, image, progress));
 }
 
 } // namespace orsa::cli

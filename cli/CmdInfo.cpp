@@ -5,7 +5,6 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "protocol/ProtocolTexts.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 #include <QCoreApplication>
@@ -107,7 +106,7 @@ int RunInfo(CliContext &context, const QStringList &args) {
         return context.usageError(QStringLiteral("info"), QStringLiteral("info takes no arguments"));
     if (const int status = OpenSensor(context, true); status != ExitOk)
         return status;
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     showSettings(context.output, dut);
     if (dut.BootMode == 1) {
         context.host.StatMsg(StatInfo, msg(msg_mfsc_sensinbldr));
@@ -129,7 +128,7 @@ int RunLive(CliContext &context, const QStringList &arguments) {
     for (uint32_t i = 0; i < *count; ++i) {
         if (i > 0)
             pause(kLiveIntervalMs);
-        if (!showSample(context.output, DUT()))
+        if (!showSample(context.output, context.dut))
             return ExitSensor;
     }
     return ExitOk;

@@ -6,7 +6,6 @@
 #include "LogRecordJson.h"
 #include "Session.h"
 #include "protocol/ChangeLogLoad.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 #include <QSaveFile>
@@ -38,12 +37,13 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     };
     const auto progress = [&](int done, int total) {
         out.progress(QStringLiteral("%1/%2").arg(done).arg(total));
-        out.append(QStringLiteral("records"), LogRecordJson(done, DUT().LastLogRecord()));
+        out.append(QStringLiteral("records"), LogRecordJson(done, context.dut.LastLogRecord()));
     };
-    const LogLoadResult result = LoadChangeLog(DUT(), emitLine, progress);
+    const LogLoadResult result = LoadChangeLog(context.dut, emitLine, progress);
     if (result != LogLoadResult::SummaryFailed && out.json())
         out.value(QStringLiteral("summary"),
-                  LogSummaryJson(LogSummary{DUT().PowerOnCount, DUT().ChangeCount, DUT().WorkTime}));
+                  LogSummaryJson(
+                      LogSummary{context.dut.PowerOnCount, context.dut.ChangeCount, context.dut.WorkTime}));
     if (result == LogLoadResult::Empty)
         host.StatMsg(StatInfo, msg(msg_mfsc_log_empty));
     host.StatMsg(StatInfo, msg(msg_mfsc_log_rdfin));

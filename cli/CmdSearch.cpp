@@ -5,7 +5,7 @@
 #include "CliContext.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ProtocolTexts.h"
-#include "protocol/UDUTCmd.h"
+#include "serial/PortFault.h"
 #include "serial/URS232.h"
 #include "ui/uresstr.h"
 
@@ -37,7 +37,8 @@ std::optional<Range> parseRange(const QString &text) {
 int RunPorts(CliContext &context, const QStringList &args) {
     if (!args.isEmpty())
         return context.usageError(QStringLiteral("ports"), QStringLiteral("ports takes no arguments"));
-    AddExtraPortName(context.options.port);
+    for (const QString &port : context.options.ports)
+        AddExtraPortName(port);
     for (const QString &name : GetComPortList())
         context.output.line(QStringLiteral("ports"), name);
     return ExitOk;
@@ -63,7 +64,7 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
 
     CliHost &host = context.host;
     host.StatMsg(StatInfo, msg(msg_devsel_searching));
-    TDUT &probe = DUT();
+    TDUT &probe = context.dut;
     const QString port = context.options.port;
     int steps = 0;
     const int total = SearchRequestCount(range.start, range.stop);
@@ -78,7 +79,7 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
     };
     const SearchOutcome outcome = SearchSensors(probe, port, range.start, range.stop, hooks);
     if (outcome.portFailed) {
-        host.StatMsg(StatError, msg(msg_devsel_port_fail));
+        host.StatMsg(StatError, PortFaultText(context.link.port().openFault(), port));
         return ExitSensor;
     }
     if (outcome.results.isEmpty()) {

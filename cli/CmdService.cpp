@@ -5,7 +5,6 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "protocol/SensorDefaults.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 namespace orsa::cli {
@@ -22,7 +21,7 @@ int changePassword(CliContext &context, const QString &newPassword) {
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
-    return DUT().ChangePassword(newPassword) ? ExitOk : ExitSensor; // it reports its success itself
+    return context.dut.ChangePassword(newPassword) ? ExitOk : ExitSensor; // it reports its success itself
 }
 
 int masterReset(CliContext &context, const QString &master) {
@@ -32,7 +31,7 @@ int masterReset(CliContext &context, const QString &master) {
         return context.inputError(msg(msg_masterpwd_wrong_char));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
-    if (!DUT().MasterReset(master))
+    if (!context.dut.MasterReset(master))
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_masterpwd_pwd_rst));
     return ExitOk;
@@ -58,7 +57,7 @@ int RunRestart(CliContext &context, const QStringList &args) {
         return context.usageError(QStringLiteral("restart"), QStringLiteral("restart takes no arguments"));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
-    if (!DUT().Restart())
+    if (!context.dut.Restart())
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_reboot_send));
     return ExitOk;
@@ -71,12 +70,12 @@ int RunFactoryReset(CliContext &context, const QStringList &args) {
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
-    if (!DUT().FactoryReset()) {
+    if (!context.dut.FactoryReset()) {
         context.host.StatMsg(StatError, msg(msg_serv_default_err));
         return ExitSensor;
     }
     context.host.StatMsg(StatSuccess, msg(msg_serv_default_ok));
-    context.output.value(QStringLiteral("speed"), qint64(DUT().Speed));
+    context.output.value(QStringLiteral("speed"), qint64(context.dut.Speed));
     return ExitOk;
 }
 
@@ -92,7 +91,7 @@ int RunAnalog(CliContext &context, const QStringList &args) {
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
-    if (!DUT().WriteAnalogOutput(uint16_t(*vdd), uint16_t(*vmax), uint16_t(*vmin))) {
+    if (!context.dut.WriteAnalogOutput(uint16_t(*vdd), uint16_t(*vmax), uint16_t(*vmin))) {
         context.host.StatMsg(StatError, msg(msg_mfsc_savesett_err));
         return ExitSensor;
     }
@@ -107,7 +106,7 @@ int RunSerialNumber(CliContext &context, const QStringList &args) {
                                   QStringLiteral("give a number 0..4294967295"));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
-    if (!DUT().WriteSerialNumber(*number))
+    if (!context.dut.WriteSerialNumber(*number))
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_serial_num) +
                                           QStringLiteral("%1").arg(*number, 9, 10, QLatin1Char('0')));
@@ -120,7 +119,7 @@ int RunDelta(CliContext &context, const QStringList &args) {
         return context.usageError(QStringLiteral("delta"), QStringLiteral("give a number 0..65535"));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
-    if (!DUT().WriteDeltaStab(uint16_t(*delta)))
+    if (!context.dut.WriteDeltaStab(uint16_t(*delta)))
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     return ExitOk;

@@ -4,7 +4,6 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 #include <QMap>
@@ -78,7 +77,7 @@ SettingsSelection selectionAfter(const TDUT &dut, const Request &request) {
 }
 
 int writeAddress(CliContext &context, uint8_t address) {
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     if (address == dut.Address) {
         context.host.StatMsg(StatInfo, msg(msg_mfsc_sensaddr_equal));
         return ExitOk;
@@ -93,7 +92,7 @@ int writeAddress(CliContext &context, uint8_t address) {
 // Writes what differs, in the General page's order. Returns ExitOk or ExitSensor; written tells
 // whether anything was written.
 int writeSettings(CliContext &context, const Request &request, bool &written) {
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     const SettingsSelection target = selectionAfter(dut, request);
     context.host.settings = target;
     written = false;

@@ -6,7 +6,6 @@
 #include "Session.h"
 #include "TareFile.h"
 #include "mainwindow/tare/TareTransfer.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 #include <QCoreApplication>
@@ -44,7 +43,7 @@ void showProgress(CliContext &context, int done, int total) {
 
 // Reads the blocks of rows rows into rows; false at the first block that fails.
 bool readRows(CliContext &context, int count, QList<TableRow> &rows) {
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     const int blocks = tareBlockCount(count);
     for (int block = 0; block < blocks; ++block) {
         const int first = tareBlockStart(block);
@@ -67,7 +66,7 @@ int readTable(CliContext &context, const QString &path) {
         return fileError(context, why);
     if ((status = OpenSensor(context)) != ExitOk)
         return status;
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     if (!dut.ReadCalibState())
         return ExitSensor;
     const TableReadPlan plan = planTableRead(dut.TableRows);
@@ -99,7 +98,7 @@ int readTable(CliContext &context, const QString &path) {
 // Sends the rows and commits them; false at the first refusal. Rows take effect only with the
 // commit, which the settings password guards.
 bool writeRows(CliContext &context, const QList<TableRow> &rows) {
-    TDUT &dut = DUT();
+    TDUT &dut = context.dut;
     dut.Table.fill(TableRow{kUnusedRowWord, kUnusedRowWord});
     std::copy(rows.cbegin(), rows.cend(), dut.Table.begin());
     const int blocks = tareBlockCount(int(rows.size()));
@@ -137,7 +136,7 @@ int clearTable(CliContext &context) {
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
-    if (!DUT().ClearTable())
+    if (!context.dut.ClearTable())
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tartbl_emptyok));
     return ExitOk;
@@ -147,7 +146,7 @@ int useTable(CliContext &context, bool on) {
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
-    if (!DUT().WriteUseTable(on))
+    if (!context.dut.WriteUseTable(on))
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     return ExitOk;

@@ -1,8 +1,7 @@
 #include "Session.h"
 
 #include "CliContext.h"
-#include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
+#include "serial/PortFault.h"
 #include "ui/uresstr.h"
 
 namespace orsa::cli {
@@ -11,14 +10,14 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
     const GlobalOptions &options = context.options;
     if (options.port.isEmpty())
         return context.usageError(QString(), QStringLiteral("no port: give --port or set ORSA_PORT"));
-    TDUT &dut = DUT();
-    dut.setHost(&context.host);
+    TDUT &dut = context.dut;
     dut.Connected = false;
     dut.PortName = options.port;
     dut.Speed = options.speed;
     dut.Address = options.address;
-    if (open232(options.port, options.speed) != 0) {
-        context.host.StatMsg(StatError, msg(msg_devsel_port_fail));
+    PortAccess &port = context.link.port();
+    if (port.open232(options.port, options.speed) != 0) {
+        context.host.StatMsg(StatError, PortFaultText(port.openFault(), options.port));
         return ExitSensor;
     }
     if (!dut.Identify()) {
@@ -26,7 +25,7 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
         return ExitSensor;
     }
     if (dut.Address == kBroadcastAddress)
-        dut.Address = RxFrame[1]; // from now on only this sensor is meant
+        dut.Address = context.link.RxFrame[1]; // from now on only this sensor is meant
     dut.Connected = true;
     context.host.settings = SettingsOf(dut);
     if (dut.BootMode == 1 && !allowBootloader) {
@@ -36,9 +35,10 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
     return ExitOk;
 }
 
-void CloseSensor() {
-    if (PortOpen)
-        close232();
+void CloseSensor(CliContext &context) {
+    PortAccess &port = context.link.port();
+    if (port.PortOpen())
+        port.close232();
 }
 
 // Not the sensor's refusal ("Неверный пароль для изменения настроек", status 1): nothing was sent.

@@ -4,11 +4,9 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "CliOptions.h"
-#include "PortLogText.h"
-#include "Session.h"
+#include "PortSessions.h"
 #include "mainwindow/FormSettings.h"
 #include "protocol/SensorOverrides.h"
-#include "serial/PortLog.h"
 #include "ui/AppVersion.h"
 #include "ui/LanguageSwitch.h"
 
@@ -28,24 +26,15 @@ void applyLanguage(CliContext &context) {
                          .arg(context.options.lang, languageProblems().join(QStringLiteral("; "))));
 }
 
-int run(CliContext &context, const ParsedCommandLine &parsed) {
+// The command line's own faults, before any port is taken: ExitOk when the command can run.
+int checkCommand(CliContext &context, const ParsedCommandLine &parsed) {
     if (!parsed.error.isEmpty())
         return context.usageError(parsed.command, parsed.error);
-    const CliCommand *command = FindCommand(parsed.command);
-    if (!command)
+    if (!FindCommand(parsed.command))
         return context.usageError(QString(), parsed.command.isEmpty()
                                                  ? QStringLiteral("no command")
                                                  : QStringLiteral("unknown command ") + parsed.command);
-    context.host.password = context.options.password;
-    if (context.options.verbose)
-        QObject::connect(&PortLog::instance(), &PortLog::line,
-                         [](const QString &line) { PrintErr(PortLogLineText(line)); });
-    const int status = command->run(context, parsed.args);
-    CloseSensor();
-    // The sensor object keeps quiet about a plain refusal; a terminal should not.
-    if (status == ExitSensor && context.host.errorsReported() == 0)
-        context.host.StatMsg(StatError, QStringLiteral("orsa-cli: the sensor refused the command"));
-    return status;
+    return ExitOk;
 }
 
 } // namespace
@@ -67,5 +56,10 @@ int main(int argc, char **argv) {
     }
     context.output.setJson(context.options.json);
     applyLanguage(context);
-    return context.output.finish(parsed.command, run(context, parsed));
+    if (const int status = checkCommand(context, parsed); status != ExitOk)
+        return context.output.finish(parsed.command, status);
+    const CliCommand &command = *FindCommand(parsed.command);
+    if (command.perPort && context.options.ports.size() > 1)
+        return RunOnPorts(command, context.options, parsed.args);
+    return context.output.finish(parsed.command, RunOnPort(context, command, parsed.args));
 }

@@ -2,6 +2,7 @@
 
 #include "ui_UCalibFreqChange.h"
 
+#include "LinkTurn.h"
 #include "ManualFreqEntry.h"
 #include "TankPictures.h"
 #include "protocol/TDUT.h"
@@ -15,7 +16,8 @@
 namespace orsa {
 
 TFCalibFreqChange::TFCalibFreqChange(TDUT &sensor, QWidget *parent)
-    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFCalibFreqChange>()), m_dut(sensor) {
+    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFCalibFreqChange>()), m_dut(sensor),
+      m_turn(new LinkTurn(sensor.link(), this)) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     ui->LbCalibTitle->setFont(look::pixelFont(14, true));
@@ -25,7 +27,7 @@ TFCalibFreqChange::TFCalibFreqChange(TDUT &sensor, QWidget *parent)
     ui->EdNewFreq->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kManualFreqDigits)), ui->EdNewFreq));
     ui->EdNewFreq->installEventFilter(this);
-    connect(ui->MBtnChange, &TMyBCP::clicked, this, &TFCalibFreqChange::MBtnChangeClick);
+    connect(ui->MBtnChange, &TMyBCP::clicked, this, [this] { m_turn->run([this] { MBtnChangeClick(); }); });
     connect(ui->MBtnCancel, &TMyBCP::clicked, this, &TFCalibFreqChange::MBtnCancelClick);
 }
 

@@ -15,6 +15,7 @@ class TFCalibFreqChange;
 
 namespace orsa {
 
+class LinkTurn;
 class TDUT;
 
 class TFCalibFreqChange : public TBorderlessDialog {
@@ -53,6 +54,8 @@ private:
 
     std::unique_ptr<Ui::TFCalibFreqChange> ui;
     TDUT &m_dut;
+    // Clicks that talk to the sensor wait for a free link.
+    LinkTurn *m_turn;
     int m_mode = ModeFull;
     int m_result = ResultNone;
     bool m_writing = false;

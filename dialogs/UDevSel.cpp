@@ -2,9 +2,11 @@
 
 #include "ui_UDevSel.h"
 
+#include "LinkTurn.h"
 #include "SearchHost.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/ProtocolTexts.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/URS232.h"
 #include "ui/ErrorMark.h"
@@ -49,7 +51,7 @@ void styleList(QComboBox *combo) {
 
 TFDevSel::TFDevSel(ISearchHost &host, TDUT &sensor, QWidget *parent)
     : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFDevSel>()), m_host(host), m_dut(sensor),
-      m_listPorts(&GetComPortList) {
+      m_turn(new LinkTurn(sensor.link(), this)), m_listPorts(&GetComPortList) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     styleControls();
@@ -182,6 +184,11 @@ void TFDevSel::MBtnSearchClick() {
         m_abort = true; // the search stops after its current request
         return;
     }
+    if (m_dut.link().Busy()) {
+        // The search would close the port under the exchange that is waiting for its reply.
+        m_turn->run([this] { MBtnSearchClick(); });
+        return;
+    }
     cancelPendingPick();
     setSearching(true);
     runSearch();
@@ -254,9 +261,10 @@ void TFDevSel::showNotice(const QString &text) {
 void TFDevSel::PResClick(int slot) {
     if (m_slots[slot].speed == 0)
         return; // the notice row, or a row without a sensor
-    if (m_searching) {
-        // The search winds up first; the timer picks the row once it has and the port is free.
-        m_abort = true;
+    if (m_searching || m_dut.link().Busy()) {
+        // The search winds up first, or the exchange under way ends; the timer picks the row once the
+        // link is free.
+        m_abort = m_abort || m_searching;
         m_pendingPick = slot + 1;
         TmrNextAct.start();
         return;
@@ -265,7 +273,7 @@ void TFDevSel::PResClick(int slot) {
 }
 
 void TFDevSel::TmrNextActTimer() {
-    if (PortBusy || m_searching || m_selecting)
+    if (m_dut.link().Busy() || m_searching || m_selecting)
         return;
     TmrNextAct.stop();
     const int pick = m_pendingPick;
@@ -279,13 +287,14 @@ void TFDevSel::selectResult(int slot) {
     if (m_selecting || picked.speed == 0)
         return;
     m_selecting = true;
-    if (PortOpen)
-        close232();
+    PortAccess &port = m_dut.link().port();
+    if (port.PortOpen())
+        port.close232();
     m_dut.Connected = false;
     m_dut.PortName = ui->ComboComPort->currentText();
     m_dut.Speed = picked.speed;
     m_dut.Address = picked.address;
-    const bool answered = open232(m_dut.PortName, m_dut.Speed) == 0 && m_dut.Identify();
+    const bool answered = port.open232(m_dut.PortName, m_dut.Speed) == 0 && m_dut.Identify();
     m_selecting = false;
     // Closed with the close picture while the sensor was being asked: the user wants no sensor.
     if (!answered || !isVisible())

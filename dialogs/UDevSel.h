@@ -23,6 +23,7 @@ class TFDevSel;
 
 namespace orsa {
 
+class LinkTurn;
 class ISearchHost;
 class TClickLabel;
 class TDUT;
@@ -84,6 +85,8 @@ private:
     std::unique_ptr<Ui::TFDevSel> ui;
     ISearchHost &m_host;
     TDUT &m_dut;
+    // Clicks that talk to the sensor wait for a free link.
+    LinkTurn *m_turn;
     PortLister m_listPorts;
     std::array<ResultSlot, 8> m_slots;
     QTimer TmrNextAct;

@@ -5,10 +5,12 @@
 #include "FileFilter.h"
 #include "FirmwareFileRead.h"
 #include "FirmwareTexts.h"
+#include "LinkTurn.h"
 #include "MsgDlg.h"
 #include "ServiceHost.h"
 #include "protocol/FirmwareUpdate.h"
 #include "protocol/ProtocolTexts.h"
+#include "protocol/TDUT.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 #include "ui/uresstr.h"
@@ -34,14 +36,15 @@ QString chooseWithSystemDialog(QWidget *parent, const QString &filter) {
 } // namespace
 
 TFFWUpd::TFFWUpd(TDUT &dut, IServiceHost &host, IMsgDlg &msgDlg, QWidget *parent)
-    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFFWUpd>()), m_dut(dut), m_host(host),
-      m_msgDlg(msgDlg), m_chooseFile(chooseWithSystemDialog) {
+    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFFWUpd>()), m_dut(dut),
+      m_turn(new LinkTurn(dut.link(), this)), m_host(host), m_msgDlg(msgDlg),
+      m_chooseFile(chooseWithSystemDialog) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->PanTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     ui->MBtnOpenFile->setPicture(pictures::folderPicture());
     ui->BGRAFlashProgressBar1->setStyleSheet(kProgressBarLook);
     connect(ui->MBtnOpenFile, &TMyBCP::clicked, this, &TFFWUpd::MBtnOpenFileClick);
-    connect(ui->MBtnFwUpd, &TMyBCP::clicked, this, &TFFWUpd::MBtnFwUpdClick);
+    connect(ui->MBtnFwUpd, &TMyBCP::clicked, this, [this] { m_turn->run([this] { MBtnFwUpdClick(); }); });
     connect(ui->MBtnCancel, &TMyBCP::clicked, this, &TFFWUpd::MBtnCancelClick);
     relabel();
 }

@@ -16,6 +16,7 @@ class TFFWUpd;
 
 namespace orsa {
 
+class LinkTurn;
 class IMsgDlg;
 class IServiceHost;
 class TDUT;
@@ -63,6 +64,8 @@ private:
 
     std::unique_ptr<Ui::TFFWUpd> ui;
     TDUT &m_dut;
+    // Clicks that talk to the sensor wait for a free link.
+    LinkTurn *m_turn;
     IServiceHost &m_host;
     IMsgDlg &m_msgDlg;
     FileChooser m_chooseFile;

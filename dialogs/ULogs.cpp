@@ -10,7 +10,7 @@
 
 namespace orsa {
 
-TFLogs::TFLogs(QWidget *parent)
+TFLogs::TFLogs(PortLog &log, QWidget *parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::TFLogs>()), m_ping(new QTimer(this)),
       m_portList(&GetComPortList) {
     ui->setupUi(this);
@@ -23,7 +23,7 @@ TFLogs::TFLogs(QWidget *parent)
     connect(ui->BtnPortList, &QPushButton::clicked, this, &TFLogs::BtnPortListClick);
     connect(ui->BtnClearLogs, &QPushButton::clicked, this, &TFLogs::BtnClearLogsClick);
     connect(ui->ChBoFind, &QCheckBox::toggled, this, &TFLogs::ChBoFindChange);
-    connect(&PortLog::instance(), &PortLog::line, this, &TFLogs::appendLine);
+    connect(&log, &PortLog::line, this, &TFLogs::appendLine);
 }
 
 TFLogs::~TFLogs() = default;

@@ -18,6 +18,8 @@ class TFLogs;
 
 namespace orsa {
 
+class PortLog;
+
 class TFLogs : public QWidget {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ public:
     using PortListSource = std::function<QStringList()>;
 
     // Listens to the port log from construction on.
-    explicit TFLogs(QWidget *parent = nullptr);
+    explicit TFLogs(PortLog &log, QWidget *parent = nullptr);
     ~TFLogs() override;
 
     // Appends one line to the log text.

@@ -2,6 +2,7 @@
 
 #include "ui_UMasterPwd.h"
 
+#include "LinkTurn.h"
 #include "PasswordChecks.h"
 #include "PasswordFields.h"
 #include "ServiceHost.h"
@@ -22,7 +23,8 @@ const QColor kUserTextColor(0, 0, 157);
 } // namespace
 
 TFMasterPwd::TFMasterPwd(TDUT &dut, IServiceHost &host, QWidget *parent)
-    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFMasterPwd>()), m_dut(dut), m_host(host) {
+    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFMasterPwd>()), m_dut(dut),
+      m_turn(new LinkTurn(dut.link(), this)), m_host(host) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->PanTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     QPalette palette = ui->LbUserText->palette();
@@ -35,7 +37,7 @@ TFMasterPwd::TFMasterPwd(TDUT &dut, IServiceHost &host, QWidget *parent)
     // Space or Enter toggles the box without a click: the field follows the box all the same.
     connect(ui->ChBPwdHide, &TMyChBox::changedByUser, this,
             [this] { SetCharactersHidden({ui->EdMasterPwd}, ui->ChBPwdHide->checked()); });
-    connect(ui->MBtnChange, &TMyBCP::clicked, this, &TFMasterPwd::MBtnChangeClick);
+    connect(ui->MBtnChange, &TMyBCP::clicked, this, [this] { m_turn->run([this] { MBtnChangeClick(); }); });
     connect(ui->MBtnCancel, &TMyBCP::clicked, this, &TFMasterPwd::MBtnCancelClick);
     relabel();
 }

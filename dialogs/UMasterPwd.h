@@ -14,6 +14,7 @@ class TFMasterPwd;
 
 namespace orsa {
 
+class LinkTurn;
 class IServiceHost;
 class TDUT;
 
@@ -41,6 +42,8 @@ private:
 
     std::unique_ptr<Ui::TFMasterPwd> ui;
     TDUT &m_dut;
+    // Clicks that talk to the sensor wait for a free link.
+    LinkTurn *m_turn;
     IServiceHost &m_host;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui_UPwdChange.h"
 
+#include "LinkTurn.h"
 #include "PasswordChecks.h"
 #include "PasswordFields.h"
 #include "ServiceHost.h"
@@ -15,7 +16,8 @@
 namespace orsa {
 
 TFPwdChange::TFPwdChange(TDUT &dut, IServiceHost &host, QWidget *parent)
-    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFPwdChange>()), m_dut(dut), m_host(host) {
+    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFPwdChange>()), m_dut(dut),
+      m_turn(new LinkTurn(dut.link(), this)), m_host(host) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->PanTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     for (QLineEdit *field : {ui->EdCurPwd, ui->EdNewPwd, ui->EdNewPwdConform})
@@ -27,7 +29,7 @@ TFPwdChange::TFPwdChange(TDUT &dut, IServiceHost &host, QWidget *parent)
     // Space or Enter toggles the box without a click: the fields follow the box all the same.
     connect(ui->ChBPwdHide, &TMyChBox::changedByUser, this,
             [this] { showHidden(ui->ChBPwdHide->checked()); });
-    connect(ui->MBtnChange, &TMyBCP::clicked, this, &TFPwdChange::MBtnChangeClick);
+    connect(ui->MBtnChange, &TMyBCP::clicked, this, [this] { m_turn->run([this] { MBtnChangeClick(); }); });
     connect(ui->MBtnCancel, &TMyBCP::clicked, this, &TFPwdChange::MBtnCancelClick);
     relabel();
 }

@@ -13,6 +13,7 @@ class TFPwdChange;
 
 namespace orsa {
 
+class LinkTurn;
 class IServiceHost;
 class TDUT;
 
@@ -43,6 +44,8 @@ private:
 
     std::unique_ptr<Ui::TFPwdChange> ui;
     TDUT &m_dut;
+    // Clicks that talk to the sensor wait for a free link.
+    LinkTurn *m_turn;
     IServiceHost &m_host;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The serial link's blocking calls (serial/URS232.h) answered from a fuzzer's input instead of a
-// port. FakeLink.cpp defines them all, so the linker never takes the real ones, nor the worker
-// thread they drive.
+// A port whose replies come from a fuzzer's input instead of a line: the sensor link's port access
+// calls served in memory, so the worker thread and a real port are never involved.
 //
 // Each read takes a header byte from the input:
 //   0x00..0x3F  n raw bytes follow, returned as they are (n = header & 0x3F; 0 is "no reply")
@@ -15,10 +14,37 @@
 // When the input is used up every read is "no reply", so any sequence of operations ends.
 
 #include "FuzzBytes.h"
+#include "serial/PortAccess.h"
 
 namespace orsa::fuzz {
 
-// The input the link answers from; nullptr for "no reply" everywhere.
-void SetFakeLinkInput(FuzzBytes *input);
+class FakeLink : public PortAccess {
+public:
+    explicit FakeLink(FuzzBytes &input) : m_input(input) {}
+
+    uint8_t open232(const QString &portName, uint32_t speed) override;
+    void close232() override { m_open = false; }
+    uint8_t rs232conf(uint32_t) override { return m_open ? 0 : 255; }
+    uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) override;
+    uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) override;
+    bool PortOpen() const override { return m_open; }
+    bool PortBusy() const override { return false; }
+    QString PortName() const override { return m_name; }
+    PortFault openFault() const override { return PortFault::None; }
+    PortLog &log() override { return m_log; }
+    const LinkTiming &timing() const override { return m_timing; }
+
+private:
+    uint16_t completedReply(uint8_t *buffer, std::size_t dataLen, bool spoilChecksum);
+    uint16_t rawReply(uint8_t *buffer, std::size_t count);
+
+    FuzzBytes &m_input;
+    PortLog m_log;
+    LinkTiming m_timing;
+    QString m_name;
+    bool m_open = false;
+    uint8_t m_address = 0; // of the last request sent
+    uint8_t m_command = 0;
+};
 
 } // namespace orsa::fuzz

@@ -10,8 +10,8 @@
 #include "protocol/Commands.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/FirmwareUpdate.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 
 #include <QLocale>
 
@@ -117,9 +117,10 @@ const std::vector<Operation> &operations() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     FuzzBytes in(data, size);
-    fuzz::SetFakeLinkInput(&in);
+    SensorLink link(std::make_unique<fuzz::FakeLink>(in));
+    link.port().open232(QStringLiteral("fuzz"), 19200);
     QuietHost host;
-    TDUT sensor;
+    TDUT sensor(link);
     sensor.Address = in.byte();
     sensor.Speed = 19200;
     sensor.Connected = true;
@@ -128,6 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const auto &ops = operations();
     while (!in.empty())
         ops[in.byte() % ops.size()](sensor, in);
-    fuzz::SetFakeLinkInput(nullptr);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "dialogs/UMyMsgDlg.h"
 #include "dialogs/UPwdChange.h"
 #include "pages/ServicePage.h"
+#include "protocol/SensorLink.h"
 
 namespace orsa {
 
@@ -43,7 +44,7 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     auto FMain = std::make_unique<TFMain>(dut, options);
     FMain->SetMakerWebAddress(maker.webAddress);
     AppDialogs dialogs;
-    dialogs.FLogs = new TFLogs(FMain.get());
+    dialogs.FLogs = new TFLogs(dut.link().port().log(), FMain.get());
     dialogs.FAbout = new TFAbout(maker, FMain.get());
     dialogs.FMyMsgDlg = new TFMyMsgDlg(FMain.get());
     auto *searchHost = new WindowSearchHost(*FMain, options.preselectedPort());

@@ -9,7 +9,7 @@
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "protocol/SensorDefaults.h"
-#include "serial/URS232.h"
+#include "protocol/SensorLink.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 #include "ui/WindowDrag.h"
@@ -37,9 +37,11 @@ QColor panelGrey() {
 } // namespace
 
 TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_dut(dut), m_options(options),
-      m_form(LoadFormSettings()), m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      m_seq([] { return PortBusy; }, [] { return QApplication::activeModalWidget() != nullptr; }),
+    : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_dut(dut), m_dutA(dut.link()), m_dutB(dut.link()),
+      m_options(options), m_form(LoadFormSettings()),
+      m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      m_seq([this] { return m_dut.link().Busy(); },
+            [] { return QApplication::activeModalWidget() != nullptr; }),
       m_lamps(0) {
     m_clock.start();
     ui->setupUi(this);

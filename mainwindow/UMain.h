@@ -13,6 +13,7 @@
 #include "PageHost.h"
 #include "StatusHold.h"
 #include "StatusLine.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -136,6 +138,7 @@ private:
     void runAction(int action);
     void restoreStatusAfterHold();
     bool pollPreconditions();
+    bool linkFreeForPolling();
 
     void TXRXLEDTimerTimer();
     void frameSent();
@@ -152,6 +155,8 @@ private:
     TDUT &m_dut;
     TDUT m_dutA;
     TDUT m_dutB;
+    // Held by a transfer of the pages (TransferBusy) for its whole run.
+    std::optional<SensorLink::Hold> m_transferHold;
     AppOptions m_options;
     FormSettings m_form;
     AppDialogs m_dialogs;

@@ -58,6 +58,11 @@ void TFMain::LbChangeLangClick() {
 
 void TFMain::SetTransferBusy(bool busy) {
     m_seq.TransferBusy = busy;
+    // The transfer holds the link for its whole run.
+    if (busy && !m_transferHold)
+        m_transferHold.emplace(m_dut.link());
+    else if (!busy)
+        m_transferHold.reset();
     if (busy || !m_langSwitchPending)
         return;
     m_langSwitchPending = false;

@@ -4,9 +4,10 @@
 
 #include "HostHooks.h"
 #include "Page.h"
-#include "serial/URS232.h"
+#include "protocol/SensorLink.h"
 #include "ui/uresstr.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace orsa {
@@ -103,16 +104,27 @@ bool TFMain::pollPreconditions() {
     }
     if (!m_dut.Connected)
         return false;
-    if (!PortOpen) {
+    if (!m_dut.link().port().PortOpen()) {
         StatMsg(StatError, msg(msg_mfsc_porterr));
         return false;
     }
     return true;
 }
 
+// A tick that comes while a transaction or a transfer runs is skipped as a whole, data log included:
+// its requests would land in the middle of another exchange.
+bool TFMain::linkFreeForPolling() {
+    SensorLink &link = m_dut.link();
+    if (!link.Busy())
+        return true;
+    link.port().log().appendTimed(
+        QCoreApplication::translate("TFMain", "Такт опроса пропущен: идёт обмен с датчиком"));
+    return false;
+}
+
 void TFMain::TimerExchTimer() {
     restoreStatusAfterHold();
-    if (!pollPreconditions())
+    if (!pollPreconditions() || !linkFreeForPolling())
         return;
     const PollPause pause(m_timerExch);
     if (m_dataLog && m_dataLog->LoggingOn())

@@ -4,6 +4,7 @@
 
 #include "ui_UMain.h"
 
+#include "protocol/SensorLink.h"
 #include "serial/PortLog.h"
 
 #include <QCoreApplication>
@@ -43,8 +44,9 @@ void TFMain::setUpLamps() {
     m_txRxLedTimer->setObjectName(QStringLiteral("TXRXLEDTimer"));
     m_txRxLedTimer->setInterval(kLampCheckMs);
     connect(m_txRxLedTimer, &QTimer::timeout, this, &TFMain::TXRXLEDTimerTimer);
-    connect(&PortLog::instance(), &PortLog::txIndicated, this, &TFMain::frameSent);
-    connect(&PortLog::instance(), &PortLog::rxIndicated, this, &TFMain::frameReceived);
+    PortLog &log = m_dut.link().port().log();
+    connect(&log, &PortLog::txIndicated, this, &TFMain::frameSent);
+    connect(&log, &PortLog::rxIndicated, this, &TFMain::frameReceived);
 }
 
 void TFMain::darkenLamps() {

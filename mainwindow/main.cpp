@@ -9,7 +9,6 @@
 #include "UMain.h"
 #include "protocol/SensorDefaults.h"
 #include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
 
 #include <QApplication>
 
@@ -66,7 +65,11 @@ int main(int argc, char *argv[]) {
     const QString ini = QString::fromLatin1(orsa::kFormIniName);
     orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
 
-    const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(orsa::DUT(), command.options, ini);
+    // The main sensor and the two logged ones share the one link of the port the search selects.
+    orsa::SensorLink link(std::make_unique<orsa::SerialLink>());
+    orsa::TDUT DUT(link);
+    DUT.ReadPcId();
+    const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(DUT, command.options, ini);
     if (command.options.printCaptions)
         return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);
@@ -75,7 +78,7 @@ int main(int argc, char *argv[]) {
 
     // The worker thread must not outlive the program: close the port while the window still exists
     // to receive the worker's last notifications.
-    if (orsa::PortOpen)
-        orsa::close232();
+    if (link.port().PortOpen())
+        link.port().close232();
     return status;
 }

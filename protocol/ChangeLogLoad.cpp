@@ -1,12 +1,14 @@
 #include "ChangeLogLoad.h"
 
 #include "protocol/ChangeLogText.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 
 namespace orsa {
 
 LogLoadResult LoadChangeLog(TDUT &sensor, const std::function<void(const QString &)> &emitLine,
                             const std::function<void(int, int)> &progress, const QLocale &locale) {
+    const SensorLink::Hold hold(sensor.link());
     if (!sensor.ReadLogSummary())
         return LogLoadResult::SummaryFailed;
     const LogSummary summary{sensor.PowerOnCount, sensor.ChangeCount, sensor.WorkTime};

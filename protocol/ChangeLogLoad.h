@@ -19,8 +19,8 @@ enum class LogLoadResult {
     RecordFailed,  // the lines read so far were given
 };
 
-// Every line goes to emitLine as soon as it is known; progress(done, total) follows each record.
-// A damaged record takes its line and the load moves on to the next index.
+// The sensor's link is held meanwhile. Every line goes to emitLine as soon as it is known; progress(done,
+// total) follows each record. A damaged record takes its line and the load moves on to the next index.
 LogLoadResult LoadChangeLog(TDUT &sensor, const std::function<void(const QString &)> &emitLine,
                             const std::function<void(int done, int total)> &progress = {},
                             const QLocale &locale = QLocale());

@@ -1,9 +1,8 @@
 #include "DeviceSearch.h"
 
 #include "protocol/Commands.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
 
 namespace orsa {
 
@@ -20,22 +19,25 @@ int SearchRequestCount(uint8_t start, uint8_t stop) {
 SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start, uint8_t stop,
                             const SearchHooks &hooks) {
     SearchOutcome outcome;
-    if (PortOpen)
-        close232();
-    if (open232(portName, kFirstSearchSpeed) != 0) {
-        if (PortOpen)
-            close232();
+    SensorLink &link = probe.link();
+    const SensorLink::Hold hold(link);
+    PortAccess &port = link.port();
+    if (port.PortOpen())
+        port.close232();
+    if (port.open232(portName, kFirstSearchSpeed) != 0) {
+        if (port.PortOpen())
+            port.close232();
         outcome.portFailed = true;
         return outcome;
     }
     for (uint32_t speed : kSpeeds) {
-        rs232conf(speed);
+        port.rs232conf(speed);
         for (int address = start; address <= stop; ++address) {
             if (hooks.step)
                 hooks.step();
             probe.Address = static_cast<uint8_t>(address);
             if (probe.Identify()) {
-                outcome.results.append(SearchResult{RxFrame[1], speed});
+                outcome.results.append(SearchResult{link.RxFrame[1], speed});
                 if (hooks.found)
                     hooks.found(outcome.results.last(), static_cast<int>(outcome.results.size()));
                 if (outcome.results.size() == kMaxSearchResults)

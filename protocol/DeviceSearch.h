@@ -36,9 +36,9 @@ struct SearchOutcome {
 // Requests a search of the range start..stop makes (5 per address), the progress maximum.
 int SearchRequestCount(uint8_t start, uint8_t stop);
 
-// Searches portName with the probe object (its Address is left at the last address asked; the port
-// stays open at the last speed tried). start 255 = stop 255 is the broadcast search; the caller
-// makes sure start <= stop.
+// Searches portName with the probe object, holding its link meanwhile (its Address is left at the
+// last address asked; the port stays open at the last speed tried). start 255 = stop 255 is the broadcast
+// search; the caller makes sure start <= stop.
 SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start, uint8_t stop,
                             const SearchHooks &hooks = {});
 

@@ -2,7 +2,6 @@
 
 #include "protocol/Commands.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 
 namespace orsa {
 
@@ -15,24 +14,24 @@ uint32_t be24(const uint8_t *bytes) {
 } // namespace
 
 bool TDUT::ReadCalibState() {
-    TxFrame[2] = CmdReadCalibState;
+    tx()[2] = CmdReadCalibState;
     if (run(1) != 12)
         return dataError();
-    CalibState = RxFrame[3];
-    TableRows = RxFrame[4];
-    CalibError = RxFrame[10];
+    CalibState = rx()[3];
+    TableRows = rx()[4];
+    CalibError = rx()[10];
     return true;
 }
 
 bool TDUT::Calibrate(uint8_t kind) {
     if (!passwordGuard())
         return false;
-    TxFrame[2] = CmdCalibrate;
-    TxFrame[3] = kind;
+    tx()[2] = CmdCalibrate;
+    tx()[3] = kind;
     if (run(2) != 7)
         return dataError();
-    const uint8_t state = RxFrame[4];
-    CalibError = RxFrame[5];
+    const uint8_t state = rx()[4];
+    CalibError = rx()[5];
     switch (kind) {
     case CalibReset:
         if (state != 0)
@@ -53,11 +52,11 @@ bool TDUT::Calibrate(uint8_t kind) {
 }
 
 bool TDUT::ReadCalibFreqs() {
-    TxFrame[2] = CmdReadCalibFreqs;
+    tx()[2] = CmdReadCalibFreqs;
     if (run(1) != 10)
         return dataError();
-    FreqFull = be24(RxFrame + 3);
-    FreqEmpty = be24(RxFrame + 6);
+    FreqFull = be24(rx() + 3);
+    FreqEmpty = be24(rx() + 6);
     return true;
 }
 
@@ -67,12 +66,12 @@ bool TDUT::WriteManualCalib(uint8_t point, uint32_t hz) {
     const uint8_t values[] = {static_cast<uint8_t>(point + 1), static_cast<uint8_t>(hz),
                               static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz >> 16),
                               static_cast<uint8_t>(hz >> 24)};
-    TxFrame[2] = CmdWriteManualCalib;
-    std::copy(std::begin(values), std::end(values), TxFrame + 3);
+    tx()[2] = CmdWriteManualCalib;
+    std::copy(std::begin(values), std::end(values), tx() + 3);
     if (run(6) != 7)
         return dataError();
-    CalibError = RxFrame[5];
-    if (RxFrame[3] != 0)
+    CalibError = rx()[5];
+    if (rx()[3] != 0)
         return false;
     stamp(ChangeManualCalib, values, std::size(values));
     return true;

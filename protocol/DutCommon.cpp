@@ -3,8 +3,8 @@
 
 #include "protocol/Commands.h"
 #include "protocol/SensorDefaults.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 namespace orsa {
@@ -27,17 +27,42 @@ SettingsSelection SettingsOf(const TDUT &sensor) {
                              sensor.FreqOutMax};
 }
 
+uint8_t *TDUT::tx() const {
+    return m_link->TxFrame;
+}
+
+const uint8_t *TDUT::rx() const {
+    return m_link->RxFrame;
+}
+
+bool TDUT::Skipped() const {
+    return m_lastResult == kTrLinkBusy;
+}
+
 uint16_t TDUT::run(std::size_t n) const {
-    return Transact(*this, n);
+    m_lastResult = m_link->Transact(Address, n);
+    return m_lastResult;
 }
 
 uint16_t TDUT::runSecret(std::size_t n) const {
-    return Transact(*this, n, kPasswordMask);
+    m_lastResult = m_link->Transact(Address, n, kPasswordMask);
+    return m_lastResult;
 }
 
 bool TDUT::dataError() const {
-    report(StatError, msg(msg_dutcmd_data_err));
+    reportFailure(msg(msg_dutcmd_data_err));
     return false;
+}
+
+void TDUT::reportFailure(const QString &text) const {
+    if (!failureTold())
+        report(StatError, text);
+}
+
+bool TDUT::failureTold() const {
+    if (Skipped())
+        return true;
+    return m_lastResult == kTrPortFailure && m_host && m_host->PortFailed();
 }
 
 void TDUT::report(int kind, const QString &text) const {
@@ -48,8 +73,11 @@ void TDUT::report(int kind, const QString &text) const {
 bool TDUT::passwordGuard() {
     static SilentHost silent;
     DutHost &host = m_host ? *m_host : silent;
-    if (CheckPassword(host.SettingsPassword()) == PwdAccepted)
+    const int check = CheckPassword(host.SettingsPassword());
+    if (check == PwdAccepted)
         return true;
+    if (check == PwdNoReply && failureTold())
+        return false;
     host.MarkPasswordRefused();
     host.StatMsg(StatError, msg(msg_dutcmd_pwd_err));
     return false;
@@ -58,14 +86,14 @@ bool TDUT::passwordGuard() {
 bool TDUT::statusWrite(std::size_t n, uint8_t success) {
     if (run(n) != 5)
         return dataError();
-    return RxFrame[3] == success;
+    return rx()[3] == success;
 }
 
 bool TDUT::guardedByteWrite(uint8_t command, uint8_t value, uint8_t success) {
     if (!passwordGuard())
         return false;
-    TxFrame[2] = command;
-    TxFrame[3] = value;
+    tx()[2] = command;
+    tx()[3] = value;
     return statusWrite(2, success);
 }
 

@@ -1,8 +1,8 @@
 // Identification and the reads of the General page.
 
 #include "protocol/Commands.h"
+#include "protocol/Frame.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 namespace orsa {
@@ -11,10 +11,6 @@ namespace {
 
 constexpr uint8_t kStableMark = 0x37;
 
-const uint8_t *data() {
-    return RxFrame + 3;
-}
-
 uint32_t be32(const uint8_t *bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
 }
@@ -22,10 +18,10 @@ uint32_t be32(const uint8_t *bytes) {
 } // namespace
 
 bool TDUT::Identify() {
-    TxFrame[2] = CmdIdentify;
+    tx()[2] = CmdIdentify;
     if (run(1) != 10)
         return false; // the search asks silent addresses: no report
-    const uint8_t *d = data();
+    const uint8_t *d = rx() + 3;
     OutMode = d[0];
     OutInterval = d[1];
     FilterInterval = d[2];
@@ -35,7 +31,7 @@ bool TDUT::Identify() {
 }
 
 bool TDUT::ReadLiveData() {
-    TxFrame[2] = CmdReadLiveData;
+    tx()[2] = CmdReadLiveData;
     const uint16_t result = run(1);
     if (result == kTrNoReply) {
         report(StatError, msg(msg_dutcmd_not_ack));
@@ -43,7 +39,7 @@ bool TDUT::ReadLiveData() {
     }
     if (result != 9)
         return dataError();
-    const uint8_t *d = data();
+    const uint8_t *d = rx() + 3;
     Temperature = static_cast<int8_t>(d[0]);
     LevelN = static_cast<uint16_t>(d[1] | (d[2] << 8));
     FreqF = static_cast<uint16_t>(d[3] | (d[4] << 8));
@@ -53,37 +49,37 @@ bool TDUT::ReadLiveData() {
 }
 
 bool TDUT::ReadRawFreq() {
-    TxFrame[2] = CmdReadRawFreq;
+    tx()[2] = CmdReadRawFreq;
     if (run(1) != 9)
         return dataError();
-    RawFreq = be32(data());
-    LevelStable = data()[4] == kStableMark;
+    RawFreq = be32(rx() + 3);
+    LevelStable = rx()[7] == kStableMark;
     return true;
 }
 
 bool TDUT::ReadFirmwareInfo() {
-    TxFrame[2] = CmdReadFirmwareInfo;
+    tx()[2] = CmdReadFirmwareInfo;
     if (run(1) != 10)
         return dataError();
-    const uint8_t *d = data();
+    const uint8_t *d = rx() + 3;
     FwDate = FirmwareDateText(static_cast<uint16_t>(d[0] | (d[1] << 8)));
     FwVersion = FirmwareVersionText(d[2], d[3], static_cast<uint16_t>(d[4] | (d[5] << 8)));
     return true;
 }
 
 bool TDUT::ReadSerialNumber() {
-    TxFrame[2] = CmdReadSerialNumber;
+    tx()[2] = CmdReadSerialNumber;
     if (run(1) != 8)
         return dataError();
-    SerialNumber = be32(data());
+    SerialNumber = be32(rx() + 3);
     return true;
 }
 
 bool TDUT::ReadPullUp() {
-    TxFrame[2] = CmdReadPullUp;
+    tx()[2] = CmdReadPullUp;
     if (run(1) != 5)
         return dataError();
-    PullUp = data()[0] != 0;
+    PullUp = rx()[3] != 0;
     return true;
 }
 

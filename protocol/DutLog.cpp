@@ -2,15 +2,14 @@
 
 #include "protocol/Commands.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 
 namespace orsa {
 
 bool TDUT::ReadLogSummary() {
-    TxFrame[2] = CmdReadLogSummary;
+    tx()[2] = CmdReadLogSummary;
     if (run(1) != 11)
         return dataError();
-    const LogSummary summary = DecodeLogSummary(RxFrame + 3);
+    const LogSummary summary = DecodeLogSummary(rx() + 3);
     PowerOnCount = summary.powerOnCount;
     ChangeCount = summary.changeCount;
     WorkTime = summary.workTime;
@@ -18,15 +17,15 @@ bool TDUT::ReadLogSummary() {
 }
 
 bool TDUT::ReadLogRecord(uint8_t index) {
-    TxFrame[2] = CmdReadLogRecord;
-    TxFrame[3] = index;
+    tx()[2] = CmdReadLogRecord;
+    tx()[3] = index;
     if (run(2) != 20)
         return dataError();
     return true;
 }
 
 LogRecord TDUT::LastLogRecord() const {
-    return DecodeLogRecord(RxFrame + 3);
+    return DecodeLogRecord(rx() + 3);
 }
 
 } // namespace orsa

@@ -3,9 +3,8 @@
 
 #include "protocol/Commands.h"
 #include "protocol/SensorDefaults.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
 #include "ui/uresstr.h"
 
 #include <QCoreApplication>
@@ -19,12 +18,12 @@ constexpr uint32_t kFactorySpeed = 19200;
 constexpr uint8_t kSerialWrittenStatus = 5;
 
 // Puts the four bytes of a password after the command byte; false if it is not four bytes long.
-bool putPassword(uint8_t command, const QString &password) {
+bool putPassword(uint8_t *frame, uint8_t command, const QString &password) {
     const QByteArray bytes = password.toUtf8();
     if (bytes.size() != kPasswordBytes)
         return false;
-    TxFrame[2] = command;
-    std::copy(bytes.cbegin(), bytes.cend(), TxFrame + 3);
+    frame[2] = command;
+    std::copy(bytes.cbegin(), bytes.cend(), frame + 3);
     return true;
 }
 
@@ -42,10 +41,10 @@ bool TDUT::ChangePassword(const QString &newPassword) {
     }
     if (!passwordGuard())
         return false;
-    putPassword(CmdChangePassword, newPassword);
+    putPassword(tx(), CmdChangePassword, newPassword);
     if (runSecret(5) != 5)
         return dataError();
-    if (RxFrame[3] != 0)
+    if (rx()[3] != 0)
         return false;
     report(StatSuccess, msg(msg_dutcmd_pwd_save));
     stamp(ChangePasswordChanged);
@@ -53,13 +52,13 @@ bool TDUT::ChangePassword(const QString &newPassword) {
 }
 
 bool TDUT::MasterReset(const QString &masterPassword) {
-    if (!putPassword(CmdMasterReset, masterPassword)) {
+    if (!putPassword(tx(), CmdMasterReset, masterPassword)) {
         report(StatError, msg(msg_dutcmd_pwd_4));
         return false;
     }
     if (runSecret(5) != 5)
         return dataError();
-    if (RxFrame[3] != 0) {
+    if (rx()[3] != 0) {
         report(StatError, msg(msg_dutcmd_master_err));
         return false;
     }
@@ -69,11 +68,11 @@ bool TDUT::MasterReset(const QString &masterPassword) {
 
 bool TDUT::Restart() {
     const auto &code = CurrentSensorDefaults().restartCode;
-    TxFrame[2] = CmdRestart;
-    std::copy(code.begin(), code.end(), TxFrame + 3);
+    tx()[2] = CmdRestart;
+    std::copy(code.begin(), code.end(), tx() + 3);
     if (run(1 + code.size()) != 5)
         return dataError();
-    if (RxFrame[3] != 0) {
+    if (rx()[3] != 0) {
         report(StatError, msg(msg_dutcmd_rstcode_err));
         return false;
     }
@@ -83,15 +82,15 @@ bool TDUT::Restart() {
 bool TDUT::FactoryReset() {
     if (!passwordGuard())
         return false;
-    TxFrame[2] = CmdFactoryReset;
+    tx()[2] = CmdFactoryReset;
     if (run(1) != 5) {
-        report(StatError, QCoreApplication::translate("TDUT", "ошибка"));
+        reportFailure(QCoreApplication::translate("TDUT", "ошибка"));
         return false;
     }
-    if (RxFrame[3] != 0)
+    if (rx()[3] != 0)
         return false;
     Speed = kFactorySpeed;
-    rs232conf(Speed); // the sensor answers at its factory speed from now on
+    link().port().rs232conf(Speed); // the sensor answers at its factory speed from now on
     stamp(ChangeFactoryReset);
     return true;
 }
@@ -102,10 +101,10 @@ bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
     const AnalogOutput value{vdd, vmin, vmax};
     if (!AnalogOutputValid(value))
         return false; // the caller has its own message for values out of range
-    TxFrame[2] = CmdWriteAnalogOutput;
-    putLe16(TxFrame + 3, vdd);
-    putLe16(TxFrame + 5, vmin);
-    putLe16(TxFrame + 7, vmax);
+    tx()[2] = CmdWriteAnalogOutput;
+    putLe16(tx() + 3, vdd);
+    putLe16(tx() + 5, vmin);
+    putLe16(tx() + 7, vmax);
     if (!statusWrite(7))
         return false;
     DacVdd = vdd;
@@ -117,12 +116,12 @@ bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
 }
 
 bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
-    TxFrame[2] = CmdWriteSerialNumber;
+    tx()[2] = CmdWriteSerialNumber;
     for (int i = 0; i < 4; ++i)
-        TxFrame[3 + i] = static_cast<uint8_t>(serialNumber >> (24 - 8 * i));
+        tx()[3 + i] = static_cast<uint8_t>(serialNumber >> (24 - 8 * i));
     if (run(5) != 7)
         return dataError();
-    if (RxFrame[3] != kSerialWrittenStatus) {
+    if (rx()[3] != kSerialWrittenStatus) {
         report(StatError, msg(msg_dutcmd_answ_err));
         return false;
     }
@@ -130,16 +129,16 @@ bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
 }
 
 bool TDUT::ReadDeltaStab() {
-    TxFrame[2] = CmdReadDeltaStab;
+    tx()[2] = CmdReadDeltaStab;
     if (run(1) != 6)
         return dataError();
-    DeltaStab = static_cast<uint16_t>(RxFrame[3] | (RxFrame[4] << 8));
+    DeltaStab = static_cast<uint16_t>(rx()[3] | (rx()[4] << 8));
     return true;
 }
 
 bool TDUT::WriteDeltaStab(uint16_t delta) {
-    TxFrame[2] = CmdWriteDeltaStab;
-    putLe16(TxFrame + 3, delta);
+    tx()[2] = CmdWriteDeltaStab;
+    putLe16(tx() + 3, delta);
     if (!statusWrite(3))
         return false;
     DeltaStab = delta;

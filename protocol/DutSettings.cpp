@@ -1,9 +1,8 @@
 // The settings password and the settings writes of the General page.
 
 #include "protocol/Commands.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
 
 namespace orsa {
 
@@ -21,11 +20,11 @@ int TDUT::CheckPassword(const QString &text) {
         return PwdTooShort;
     if (bytes.size() > kPasswordBytes)
         return PwdTooLong;
-    TxFrame[2] = CmdCheckPassword;
-    std::copy(bytes.cbegin(), bytes.cend(), TxFrame + 3);
+    tx()[2] = CmdCheckPassword;
+    std::copy(bytes.cbegin(), bytes.cend(), tx() + 3);
     if (runSecret(5) != 5)
         return PwdNoReply;
-    return RxFrame[3] == 0 ? PwdAccepted : PwdRefused;
+    return rx()[3] == 0 ? PwdAccepted : PwdRefused;
 }
 
 bool TDUT::WriteAddress(uint8_t address) {
@@ -43,7 +42,7 @@ bool TDUT::WriteSpeed(uint32_t baud) {
     if (!guardedByteWrite(CmdWriteSpeed, code, kSpeedSetStatus))
         return false;
     Speed = SpeedFromCode(code);
-    rs232conf(Speed); // a failure shows in the next transaction
+    link().port().rs232conf(Speed); // a failure shows in the next transaction
     StampSettingsChange();
     return true;
 }
@@ -67,11 +66,11 @@ bool TDUT::WriteOutInterval(uint8_t seconds) {
 bool TDUT::WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare) {
     if (!passwordGuard())
         return false;
-    TxFrame[2] = CmdWriteFilterAndFreqMax;
-    TxFrame[3] = seconds;
-    TxFrame[4] = static_cast<uint8_t>(hz >> 8);
-    TxFrame[5] = static_cast<uint8_t>(hz);
-    TxFrame[6] = spare;
+    tx()[2] = CmdWriteFilterAndFreqMax;
+    tx()[3] = seconds;
+    tx()[4] = static_cast<uint8_t>(hz >> 8);
+    tx()[5] = static_cast<uint8_t>(hz);
+    tx()[6] = spare;
     if (!statusWrite(5))
         return false;
     FilterInterval = seconds;

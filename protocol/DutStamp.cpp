@@ -2,7 +2,6 @@
 
 #include "protocol/Commands.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 
 #include <QDateTime>
 
@@ -19,16 +18,16 @@ bool TDUT::SendChangeStamp(std::size_t k) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    TxFrame[2] = CmdSendChangeStamp;
-    TxFrame[3] = static_cast<uint8_t>(date.year() - 2000);
-    TxFrame[4] = static_cast<uint8_t>(date.month());
-    TxFrame[5] = static_cast<uint8_t>(date.day());
-    TxFrame[6] = static_cast<uint8_t>(time.hour());
-    TxFrame[7] = static_cast<uint8_t>(time.minute());
-    TxFrame[8] = static_cast<uint8_t>(time.second());
+    tx()[2] = CmdSendChangeStamp;
+    tx()[3] = static_cast<uint8_t>(date.year() - 2000);
+    tx()[4] = static_cast<uint8_t>(date.month());
+    tx()[5] = static_cast<uint8_t>(date.day());
+    tx()[6] = static_cast<uint8_t>(time.hour());
+    tx()[7] = static_cast<uint8_t>(time.minute());
+    tx()[8] = static_cast<uint8_t>(time.second());
     for (int i = 0; i < 4; ++i)
-        TxFrame[9 + i] = static_cast<uint8_t>(PcId >> (24 - 8 * i));
-    return run(kStampFixedBytes + k) == 5 && RxFrame[3] == 0;
+        tx()[9 + i] = static_cast<uint8_t>(PcId >> (24 - 8 * i));
+    return run(kStampFixedBytes + k) == 5 && rx()[3] == 0;
 }
 
 bool TDUT::StampSettingsChange() {
@@ -45,8 +44,8 @@ bool TDUT::stamp(uint8_t type, std::initializer_list<uint8_t> values) {
 }
 
 bool TDUT::stamp(uint8_t type, const uint8_t *values, std::size_t count) {
-    TxFrame[kStampChangeOffset] = type;
-    std::copy(values, values + count, TxFrame + kStampChangeOffset + 1);
+    tx()[kStampChangeOffset] = type;
+    std::copy(values, values + count, tx() + kStampChangeOffset + 1);
     return SendChangeStamp(count + 1);
 }
 

@@ -3,7 +3,6 @@
 
 #include "protocol/Commands.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
 #include "ui/uresstr.h"
 
 namespace orsa {
@@ -21,11 +20,11 @@ bool TDUT::ReadTableRows(uint8_t s) {
         report(StatError, msg(msg_dutcmd_wrong_line));
         return false;
     }
-    TxFrame[2] = CmdReadTableRows;
-    TxFrame[3] = s;
+    tx()[2] = CmdReadTableRows;
+    tx()[3] = s;
     if (run(2) != 20)
         return dataError();
-    DecodeRowGroup(RxFrame + 3, Table.data() + s);
+    DecodeRowGroup(rx() + 3, Table.data() + s);
     return true;
 }
 
@@ -34,9 +33,9 @@ bool TDUT::WriteTableRows(uint8_t s) {
         report(StatError, msg(msg_dutcmd_wrong_line));
         return false;
     }
-    TxFrame[2] = CmdWriteTableRows;
-    TxFrame[3] = s;
-    EncodeRowGroup(Table.data() + s, TxFrame + 4);
+    tx()[2] = CmdWriteTableRows;
+    tx()[3] = s;
+    EncodeRowGroup(Table.data() + s, tx() + 4);
     return statusWrite(2 + kRowGroupBytes);
 }
 
@@ -47,8 +46,8 @@ bool TDUT::CommitTable(uint8_t count) {
     }
     if (!passwordGuard())
         return false;
-    TxFrame[2] = CmdCommitTable;
-    TxFrame[3] = count;
+    tx()[2] = CmdCommitTable;
+    tx()[3] = count;
     if (!statusWrite(2))
         return false;
     stamp(ChangeTableCommitted);
@@ -58,7 +57,7 @@ bool TDUT::CommitTable(uint8_t count) {
 bool TDUT::ClearTable() {
     if (!passwordGuard())
         return false;
-    TxFrame[2] = CmdClearTable;
+    tx()[2] = CmdClearTable;
     if (!statusWrite(1))
         return false;
     stamp(ChangeTableCleared);

@@ -1,7 +1,8 @@
 #include "FirmwareUpdate.h"
 
 #include "protocol/Commands.h"
-#include "protocol/UDUTCmd.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,8 +12,9 @@ namespace orsa {
 
 namespace {
 
-bool accepted(uint16_t result) {
-    return result == 5 && RxFrame[3] == 0;
+bool accepted(const TDUT &sensor, std::size_t n) {
+    SensorLink &link = sensor.link();
+    return link.Transact(sensor.Address, n) == 5 && link.RxFrame[3] == 0;
 }
 
 // Waits while the window keeps working, as the serial calls do.
@@ -28,27 +30,31 @@ void settle(int milliseconds) {
 } // namespace
 
 bool BootStart(const TDUT &sensor) {
-    TxFrame[2] = CmdBootStart;
-    return accepted(Transact(sensor, 1));
+    uint8_t *frame = sensor.link().TxFrame;
+    frame[2] = CmdBootStart;
+    return accepted(sensor, 1);
 }
 
 bool BootBlock(const TDUT &sensor, int number, QByteArrayView block) {
-    TxFrame[2] = CmdBootBlock;
-    TxFrame[3] = static_cast<uint8_t>(number);
-    TxFrame[4] = static_cast<uint8_t>(number >> 8);
-    std::copy(block.begin(), block.begin() + kFirmwareBlockSize, TxFrame + 5);
-    return accepted(Transact(sensor, 3 + kFirmwareBlockSize));
+    uint8_t *frame = sensor.link().TxFrame;
+    frame[2] = CmdBootBlock;
+    frame[3] = static_cast<uint8_t>(number);
+    frame[4] = static_cast<uint8_t>(number >> 8);
+    std::copy(block.begin(), block.begin() + kFirmwareBlockSize, frame + 5);
+    return accepted(sensor, 3 + kFirmwareBlockSize);
 }
 
 bool BootFinish(const TDUT &sensor) {
-    TxFrame[2] = CmdBootFinish;
-    TxFrame[3] = 0;
-    return accepted(Transact(sensor, 2));
+    uint8_t *frame = sensor.link().TxFrame;
+    frame[2] = CmdBootFinish;
+    frame[3] = 0;
+    return accepted(sensor, 2);
 }
 
 FirmwareUpdateOutcome UpdateFirmware(const TDUT &sensor, const FirmwareImage &image,
                                      const std::function<void(int, int)> &progress,
                                      const std::function<void(int)> &transferStarts) {
+    const SensorLink::Hold hold(sensor.link());
     bool started = false;
     for (int attempt = 0; attempt < kBootStartAttempts && !started; ++attempt)
         started = BootStart(sensor);

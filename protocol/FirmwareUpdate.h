@@ -32,8 +32,9 @@ bool BootStart(const TDUT &sensor);
 bool BootBlock(const TDUT &sensor, int number, QByteArrayView block);
 bool BootFinish(const TDUT &sensor);
 
-// The whole transfer. transferStarts(total) runs once the bootloader has answered and the settle pause is
-// over, before the first block; progress(done, total) runs after every acknowledged block.
+// The whole transfer, holding the sensor's link meanwhile. transferStarts(total) runs once the bootloader has
+// answered and the settle pause is over, before the first block; progress(done, total) runs after every
+// acknowledged block.
 FirmwareUpdateOutcome UpdateFirmware(const TDUT &sensor, const FirmwareImage &image,
                                      const std::function<void(int done, int total)> &progress = {},
                                      const std::function<void(int total)> &transferStarts = {});

@@ -16,6 +16,8 @@ constexpr std::size_t kMaxCommandBytes = 252; // command byte plus payload
 // Results of a transaction besides a valid reply length 1..255.
 enum TransactResult : uint16_t {
     kTrNoReply = 0,          // nothing arrived within the reply time-out
+    kTrBadRequest = 0xFFFB,  // not sent: the request's length is outside 1..252 command bytes
+    kTrLinkBusy = 0xFFFC,    // not sent: another transaction on the link is still in progress
     kTrBadFrame = 0xFFFD,    // checksum right, but prefix, address or command wrong
     kTrBadChecksum = 0xFFFE, // checksum wrong
     kTrPortFailure = 0xFFFF, // not sent or not read: the port is closed or failed

@@ -1,9 +1,11 @@
 #pragma once
 
 // The program's model of one sensor on the line: where it is, whether it was selected, the values
-// last read from it, and every sensor command as an operation. Operations run on the GUI thread, one
-// at a time (the caller keeps to PortBusy), share the frames of UDUTCmd, report their own failures
-// through the host and return whether the sensor did what was asked.
+// last read from it, and every sensor command as an operation. An object is bound to the link of its
+// port and uses the link's frames; operations run on the link's thread, report their own failures
+// through the host and return whether the sensor did what was asked. An operation whose transaction
+// the link refused because another one was in progress is skipped: it returns false and reports
+// nothing.
 
 #include "protocol/Codecs.h"
 #include "protocol/ProtocolTexts.h"
@@ -42,6 +44,9 @@ public:
     virtual SettingsSelection CurrentSettings() const = 0;
     // A live-data read succeeded: the labels' new texts.
     virtual void LiveDataShown(const LiveDataTexts &texts) { (void)texts; }
+    // A transaction failed because the port failed or is closed. True when the host has told the
+    // user so itself; otherwise the operation reports its own failure text, as the window does.
+    virtual bool PortFailed() { return false; }
 };
 
 // Calibration point codes of Calibrate.
@@ -74,9 +79,15 @@ enum PasswordCheck : int {
     PwdNoReply = 4,
 };
 
+class SensorLink;
+
 class TDUT {
 public:
-    TDUT() = default;
+    explicit TDUT(SensorLink &link) : m_link(&link) {}
+
+    SensorLink &link() const { return *m_link; }
+    // The last operation was skipped: the link was busy with another transaction.
+    bool Skipped() const;
 
     // Without a host the object reports nothing, uses the factory settings password and stamps its
     // own settings.
@@ -101,7 +112,7 @@ public:
     bool WritePullUp(bool on);
 
     // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes the caller has put at
-    // TxFrame offsets 13 .. 12 + k.
+    // the link's TxFrame offsets 13 .. 12 + k.
     bool SendChangeStamp(std::size_t k);
     bool StampSettingsChange();
     void ReadPcId();
@@ -129,7 +140,7 @@ public:
     bool ClearTable();
     bool WriteUseTable(bool on);
 
-    // Change log (DutLog.cpp). ReadLogRecord leaves the record in RxFrame from offset 3.
+    // Change log (DutLog.cpp). ReadLogRecord leaves the record in the link's RxFrame from offset 3.
     bool ReadLogSummary();
     bool ReadLogRecord(uint8_t index);
     LogRecord LastLogRecord() const;
@@ -169,13 +180,21 @@ public:
     uint32_t PcId = 0;
 
 private:
-    // One transaction of n command-and-payload bytes already in TxFrame; the reply length or a
-    // failure code.
+    // The link's frames.
+    uint8_t *tx() const;
+    const uint8_t *rx() const;
+    // One transaction of n command-and-payload bytes already in tx(); the reply length or a failure
+    // code.
     uint16_t run(std::size_t n) const;
     // A password request: its four bytes stay out of the port log.
     uint16_t runSecret(std::size_t n) const;
-    // Shows "Ошибка в полученных данных" and returns false.
+    // Shows "Ошибка в полученных данных" and returns false; a skipped transaction shows nothing.
     bool dataError() const;
+    // Reports an operation's own failure text, unless the failure is told already.
+    void reportFailure(const QString &text) const;
+    // The last transaction's failure needs no text of the operation: it was skipped, or the host
+    // told of the failed port.
+    bool failureTold() const;
     void report(int kind, const QString &text) const;
     // The settings-password guard: true when the sensor accepted the password.
     bool passwordGuard();
@@ -187,7 +206,9 @@ private:
     // Writes a frame with a status reply of 5 bytes; true when d[0] is success.
     bool statusWrite(std::size_t n, uint8_t success = 0);
 
+    SensorLink *m_link;
     DutHost *m_host = nullptr;
+    mutable uint16_t m_lastResult = 0;
 };
 
 // The settings the object holds, as a type-7 stamp would report them.

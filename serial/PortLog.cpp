@@ -1,6 +1,5 @@
 #include "PortLog.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 
 namespace orsa {
@@ -30,18 +29,6 @@ QString longTimeFormat() {
 }
 
 } // namespace
-
-PortLog &PortLog::instance() {
-    // Lives until exit (the worker may still notify at shutdown) and always on the GUI thread, where
-    // the worker's blocking notifications must run, whichever thread asked for it first.
-    static PortLog *log = [] {
-        auto *created = new PortLog;
-        if (QCoreApplication *app = QCoreApplication::instance())
-            created->moveToThread(app->thread());
-        return created;
-    }();
-    return *log;
-}
 
 QString FormatPortLogLine(const QTime &time, const QString &text) {
     const QString body = trimmed(text.size() >= 300 ? text.left(30) : text);

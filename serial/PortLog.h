@@ -6,12 +6,13 @@
 
 namespace orsa {
 
-// The serial link's notifications as they reach the GUI thread: the transmit and receive lamps and
-// the port log. The log window and `orsa-cli --verbose` listen here; this is the program's only log.
+// A link's notifications as they reach the thread that owns the link: the transmit and receive
+// lamps and the port log. The log window and `orsa-cli --verbose` listen here; this is the program's
+// only log. Each link has its own.
 class PortLog : public QObject {
     Q_OBJECT
 public:
-    static PortLog &instance();
+    explicit PortLog(QObject *parent = nullptr) : QObject(parent) {}
 
     // A worker line: time of day in the locale's long time format, '.', milliseconds, a blank, text.
     void appendTimed(const QString &text);
@@ -30,7 +31,6 @@ signals:
     void rxIndicated();
 
 private:
-    PortLog() = default;
     QDateTime m_lastTx;
     QDateTime m_lastRx;
 };

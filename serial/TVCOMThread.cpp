@@ -1,10 +1,6 @@
 #include "TVCOMThread.h"
 
-#include "GuiHandOff.h"
-#include "PortLog.h"
 #include "PortState.h"
-#include "SerialLinkState.h"
-#include "URS232.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -16,19 +12,14 @@ namespace orsa {
 
 namespace {
 
-constexpr int kIdleWakeupMs = 500;
-constexpr int kFirstByteStepMs = 10;
-constexpr int kQuietStepMs = 20;
-constexpr int kQuietStepsMax = 25;
 constexpr int kMaxReplyBytes = 255;
-constexpr int kAfterReadPauseMs = 15;
 
 // Every byte as two upper-case hexadecimal digits and a blank; masked bytes as "** ".
-QString hexBytes(const QByteArray &bytes, int maskOffset = 0, int maskLength = 0) {
+QString hexBytes(const QByteArray &bytes, LogMask mask = {}) {
     QString text;
     text.reserve(bytes.size() * 3);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (i >= maskOffset && i < maskOffset + maskLength)
+        if (i >= mask.offset && i < mask.offset + mask.length)
             text += QStringLiteral("** ");
         else
             text +=
@@ -39,60 +30,45 @@ QString hexBytes(const QByteArray &bytes, int maskOffset = 0, int maskLength = 0
 
 } // namespace
 
-TVCOMThread::TVCOMThread(const QString &portName, uint32_t speed, quint64 startRequestId)
-    : PortName(portName), Speed(speed), m_activeRequest(startRequestId) {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-}
+TVCOMThread::TVCOMThread(std::shared_ptr<WorkerChannel> channel, const QString &portName, uint32_t speed,
+                         const LinkTiming &timing, quint64 startRequestId)
+    : m_channel(std::move(channel)), m_timing(timing), PortName(portName), Speed(speed),
+      m_activeRequest(startRequestId) {}
 
-void TVCOMThread::post(const Request &request) {
+void TVCOMThread::post(Request request) {
     {
         std::lock_guard lock(m_mutex);
-        m_pending = request;
+        m_pending = std::move(request);
         Wakeup = true;
     }
     m_wakeupEvent.notify_one();
 }
 
-void TVCOMThread::postSend(quint64 requestId, const uint8_t *bytes, uint8_t count, uint8_t maskOffset,
-                           uint8_t maskLength) {
-    Request request;
-    request.maskOffset = maskOffset;
-    request.maskLength = maskLength;
-    request.send = true;
-    request.id = requestId;
-    request.tx = QByteArray(reinterpret_cast<const char *>(bytes), count);
-    post(request);
+void TVCOMThread::postSend(quint64 requestId, const LinkTiming &timing, const QByteArray &bytes,
+                           LogMask mask) {
+    post({RequestKind::Send, requestId, timing, bytes, mask, {}, 0});
 }
 
-void TVCOMThread::postReceive(quint64 requestId, uint16_t timeoutMs) {
-    Request request;
-    request.receive = true;
-    request.id = requestId;
-    request.rxTimeout = timeoutMs;
-    post(request);
+void TVCOMThread::postReceive(quint64 requestId, const LinkTiming &timing, const ReplyWait &wait) {
+    post({RequestKind::Receive, requestId, timing, {}, {}, wait, 0});
 }
 
-void TVCOMThread::postConfigure(quint64 requestId, uint32_t speed) {
-    Request request;
-    request.configure = true;
-    request.id = requestId;
-    request.speed = speed;
-    post(request);
+void TVCOMThread::postConfigure(quint64 requestId, const LinkTiming &timing, uint32_t speed) {
+    post({RequestKind::Configure, requestId, timing, {}, {}, {}, speed});
 }
 
 void TVCOMThread::postTerminate(quint64 requestId) {
-    Request request;
-    request.terminate = true;
-    request.id = requestId;
-    post(request);
+    post({RequestKind::Terminate, requestId, m_timing, {}, {}, {}, 0});
 }
 
 TVCOMThread::Request TVCOMThread::takeRequest() {
     std::unique_lock lock(m_mutex);
-    m_wakeupEvent.wait_for(lock, std::chrono::milliseconds(kIdleWakeupMs), [this] { return Wakeup; });
+    m_wakeupEvent.wait_for(lock, std::chrono::milliseconds(m_timing.idleWakeupMs), [this] { return Wakeup; });
     Wakeup = false;
-    Request request = m_pending;
+    Request request = std::move(m_pending);
     m_pending = Request{};
+    if (request.kind != RequestKind::None)
+        m_timing = request.timing;
     return request;
 }
 
@@ -101,16 +77,25 @@ void TVCOMThread::run() {
         return;
     for (;;) {
         const Request request = takeRequest();
-        if (request.terminate) {
+        bool alive = true;
+        switch (request.kind) {
+        case RequestKind::Terminate:
             m_activeRequest = request.id;
             shutDown();
             return;
+        case RequestKind::Send:
+            alive = serveSend(request);
+            break;
+        case RequestKind::Receive:
+            alive = serveReceive(request);
+            break;
+        case RequestKind::Configure:
+            alive = serveConfigure(request);
+            break;
+        case RequestKind::None:
+            break;
         }
-        if (request.send && !serveSend(request))
-            return;
-        if (request.receive && !serveReceive(request))
-            return;
-        if (request.configure && !serveConfigure(request))
+        if (!alive)
             return;
         State = PsIdle;
     }
@@ -124,11 +109,11 @@ bool TVCOMThread::startUp() {
         Port = new QSerialPort;
         Port->setPortName(PortName);
         if (!Port->open(QIODevice::ReadWrite)) {
-            fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName);
+            fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName, openFault());
             return false;
         }
     } catch (...) {
-        fail(QStringLiteral("2 Ошибка инициализация порта ввода/вывода ") + PortName);
+        fail(QStringLiteral("2 Ошибка инициализация порта ввода/вывода ") + PortName, PortFault::Other);
         return false;
     }
     LogText = QStringLiteral("Инициализация ") + PortName + QStringLiteral(" - успех!");
@@ -138,15 +123,17 @@ bool TVCOMThread::startUp() {
     ShowLog();
     bool configured = false;
     try {
-        configured = configurePort(Speed);
+        // Whatever waits in the input now was meant for an earlier session: a late reply read as the
+        // first reply of this one would put every later reply one transaction behind.
+        configured = configurePort(Speed) && Port->clear(QSerialPort::Input);
     } catch (...) {
     }
     if (!configured) {
-        fail(QStringLiteral("Ошибка подключения к ") + PortName);
+        fail(QStringLiteral("Ошибка подключения к ") + PortName, openFault());
         return false;
     }
     LogText = QStringLiteral("Подключение к ") + PortName + QStringLiteral(" - успех!");
-    PortOpen = true;
+    m_channel->portOpen = true;
     State = PsIdle;
     ShowLog(true);
     return true;
@@ -157,14 +144,14 @@ bool TVCOMThread::serveSend(const Request &request) {
     ShowTx();
     State = PsSending;
     LogText = QStringLiteral("Send(") + QString::number(request.tx.size()) + QStringLiteral("): ") +
-              hexBytes(request.tx, request.maskOffset, request.maskLength);
+              hexBytes(request.tx, request.mask);
     ShowLog();
     bool written = false;
     try {
         Port->clearError();
         written =
             Port->write(request.tx) == request.tx.size() && Port->waitForBytesWritten(1000) && !portFailed();
-        QThread::msleep(static_cast<unsigned long>(request.tx.size() / 10));
+        QThread::msleep(static_cast<unsigned long>(m_timing.writePauseMs(int(request.tx.size()))));
     } catch (...) {
         written = false;
     }
@@ -178,6 +165,23 @@ bool TVCOMThread::serveSend(const Request &request) {
     return true;
 }
 
+bool TVCOMThread::awaitReply(const Request &request) {
+    bool portOk = true;
+    const int firstByteSteps = m_timing.firstByteSteps(request.wait.timeoutMs);
+    for (int step = 0; step < firstByteSteps && Port->bytesAvailable() == 0 && portOk; ++step)
+        portOk = pumpFor(m_timing.firstByteStepMs, 1);
+    if (!portOk || Port->bytesAvailable() == 0)
+        return portOk;
+    qint64 waiting = Port->bytesAvailable();
+    for (int step = 0; step < m_timing.quietStepsMax && portOk; ++step) {
+        portOk = pumpFor(m_timing.quietMs, -1);
+        if (Port->bytesAvailable() <= waiting)
+            break;
+        waiting = Port->bytesAvailable();
+    }
+    return portOk;
+}
+
 bool TVCOMThread::serveReceive(const Request &request) {
     m_activeRequest = request.id;
     State = PsReceiving;
@@ -185,29 +189,14 @@ bool TVCOMThread::serveReceive(const Request &request) {
     QByteArray received;
     try {
         Port->clearError();
-        // First byte: sleeps of 10 ms, at most (time-out div 10) + 2 of them.
-        const int firstByteSteps = request.rxTimeout / 10 + 2;
-        bool portOk = true;
-        for (int step = 0; step < firstByteSteps && Port->bytesAvailable() == 0 && portOk; ++step)
-            portOk = pumpFor(kFirstByteStepMs, 1);
-        // End of the reply: 20 ms without growth of the input queue.
-        if (portOk && Port->bytesAvailable() > 0) {
-            qint64 waiting = Port->bytesAvailable();
-            for (int step = 0; step < kQuietStepsMax && portOk; ++step) {
-                portOk = pumpFor(kQuietStepMs, -1);
-                if (Port->bytesAvailable() <= waiting)
-                    break;
-                waiting = Port->bytesAvailable();
-            }
-        }
-        if (!portOk) {
+        if (!awaitReply(request)) {
             // A read error other than a time-out: the port is gone. No line, no state change.
             StopPort();
             return false;
         }
         if (Port->bytesAvailable() > 0)
             received = Port->read(std::min<qint64>(Port->bytesAvailable(), kMaxReplyBytes));
-        QThread::msleep(kAfterReadPauseMs);
+        QThread::msleep(static_cast<unsigned long>(m_timing.turnaroundMs));
         State = PsIdle;
         if (!received.isEmpty()) {
             LogText = QStringLiteral("Recv(") + QString::number(received.size()) + QStringLiteral("): ") +
@@ -251,8 +240,8 @@ void TVCOMThread::shutDown() {
     Port = nullptr;
     State = PsIdle;
     LogText = QStringLiteral("Поток завершен");
+    m_channel->portOpen = false;
     ShowLog(true);
-    PortOpen = false;
 }
 
 bool TVCOMThread::configurePort(uint32_t speed) {
@@ -264,6 +253,15 @@ bool TVCOMThread::configurePort(uint32_t speed) {
 bool TVCOMThread::portFailed() const {
     const QSerialPort::SerialPortError error = Port->error();
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+}
+
+PortFault TVCOMThread::openFault() const {
+    PortOpenReport report = PortOpenReport::Other;
+    if (Port && Port->error() == QSerialPort::DeviceNotFoundError)
+        report = PortOpenReport::DeviceNotFound;
+    else if (Port && Port->error() == QSerialPort::PermissionError)
+        report = PortOpenReport::Permission;
+    return ClassifyOpenFailure(InspectPortPath(PortSystemLocation(PortName)), report);
 }
 
 bool TVCOMThread::pumpFor(int ms, qint64 enough) {
@@ -280,35 +278,42 @@ bool TVCOMThread::pumpFor(int ms, qint64 enough) {
     return true;
 }
 
-void TVCOMThread::fail(const QString &text) {
+// The port is closed before the failure is told, so that whoever the notice releases already finds
+// the link closed.
+void TVCOMThread::fail(const QString &text, PortFault fault) {
     State = PsFailed;
     LogText = text;
-    ShowLog(true);
     StopPort();
+    ShowLog(true, {}, fault);
 }
 
 void TVCOMThread::StopPort() {
     delete Port;
     Port = nullptr;
-    PortOpen = false;
+    m_channel->portOpen = false;
 }
 
-void TVCOMThread::ShowLog(bool final, const QByteArray &received) {
+void TVCOMThread::ShowLog(bool final, const QByteArray &received, PortFault fault) {
     WorkerNotice notice;
     notice.requestId = m_activeRequest;
     notice.state = State;
     notice.logText = LogText;
     notice.final = final;
     notice.received = received;
-    RunOnGuiThread([&notice] { DeliverWorkerNotice(notice); });
+    notice.fault = fault;
+    m_channel->deliver(notice);
 }
 
 void TVCOMThread::ShowTx() {
-    RunOnGuiThread([] { PortLog::instance().indicateTx(); });
+    WorkerNotice notice;
+    notice.kind = WorkerNotice::Transmit;
+    m_channel->deliver(notice);
 }
 
 void TVCOMThread::ShowRx() {
-    RunOnGuiThread([] { PortLog::instance().indicateRx(); });
+    WorkerNotice notice;
+    notice.kind = WorkerNotice::Receive;
+    m_channel->deliver(notice);
 }
 
 } // namespace orsa

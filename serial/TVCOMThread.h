@@ -1,58 +1,52 @@
 #pragma once
 
+// Internal to the serial link: the one thread that owns a link's serial port.
+
+#include "LinkTiming.h"
+#include "PortAccess.h"
+#include "WorkerChannel.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QThread>
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 class QSerialPort;
 
 namespace orsa {
 
-// What the worker hands to the GUI thread with each state-and-log notification. The outcome of a
-// request travels with its final notification, tagged with the request it belongs to, so that a
-// caller that has given up never receives a late result.
-struct WorkerNotice {
-    quint64 requestId = 0;
-    uint8_t state = 0;
-    QString logText;
-    bool final = false;  // the request is complete; state and received bytes are its outcome
-    QByteArray received; // bytes of a completed receive
-};
-
-// The one thread that owns the serial port. It opens and configures the port when it starts, then
-// serves one request at a time (send, receive, change speed) after each wake-up, and closes the port
-// when told to end or when the port fails. It frees itself when its body returns.
+// It opens and configures the port when it starts, clears what waits in its input, then serves one
+// request at a time (send, receive, change speed) after each wake-up, and closes the port when told
+// to end or when the port fails. Its notifications reach the link's thread through the channel.
 class TVCOMThread : public QThread {
     Q_OBJECT
 public:
-    TVCOMThread(const QString &portName, uint32_t speed, quint64 startRequestId);
+    TVCOMThread(std::shared_ptr<WorkerChannel> channel, const QString &portName, uint32_t speed,
+                const LinkTiming &timing, quint64 startRequestId);
 
-    // Request hand-over, called on the GUI thread. Each sets exactly one request and wakes the worker.
-    // The bytes [maskOffset, maskOffset + maskLength) are logged as "**".
-    void postSend(quint64 requestId, const uint8_t *bytes, uint8_t count, uint8_t maskOffset = 0,
-                  uint8_t maskLength = 0);
-    void postReceive(quint64 requestId, uint16_t timeoutMs);
-    void postConfigure(quint64 requestId, uint32_t speed);
+    // Request hand-over, called on the link's thread. Each sets exactly one request and wakes the
+    // worker; the timing goes with it. The bytes of the mask are logged as "**".
+    void postSend(quint64 requestId, const LinkTiming &timing, const QByteArray &bytes, LogMask mask);
+    void postReceive(quint64 requestId, const LinkTiming &timing, const ReplyWait &wait);
+    void postConfigure(quint64 requestId, const LinkTiming &timing, uint32_t speed);
     void postTerminate(quint64 requestId);
 
 protected:
     void run() override;
 
 private:
+    enum class RequestKind { None, Send, Receive, Configure, Terminate };
     struct Request {
-        bool send = false;
-        bool receive = false;
-        bool configure = false;
-        bool terminate = false;
+        RequestKind kind = RequestKind::None;
         quint64 id = 0;
+        LinkTiming timing;
         QByteArray tx;
-        int maskOffset = 0;
-        int maskLength = 0;
-        uint16_t rxTimeout = 0;
+        LogMask mask;
+        ReplyWait wait;
         uint32_t speed = 0;
     };
 
@@ -63,19 +57,25 @@ private:
     void shutDown();
 
     Request takeRequest();
-    void post(const Request &request);
+    void post(Request request);
     bool configurePort(uint32_t speed);
     bool portFailed() const;
+    PortFault openFault() const;
+    // Waits for the first byte of a reply, then for its end; false when the port reports an error
+    // other than a time-out.
+    bool awaitReply(const Request &request);
     // Sleeps up to ms milliseconds while letting the port take in bytes; returns early once `enough`
     // bytes wait. Returns false when the port reports an error other than a time-out.
     bool pumpFor(int ms, qint64 enough);
 
-    void fail(const QString &text);
-    void ShowLog(bool final = false, const QByteArray &received = {});
+    void fail(const QString &text, PortFault fault = PortFault::None);
+    void ShowLog(bool final = false, const QByteArray &received = {}, PortFault fault = PortFault::None);
     void ShowTx();
     void ShowRx();
     void StopPort();
 
+    std::shared_ptr<WorkerChannel> m_channel;
+    LinkTiming m_timing;
     QString PortName;
     uint32_t Speed;
     QString LogText;

@@ -8,8 +8,8 @@
 #include "mainwindow/logging/TextLines.h"
 #include "protocol/ChangeLogLoad.h"
 #include "protocol/ChangeLogText.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "serial/URS232.h"
 #include "ui/uresstr.h"
 
 #include <QCoreApplication>
@@ -24,16 +24,6 @@ namespace {
 constexpr int kFirstSummaryLine = 3;
 constexpr int kSummaryLines = 3;
 constexpr int kHeaderLines = 9;
-
-// The handler holds the port for its summary read, so that clicks defer themselves meanwhile; the
-// flag is cleared however the handler ends.
-class PortHold {
-public:
-    PortHold() { PortBusy = true; }
-    ~PortHold() { PortBusy = false; }
-    PortHold(const PortHold &) = delete;
-    PortHold &operator=(const PortHold &) = delete;
-};
 
 QString systemSaveDialog(QWidget *parent, const QString &title, const QString &filter) {
     return QFileDialog::getSaveFileName(parent, title, QString(), filter);
@@ -110,7 +100,8 @@ void TLogPage::addLine(const QString &line) {
 void TLogPage::MenuClick(QObject *) {
     if (!host().BeginHandler(ActLog))
         return;
-    const PortHold hold;
+    // Held for the summary read, so that clicks defer themselves and ticks skip meanwhile.
+    const SensorLink::Hold hold(dut().link());
     host().ShowPage(PageLog);
     TDUT &sensor = dut();
     if (sensor.Connected && sensor.ReadLogSummary()) {

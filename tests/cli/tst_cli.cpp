@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -422,6 +423,118 @@ private slots:
         QCOMPARE(
             settings.value(QStringLiteral("fields")).toObject(),
             (QJsonObject{{"speed", 19200}, {"mode", 0}, {"interval", 1}, {"filter", 15}, {"freqmax", 2000}}));
+    }
+
+    // A port that cannot be opened is named with the reason, and nothing else is tried.
+    void portErrorsNameTheCause_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing device") << "/dev/orsa-no-such-port"
+                                        << "Порт /dev/orsa-no-such-port не существует";
+        QTest::newRow("a file's name") << "tank.csv"
+                                       << "Порт tank.csv не существует";
+        QTest::newRow("a file") << "FILE"
+                                << "FILE не является последовательным портом";
+    }
+    void portErrorsNameTheCause() {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        const QString path = file(QStringLiteral("tank.csv"));
+        QVERIFY(writeFile(path, "1;30\n"));
+        port.replace(QStringLiteral("FILE"), path);
+        message.replace(QStringLiteral("FILE"), path);
+        for (const QString &command : {QStringLiteral("info"), QStringLiteral("search")}) {
+            const CliRun run = RunCli({QStringLiteral("--port"), port, command});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        }
+        const CliRun english =
+            RunCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--port"),
+                    QStringLiteral("/dev/orsa-no-such-port"), QStringLiteral("info")});
+        QVERIFY2(english.err.contains(QStringLiteral("Port /dev/orsa-no-such-port does not exist")),
+                 qPrintable(english.err));
+    }
+
+    // Another program holds the port: a second orsa-cli says so instead of disturbing it.
+    void aPortInUseIsNamedBusy() {
+        startSim();
+        QProcess holder;
+        holder.start(BuildProgram(QStringLiteral("cli/orsa-cli")),
+                     {QStringLiteral("--port"), m_sim->link(), QStringLiteral("live"),
+                      QStringLiteral("--count"), QStringLiteral("4")});
+        QVERIFY(holder.waitForStarted());
+        // The first sample is out: the port is held from now on for three more seconds.
+        QVERIFY(holder.waitForReadyRead(10000));
+        const CliRun run = cli({QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Порт %1 занят другой программой").arg(m_sim->link())),
+                 qPrintable(run.err));
+        QVERIFY(holder.waitForFinished(15000));
+        QCOMPARE(holder.exitCode(), 0);
+    }
+
+    // The port vanishes between two samples: the tool names the lost port, not a faulty reply.
+    void aPortLostDuringLiveSaysSo() {
+        startSim();
+        QCOMPARE(m_sim->control(QStringLiteral("fault drop after=3")), QStringLiteral("OK"));
+        const CliRun run = cli({QStringLiteral("live"), QStringLiteral("--count"), QStringLiteral("3")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Связь с портом %1 потеряна").arg(m_sim->link())),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Ошибка в полученных данных")), qPrintable(run.err));
+        QCOMPARE(run.err.count(QStringLiteral("потеряна")), 1);
+    }
+
+    // Several ports at once, one link each: every line names its port, JSON is one object per port,
+    // and the exit status is the worst of them.
+    void severalPortsAtOnce() {
+        SimProcess second;
+        startSim();
+        QVERIFY(second.start({QStringLiteral("--sensor"), QStringLiteral("5:19200")}));
+        const QString a = m_sim->link();
+        const QString b = second.link();
+        CliRun run =
+            RunCli({QStringLiteral("--port"), a, QStringLiteral("--port"), b, QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(a + QStringLiteral(": address: 3")), qPrintable(run.out));
+        QVERIFY2(lines.contains(b + QStringLiteral(": address: 5")), qPrintable(run.out));
+        for (const QString &line : lines)
+            QVERIFY2(line.startsWith(a + QStringLiteral(": ")) || line.startsWith(b + QStringLiteral(": ")),
+                     qPrintable(line));
+
+        run = RunCli({QStringLiteral("--json"), QStringLiteral("--port"), a, QStringLiteral("--port"),
+                      QStringLiteral("/dev/orsa-no-such-port"), QStringLiteral("--port"), b,
+                      QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 1);
+        const QJsonArray results = QJsonDocument::fromJson(run.out.toUtf8()).array();
+        QCOMPARE(results.size(), 3);
+        const QString ports[] = {a, QStringLiteral("/dev/orsa-no-such-port"), b};
+        const int addresses[] = {3, -1, 5};
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject result = results[i].toObject();
+            QCOMPARE(result.value(QStringLiteral("port")).toString(), ports[i]);
+            QCOMPARE(result.value(QStringLiteral("exit")).toInt(), addresses[i] < 0 ? 1 : 0);
+            QCOMPARE(result.value(QStringLiteral("address")).toInt(-1), addresses[i]);
+        }
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("/dev/orsa-no-such-port: Порт /dev/orsa-no-such-port не существует")),
+                 qPrintable(run.err));
+
+        run = RunCli({QStringLiteral("--port"), a, QStringLiteral("--port"), a, QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // A change written to several sensors at once: each holds it afterwards.
+    void aSettingOnSeveralPorts() {
+        SimProcess second;
+        startSim();
+        QVERIFY(second.start({QStringLiteral("--sensor"), QStringLiteral("3:19200")}));
+        const CliRun run = RunCli({QStringLiteral("--port"), m_sim->link(), QStringLiteral("--port"),
+                                   second.link(), QStringLiteral("set"), QStringLiteral("filter=9")});
+        QCOMPARE(run.exitCode, 0);
+        for (SimProcess *sim : {m_sim.get(), &second})
+            QCOMPARE(sim->state(3).value(QStringLiteral("filterTime")).toInt(), 9);
     }
 
     void portsListsTheGivenPort() {

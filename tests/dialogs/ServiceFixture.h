@@ -6,7 +6,9 @@
 #include "dialogs/MsgDlg.h"
 #include "dialogs/ServiceHost.h"
 #include "protocol/SensorDefaults.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "serial/SerialLink.h"
 #include "serial/URS232.h"
 #include "sim/PtyBus.h"
 
@@ -71,7 +73,7 @@ public:
     int generalPageReturns = 0;
 };
 
-// One simulated sensor, and the port open to it.
+// One simulated sensor, and a link with the port open to it.
 class SimSensor {
 public:
     static constexpr uint8_t kAddress = 3;
@@ -83,9 +85,12 @@ public:
         m_started = m_bus->start();
     }
     ~SimSensor() {
-        if (orsa::PortOpen)
-            orsa::close232();
+        if (m_link.port().PortOpen())
+            m_link.port().close232();
     }
+
+    // The link a sensor object on this bus is bound to.
+    orsa::SensorLink &link() { return m_link; }
 
     static orsa::sim::SensorConfig defaultConfig() {
         orsa::sim::SensorConfig config;
@@ -94,9 +99,10 @@ public:
         return config;
     }
 
-    // Opens the port and points the sensor object at the sensor, as a device selection does.
+    // Opens the port and points the sensor object (bound to link()) at the sensor, as a device
+    // selection does.
     bool connect(orsa::TDUT &dut) {
-        if (!m_started || orsa::open232(QString::fromStdString(m_bus->slavePath()), kBaud) != 0)
+        if (!m_started || m_link.port().open232(QString::fromStdString(m_bus->slavePath()), kBaud) != 0)
             return false;
         dut.Address = kAddress;
         dut.Speed = kBaud;
@@ -118,6 +124,7 @@ public:
 
 private:
     std::unique_ptr<orsa::sim::PtyBus> m_bus;
+    orsa::SensorLink m_link{std::make_unique<orsa::SerialLink>()};
     bool m_started = false;
 };
 

@@ -5,8 +5,9 @@
 
 #include "dialogs/TankPictures.h"
 #include "dialogs/UCalibFreqChange.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 #include "ui/ErrorMark.h"
 #include "ui/HoverImage.h"
@@ -46,7 +47,8 @@ class TestCalibFreqChange : public QObject {
 private:
     std::unique_ptr<PtyBus> m_bus;
     std::unique_ptr<TFCalibFreqChange> m_dialog;
-    TDUT m_sensor;
+    SensorLink m_link{std::make_unique<SerialLink>()};
+    TDUT m_sensor{m_link};
 
     void connectSensor() {
         m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
@@ -55,7 +57,7 @@ private:
         config.baud = kSpeed;
         m_bus->addSensor(SensorModel(config));
         QVERIFY(m_bus->start());
-        QCOMPARE(open232(QString::fromStdString(m_bus->slavePath()), kSpeed), uint8_t{0});
+        QCOMPARE(m_link.port().open232(QString::fromStdString(m_bus->slavePath()), kSpeed), uint8_t{0});
         m_sensor.Address = kAddress;
         m_sensor.Speed = kSpeed;
         QVERIFY(m_sensor.Identify());
@@ -84,13 +86,13 @@ private:
 
 private slots:
     void init() {
-        m_sensor = TDUT{};
+        m_sensor = TDUT(m_link);
         m_dialog = std::make_unique<TFCalibFreqChange>(m_sensor);
     }
     void cleanup() {
         m_dialog.reset();
-        if (PortOpen)
-            close232();
+        if (m_link.port().PortOpen())
+            m_link.port().close232();
         m_bus.reset();
     }
 

@@ -4,8 +4,9 @@
 
 #include "dialogs/SearchHost.h"
 #include "dialogs/UDevSel.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorMark.h"
@@ -83,7 +84,8 @@ private:
     std::unique_ptr<PtyBus> m_bus;
     std::unique_ptr<TFDevSel> m_dialog;
     RecordingSearchHost m_host;
-    TDUT m_sensor;
+    SensorLink m_link{std::make_unique<SerialLink>()};
+    TDUT m_sensor{m_link};
     QString m_port;
     QStringList m_ports;
 
@@ -136,15 +138,15 @@ private:
 
 private slots:
     void init() {
-        m_sensor = TDUT{};
+        m_sensor = TDUT(m_link);
         m_host = RecordingSearchHost{};
         m_ports.clear();
         m_port.clear();
     }
     void cleanup() {
         m_dialog.reset();
-        if (PortOpen)
-            close232();
+        if (m_link.port().PortOpen())
+            m_link.port().close232();
         m_bus.reset();
     }
 
@@ -242,7 +244,7 @@ private slots:
         QCOMPARE(int(m_bus->framesSeen()), requests);
         QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
         QVERIFY(!m_sensor.Connected);
-        QVERIFY(PortOpen); // left open at the last speed tried
+        QVERIFY(m_link.port().PortOpen()); // left open at the last speed tried
     }
 
     void listsSensorsInSpeedOrder() {
@@ -411,7 +413,7 @@ private slots:
                                 {1, QStringLiteral("Ошибка открытия порта, возможно порт занят")}}));
         QVERIFY(shownRows().isEmpty());
         QVERIFY(!m_host.progressShown);
-        QVERIFY(!PortOpen);
+        QVERIFY(!m_link.port().PortOpen());
         QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
     }
 

@@ -113,7 +113,7 @@ private slots:
     void init() {
         m_sensor = std::make_unique<SimSensor>();
         m_host = std::make_unique<ServiceHostStub>();
-        m_dut = std::make_unique<TDUT>();
+        m_dut = std::make_unique<TDUT>(m_sensor->link());
         m_dut->setHost(m_host.get());
         QVERIFY(m_sensor->connect(*m_dut));
         m_dialog = std::make_unique<TFFWUpd>(*m_dut, *m_host, *m_host);
@@ -307,7 +307,7 @@ private slots:
     }
 
     void noSensorOnTheLine() {
-        close232();
+        m_sensor->link().port().close232();
         load(firmwareFile(65));
         clickUpdate();
         verifyErrorDialog(QStringLiteral("Ошибка. Не удалось получить ответ загрузчика"));

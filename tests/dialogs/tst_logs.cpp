@@ -26,9 +26,11 @@ void click(TFLogs &logs, const char *name) {
 class TestLogs : public QObject {
     Q_OBJECT
 
+    PortLog m_log;
+
 private slots:
     void isAnOrdinaryWindow() {
-        TFLogs logs;
+        TFLogs logs(m_log);
         QCOMPARE(logs.windowTitle(), QStringLiteral("FLogs"));
         QCOMPARE(logs.size(), QSize(396, 740));
         QVERIFY(logs.isWindow());
@@ -38,10 +40,10 @@ private slots:
     }
 
     void receivesPortLogWhileHidden() {
-        TFLogs logs;
+        TFLogs logs(m_log);
         QVERIFY(!logs.isVisible());
-        PortLog::instance().appendPlain(QStringLiteral("rs232send: ошибка, порт не открыт."));
-        PortLog::instance().appendTimed(QStringLiteral("  Conf: speed 19200 "));
+        m_log.appendPlain(QStringLiteral("rs232send: ошибка, порт не открыт."));
+        m_log.appendTimed(QStringLiteral("  Conf: speed 19200 "));
         const QStringList got = lines(logs);
         QCOMPARE(got.size(), 2);
         QCOMPARE(got[0], QStringLiteral("rs232send: ошибка, порт не открыт."));
@@ -51,9 +53,9 @@ private slots:
     }
 
     void keepsEveryLine() {
-        TFLogs logs;
+        TFLogs logs(m_log);
         for (int i = 0; i < 5000; ++i)
-            PortLog::instance().appendPlain(QString::number(i));
+            m_log.appendPlain(QString::number(i));
         const QStringList got = lines(logs);
         QCOMPARE(got.size(), 5000);
         QCOMPARE(got.first(), QStringLiteral("0"));
@@ -61,32 +63,32 @@ private slots:
     }
 
     void clearEmptiesThenLogGoesOn() {
-        TFLogs logs;
-        PortLog::instance().appendPlain(QStringLiteral("one"));
+        TFLogs logs(m_log);
+        m_log.appendPlain(QStringLiteral("one"));
         click(logs, "BtnClearLogs");
         QVERIFY(lines(logs).isEmpty());
-        PortLog::instance().appendPlain(QStringLiteral("two"));
+        m_log.appendPlain(QStringLiteral("two"));
         QCOMPARE(lines(logs), QStringList{QStringLiteral("two")});
     }
 
     void listsPorts() {
-        TFLogs logs;
+        TFLogs logs(m_log);
         logs.setPortListSource([] { return QStringList{"ttyS0", "ttyUSB0", "my port"}; });
-        PortLog::instance().appendPlain(QStringLiteral("before"));
+        m_log.appendPlain(QStringLiteral("before"));
         click(logs, "BtnPortList");
         QCOMPARE(lines(logs), (QStringList{"before", "Доступные порты: ttyS0,ttyUSB0,\"my port\""}));
     }
 
     void placeholderButtonsDoNothing() {
-        TFLogs logs;
-        PortLog::instance().appendPlain(QStringLiteral("line"));
+        TFLogs logs(m_log);
+        m_log.appendPlain(QStringLiteral("line"));
         for (const char *name : {"BtnTest", "BtnFind", "Button1"})
             click(logs, name);
         QCOMPARE(lines(logs), QStringList{QStringLiteral("line")});
     }
 
     void findBoxRunsPingTimer() {
-        TFLogs logs;
+        TFLogs logs(m_log);
         auto *find = logs.findChild<QCheckBox *>("ChBoFind");
         find->setChecked(true);
         QVERIFY(logs.pingTimer()->isActive());

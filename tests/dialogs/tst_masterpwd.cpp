@@ -44,7 +44,7 @@ private slots:
         m_sensor = std::make_unique<SimSensor>(config);
         m_host = std::make_unique<ServiceHostStub>();
         m_host->password = QStringLiteral("5555"); // the user has forgotten the sensor's password
-        m_dut = std::make_unique<TDUT>();
+        m_dut = std::make_unique<TDUT>(m_sensor->link());
         m_dut->setHost(m_host.get());
         QVERIFY(m_sensor->connect(*m_dut));
         m_dialog = std::make_unique<TFMasterPwd>(*m_dut, *m_host);

@@ -52,7 +52,7 @@ private slots:
     void init() {
         m_sensor = std::make_unique<SimSensor>();
         m_host = std::make_unique<ServiceHostStub>();
-        m_dut = std::make_unique<TDUT>();
+        m_dut = std::make_unique<TDUT>(m_sensor->link());
         m_dut->setHost(m_host.get());
         QVERIFY(m_sensor->connect(*m_dut));
         m_dialog = std::make_unique<TFPwdChange>(*m_dut, *m_host);

@@ -7,8 +7,9 @@
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/UMain.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 #include "ui/Pictures.h"
 
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orsa::testing {
 
@@ -48,7 +50,17 @@ public:
     std::unique_ptr<sim::PtyBus> bus;
     std::unique_ptr<TFMain> window;
     FakeMsgDlg msgDlg;
-    TDUT dut;
+    SensorLink link{std::make_unique<SerialLink>()};
+    TDUT dut{link};
+    // While set, the link is busy as if an exchange were waiting for its reply.
+    std::optional<SensorLink::Hold> busy;
+
+    void setBusy(bool on) {
+        if (on && !busy)
+            busy.emplace(link);
+        else if (!on)
+            busy.reset();
+    }
 
     // A window with one simulated sensor; `prepare` may change the sensor before the bus starts.
     bool start(const sim::SensorConfig &config = {},
@@ -56,7 +68,7 @@ public:
         dir = std::make_unique<QTemporaryDir>();
         if (!dir->isValid() || !QDir::setCurrent(dir->path()))
             return false;
-        PortBusy = false;
+        setBusy(false);
         bus = std::make_unique<sim::PtyBus>(sim::PtyBus::Options{});
         sim::SensorModel sensor(config);
         if (prepare)
@@ -72,25 +84,26 @@ public:
 
     void stop() {
         window.reset();
-        if (PortOpen)
-            close232();
+        setBusy(false);
+        if (link.port().PortOpen())
+            link.port().close232();
         bus.reset();
-        dut = TDUT();
+        dut = TDUT(link);
         msgDlg = FakeMsgDlg();
-        PortBusy = false;
         QDir::setCurrent(QDir::tempPath());
         dir.reset();
     }
 
     // What a pick in the search dialog does: the port at the sensor's speed, the sensor answering.
     void connectSensor(uint8_t address, uint32_t speed) {
-        if (PortOpen)
-            close232();
+        PortAccess &port = link.port();
+        if (port.PortOpen())
+            port.close232();
         dut.Connected = false;
         dut.PortName = QString::fromStdString(bus->slavePath());
         dut.Speed = speed;
         dut.Address = address;
-        if (open232(dut.PortName, speed) == 0 && dut.Identify())
+        if (port.open232(dut.PortName, speed) == 0 && dut.Identify())
             dut.Connected = true;
     }
 

@@ -8,8 +8,9 @@
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 #include "ui/ErrorMark.h"
 #include "ui/Pictures.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace orsa::test {
 
@@ -58,7 +60,7 @@ public:
         m_dir = std::make_unique<QTemporaryDir>();
         if (!m_dir->isValid() || !QDir::setCurrent(m_dir->path()))
             return fail("no working directory");
-        PortBusy = false;
+        setBusy(false);
         sim::PtyBus::Options busOptions;
         busOptions.replyDelayMs = 1;
         bus = std::make_unique<sim::PtyBus>(busOptions);
@@ -70,7 +72,7 @@ public:
         }
         if (!bus->start())
             return fail("no bus");
-        dut = TDUT();
+        dut = TDUT(link);
         dlg = FakeMsgDlg();
         window = CreateAppWindows(dut, options, QString::fromLatin1(kFormIniName));
         window->SetMsgDlg(&dlg);
@@ -78,7 +80,7 @@ public:
         if (!QTest::qWaitForWindowExposed(window.get()))
             return fail("window not exposed");
         const QString path = QString::fromStdString(bus->slavePath());
-        if (open232(path, sensors.first().baud) != 0)
+        if (link.port().open232(path, sensors.first().baud) != 0)
             return fail("port not opened");
         dut.PortName = path;
         dut.Speed = sensors.first().baud;
@@ -92,10 +94,10 @@ public:
 
     void stop() {
         window.reset();
-        if (PortOpen)
-            close232();
+        setBusy(false);
+        if (link.port().PortOpen())
+            link.port().close232();
         bus.reset();
-        PortBusy = false;
         QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
@@ -139,10 +141,20 @@ public:
         bus->withSensor(address, [&](sim::SensorModel &s) { fn(s); });
     }
 
+    void setBusy(bool on) {
+        if (on && !busy)
+            busy.emplace(link);
+        else if (!on)
+            busy.reset();
+    }
+
     static constexpr uint32_t kPcId = 0xA1B2C3D4;
 
     std::unique_ptr<sim::PtyBus> bus;
-    TDUT dut;
+    SensorLink link{std::make_unique<SerialLink>()};
+    TDUT dut{link};
+    // While set, the link is busy as if an exchange were waiting for its reply.
+    std::optional<SensorLink::Hold> busy;
     std::unique_ptr<TFMain> window;
     FakeMsgDlg dlg;
 

@@ -352,11 +352,11 @@ private slots:
         QFETCH(int, action);
         startOnPage();
         f.msgDlg.answer = DlgCancelled;
-        PortBusy = true;
+        f.setBusy(true);
         click(control.constData());
         QCOMPARE(f.window->NextAct(), action);
         QVERIFY(f.msgDlg.calls.isEmpty());
-        PortBusy = false;
+        f.setBusy(false);
         // The sequencer runs it with the main window as sender; the question belongs to the control.
         QTRY_COMPARE(f.msgDlg.calls.size(), 1);
         QCOMPARE(f.msgDlg.calls[0].text, action == ActCalibFull
@@ -387,10 +387,10 @@ private slots:
             QCOMPARE(f.window->NextAct(), int(ActCalibReset));
             setSensor([](sim::SensorModel &s) { s.allow(CmdCalibrate); });
         });
-        PortBusy = true;
+        f.setBusy(true);
         click("MBtnCalibReset");
         QCOMPARE(f.window->NextAct(), int(ActCalibReset));
-        PortBusy = false;
+        f.setBusy(false);
         // Straight from the signal, so that no sequencer tick comes before the calibration starts.
         emit f.child<TMyBCP>("MBtnCalibEmpty")->clicked();
         QTRY_COMPARE(titles.size(), 2);

@@ -219,10 +219,10 @@ private slots:
     void serialNumberWriteWhileThePortIsBusyIsDeferred() {
         enter();
         field("EdNewSN")->setText(QStringLiteral("55"));
-        PortBusy = true;
+        m_rig.setBusy(true);
         m_rig.click("MBtnNewSN");
         QCOMPARE(m_rig.window->NextAct(), int(ActNewSN));
-        PortBusy = false;
+        m_rig.setBusy(false);
         QTRY_COMPARE(m_rig.sensor(kAddress).serialNumber, 55u);
     }
 

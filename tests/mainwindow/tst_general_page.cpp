@@ -460,11 +460,11 @@ private slots:
 
     void clickWhilePortBusyRunsLater() {
         startAndSelect();
-        PortBusy = true;
+        f.setBusy(true);
         click("MBtnPwdCheck");
         QCOMPARE(f.window->NextAct(), int(ActPwdCheck));
         QVERIFY(f.statusText() != QStringLiteral("Пароль верный!"));
-        PortBusy = false;
+        f.setBusy(false);
         QTRY_COMPARE(f.statusText(), QStringLiteral("Пароль верный!"));
         QCOMPARE(f.window->NextAct(), 0);
     }

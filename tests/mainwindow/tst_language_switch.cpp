@@ -4,7 +4,9 @@
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "serial/SerialLink.h"
 #include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
@@ -133,7 +135,8 @@ class TestLanguageSwitch : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    TDUT m_dut;
+    SensorLink m_link{std::make_unique<SerialLink>()};
+    TDUT m_dut{m_link};
 
     std::unique_ptr<TFMain> showWindow(const QString &storedLang = QStringLiteral("RU")) {
         SaveFormSettings(QRect(20, 20, 920, 590), storedLang);
@@ -185,7 +188,7 @@ private slots:
 
     void cleanup() {
         switchLanguage(QStringLiteral("ru"));
-        m_dut = TDUT();
+        m_dut = TDUT(m_link);
     }
 
     void switchingTwiceRestoresEveryCaption() {

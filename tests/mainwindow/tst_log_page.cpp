@@ -116,7 +116,7 @@ private slots:
         m_rig.click("MBtnLog");
         QCOMPARE(m_rig.window->CurrentPage(), PageLog);
         QVERIFY(m_rig.statusIs(StatInfo, QStringLiteral("Журнал изменений параметров датчика")));
-        QVERIFY(!PortBusy);
+        QVERIFY(!m_rig.link.Busy());
         QVERIFY(!m_rig.window->PollEnabled());
         const QStringList lines = memo();
         QCOMPARE(lines[3], QStringLiteral("    Общее время работы датчика: ") + timeText);
@@ -128,11 +128,11 @@ private slots:
     }
 
     void entryWhileThePortIsBusyIsDeferred() {
-        PortBusy = true;
+        m_rig.setBusy(true);
         m_rig.click("MBtnLog");
         QCOMPARE(m_rig.window->NextAct(), int(ActLog));
         QVERIFY(m_rig.window->CurrentPage() != PageLog);
-        PortBusy = false;
+        m_rig.setBusy(false);
         QTRY_COMPARE(m_rig.window->CurrentPage(), PageLog);
         QVERIFY(memo()[5].endsWith(QString::number(m_rig.sensor(kAddress).changeCount)));
     }

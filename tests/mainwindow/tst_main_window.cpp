@@ -1,3 +1,4 @@
+#include "MemoryPort.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/FormSettings.h"
@@ -5,8 +6,8 @@
 #include "mainwindow/Led.h"
 #include "mainwindow/UMain.h"
 #include "protocol/SensorDefaults.h"
+#include "protocol/SensorLink.h"
 #include "serial/PortLog.h"
-#include "serial/URS232.h"
 #include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
 #include "ui/Pictures.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 using namespace orsa;
 
@@ -75,7 +78,18 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    TDUT m_dut;
+    MemoryPort *m_port = new MemoryPort;
+    SensorLink m_link{std::unique_ptr<PortAccess>(m_port)};
+    TDUT m_dut{m_link};
+    // While set, the link is busy as if an exchange were waiting for its reply.
+    std::optional<SensorLink::Hold> m_busy;
+
+    void setBusy(bool busy) {
+        if (busy && !m_busy)
+            m_busy.emplace(m_link);
+        else if (!busy)
+            m_busy.reset();
+    }
 
     std::unique_ptr<TFMain> showWindow(const AppOptions &options = {}) {
         auto window = CreateAppWindows(m_dut, options, QString::fromLatin1(kFormIniName));
@@ -103,14 +117,14 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         QVERIFY(QDir::setCurrent(m_dir->path()));
-        m_dut = TDUT();
-        PortBusy = false;
-        PortOpen = false;
+        m_dut = TDUT(m_link);
+        setBusy(false);
+        m_port->reset();
     }
 
     void cleanup() {
-        PortBusy = false;
-        PortOpen = false;
+        setBusy(false);
+        m_port->reset();
         QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
@@ -304,12 +318,45 @@ private slots:
         w->SetDataLog(&log);
         m_dut.Connected = connected;
         m_dut.BootMode = static_cast<uint8_t>(bootMode);
-        PortOpen = portOpen;
+        if (portOpen)
+            m_port->open232(QStringLiteral("memory"), 19200);
         w->TimerExchTimer();
         QCOMPARE(statusText(w.get()), text);
         QCOMPARE(statusIcon(w.get()), statusPicture(picture));
         QCOMPARE(log.lines, logged ? 1 : 0);
         QVERIFY(timer(w.get(), "TimerExch")->isActive());
+    }
+
+    // A tick while a transaction or a transfer runs reads nothing, data log included, and says so
+    // in the port log; the next tick with the link free logs again.
+    void pollTickSkipsWhileTheLinkIsBusy_data() {
+        QTest::addColumn<bool>("transfer");
+        QTest::newRow("an exchange waits") << false;
+        QTest::newRow("a transfer runs") << true;
+    }
+    void pollTickSkipsWhileTheLinkIsBusy() {
+        QFETCH(bool, transfer);
+        FakeDataLog log;
+        const auto w = showWindow();
+        w->SetDataLog(&log);
+        m_dut.Connected = true;
+        m_port->open232(QStringLiteral("memory"), 19200);
+        QStringList portLog;
+        connect(&m_port->log(), &PortLog::line, this, [&](const QString &line) { portLog << line; });
+        if (transfer)
+            w->SetTransferBusy(true);
+        else
+            setBusy(true);
+        w->TimerExchTimer();
+        QCOMPARE(log.lines, 0);
+        QCOMPARE(portLog.size(), 1);
+        QVERIFY2(portLog[0].contains(QStringLiteral("пропущен")), qPrintable(portLog[0]));
+        QVERIFY(timer(w.get(), "TimerExch")->isActive());
+        w->SetTransferBusy(false);
+        setBusy(false);
+        w->TimerExchTimer();
+        QCOMPARE(log.lines, 1);
+        disconnect(&m_port->log(), nullptr, this, nullptr);
     }
 
     void singleFrameLightsLampAtLeast100ms() {
@@ -324,7 +371,7 @@ private slots:
                 darkAfter = clock.elapsed();
         });
         clock.start();
-        PortLog::instance().indicateTx();
+        m_port->log().indicateTx();
         QVERIFY(led->lit());
         QVERIFY(!child<TLed>(w.get(), "LedRX")->lit());
         QVERIFY(lampTimer->isActive());
@@ -336,7 +383,7 @@ private slots:
 
     void receivedFrameLightsRxLamp() {
         const auto w = showWindow();
-        PortLog::instance().indicateRx();
+        m_port->log().indicateRx();
         QVERIFY(child<TLed>(w.get(), "LedRX")->lit());
         QVERIFY(!child<TLed>(w.get(), "LedTX")->lit());
         QTRY_VERIFY(!child<TLed>(w.get(), "LedRX")->lit());
@@ -347,7 +394,7 @@ private slots:
         const auto w = showWindow();
         QList<QObject *> senders;
         w->RegisterAction(ActCalibFull, [&](QObject *sender) { senders.append(sender); });
-        PortBusy = true;
+        setBusy(true);
         w->SetPollEnabled(true);
         QVERIFY(!w->BeginHandler(ActCalibFull));
         QVERIFY(!w->PollEnabled());
@@ -358,7 +405,7 @@ private slots:
         QTest::qWait(160); // ticks meanwhile find the port busy
         QVERIFY(senders.isEmpty());
         QVERIFY(sequencer->isActive());
-        PortBusy = false;
+        setBusy(false);
         QTRY_COMPARE(senders.size(), 1);
         QCOMPARE(senders.first(), static_cast<QObject *>(w.get()));
         QCOMPARE(w->NextAct(), 0);
@@ -372,10 +419,10 @@ private slots:
         QList<int> ran;
         w->RegisterAction(ActCalibEmpty, [&](QObject *) { ran.append(ActCalibEmpty); });
         w->RegisterAction(ActParamSave, [&](QObject *) { ran.append(ActParamSave); });
-        PortBusy = true;
+        setBusy(true);
         QVERIFY(!w->BeginHandler(ActCalibEmpty));
         QVERIFY(!w->BeginHandler(ActParamSave));
-        PortBusy = false;
+        setBusy(false);
         QTRY_COMPARE(ran.size(), 1);
         QCOMPARE(ran.first(), int(ActParamSave));
         QTest::qWait(120);
@@ -384,11 +431,11 @@ private slots:
 
     void pageClickWhilePortBusyOpensPageLater() {
         const auto w = showWindow();
-        PortBusy = true;
+        setBusy(true);
         QTest::mouseClick(child<TMyBCP>(w.get(), "MBtnService"), Qt::LeftButton);
         QCOMPARE(shownPage(w.get()), int(PageGeneral));
         QCOMPARE(w->NextAct(), int(ActService));
-        PortBusy = false;
+        setBusy(false);
         QTRY_COMPARE(shownPage(w.get()), int(PageService));
         QCOMPARE(w->CurrentPage(), PageService);
         QCOMPARE(statusText(w.get()), QStringLiteral("Служебные функции"));
@@ -405,7 +452,7 @@ private slots:
         const auto w = showWindow();
         w->SetTransferBusy(true);
         w->SetPollEnabled(true);
-        PortBusy = portBusy;
+        setBusy(portBusy);
         QTest::mouseClick(child<TMyBCP>(w.get(), "MBtnCalib"), Qt::LeftButton);
         w->RunPageHandler(PageTarir);
         QCOMPARE(shownPage(w.get()), int(PageGeneral));

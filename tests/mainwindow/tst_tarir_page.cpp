@@ -9,8 +9,9 @@
 #include "mainwindow/pages/TarirPage.h"
 #include "mainwindow/tare/TareTable.h"
 #include "protocol/LevelCalc.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace orsa;
 using orsa::sim::FaultKind;
@@ -94,7 +96,10 @@ class TestTarirPage : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PtyBus> m_bus;
-    TDUT m_dut;
+    SensorLink m_link{std::make_unique<SerialLink>()};
+    TDUT m_dut{m_link};
+    // While set, the link is busy as if an exchange were waiting for its reply.
+    std::optional<SensorLink::Hold> m_busy;
     std::unique_ptr<TFMain> m_window;
     FakeMsgDlg m_dlg;
     TTarirPage *m_page = nullptr;
@@ -142,6 +147,12 @@ class TestTarirPage : public QObject {
             rows.append({state.table[std::size_t(i)].volume, state.table[std::size_t(i)].value});
         return rows;
     }
+    void setBusy(bool busy) {
+        if (busy && !m_busy)
+            m_busy.emplace(m_link);
+        else if (!busy)
+            m_busy.reset();
+    }
     // One polling tick, as TimerExch runs it.
     void pollTick() { m_window->TimerExchTimer(); }
     void enterPage() {
@@ -154,7 +165,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         QVERIFY(QDir::setCurrent(m_dir->path()));
-        PortBusy = false;
+        setBusy(false);
 
         PtyBus::Options options;
         options.replyDelayMs = 1;
@@ -165,7 +176,7 @@ private slots:
         m_bus->addSensor(SensorModel(config));
         QVERIFY(m_bus->start());
 
-        m_dut = TDUT();
+        m_dut = TDUT(m_link);
         m_window = CreateAppWindows(m_dut, {}, QString::fromLatin1(kFormIniName));
         m_window->SetMsgDlg(&m_dlg);
         m_dlg = FakeMsgDlg();
@@ -184,7 +195,7 @@ private slots:
         m_page->SetFileChooser(chooser);
 
         // The sensor as the search dialog leaves it selected.
-        QCOMPARE(open232(QString::fromStdString(m_bus->slavePath()), kBaud), uint8_t{0});
+        QCOMPARE(m_link.port().open232(QString::fromStdString(m_bus->slavePath()), kBaud), uint8_t{0});
         m_dut.PortName = QString::fromStdString(m_bus->slavePath());
         m_dut.Speed = kBaud;
         m_dut.Address = kAddress;
@@ -194,10 +205,10 @@ private slots:
 
     void cleanup() {
         m_window.reset();
-        if (PortOpen)
-            close232();
+        setBusy(false);
+        if (m_link.port().PortOpen())
+            m_link.port().close232();
         m_bus.reset();
-        PortBusy = false;
         QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
@@ -832,20 +843,20 @@ private slots:
     void busyPortDefers() {
         QFETCH(QString, button);
         QFETCH(int, action);
-        PortBusy = true;
+        setBusy(true);
         click(button.toLatin1().constData());
         QCOMPARE(m_window->NextAct(), action);
         QVERIFY(!m_window->PollEnabled());
-        PortBusy = false;
+        setBusy(false);
         QTRY_COMPARE(m_window->NextAct(), 0);
     }
 
     void clearOnScreenRunsLaterWhenThePortWasBusy() {
         m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
-        PortBusy = true;
+        setBusy(true);
         click("MBtnClearTarTblPC");
         QVERIFY(m_dlg.calls.isEmpty());
-        PortBusy = false;
+        setBusy(false);
         QTRY_COMPARE(m_dlg.calls.size(), 1);
         QCOMPARE(m_page->Table(), TareTable::cleared());
     }
@@ -1023,9 +1034,9 @@ private slots:
             shown = t;
             ++previews;
         });
-        PortBusy = true; // printing talks to no sensor and waits for nothing
+        setBusy(true); // printing talks to no sensor and waits for nothing
         click("MBtnTarirTblPrint");
-        PortBusy = false;
+        setBusy(false);
         QCOMPARE(previews, 1);
         QCOMPARE(shown, table);
         QCOMPARE(m_window->NextAct(), 0);

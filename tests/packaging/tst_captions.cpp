@@ -3,7 +3,9 @@
 #include "mainwindow/CaptionReport.h"
 #include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "serial/SerialLink.h"
 #include "ui/LanguageSwitch.h"
 
 #include <QDir>
@@ -78,7 +80,8 @@ void TestCaptions::report() {
     ini.write(QStringLiteral("[MainForm]\nSettings=2\nLang=%1\n").arg(lang).toLatin1());
     ini.close();
 
-    TDUT dut;
+    SensorLink link(std::make_unique<SerialLink>());
+    TDUT dut(link);
     {
         const std::unique_ptr<TFMain> window = CreateAppWindows(dut, AppOptions{}, ini.fileName());
         window->show();

@@ -1,15 +1,14 @@
-// Every command of the sensor object against a scripted sensor: the exact request bytes (password
-// guard and change stamp included), and what success, a refusal, a reply of the wrong length and no
-// reply do to the result, the object and the status line.
+// Every command of the sensor object against a scripted sensor on an in-memory port: the exact
+// request bytes (password guard and change stamp included), and what success, a refusal, a reply of
+// the wrong length and no reply do to the result, the object and the status line.
 
 #include "DutFrames.h"
+#include "MemoryPort.h"
 #include "RecordingHost.h"
-#include "ScriptedPty.h"
 #include "protocol/Commands.h"
 #include "protocol/SensorDefaults.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
 
 #include <QDate>
 #include <QTest>
@@ -493,12 +492,13 @@ class DutCommandsTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedPty *m_peer = nullptr;
+    MemoryPort *m_port = new MemoryPort;
+    SensorLink m_link{std::unique_ptr<PortAccess>(m_port)};
     RecordingHost m_host;
-    TDUT m_dut;
+    TDUT m_dut{m_link};
 
     void answer(uint8_t address, uint8_t command, const QByteArray &data) {
-        m_peer->answerNextRequest({{2, replyFrame(address, command, data)}});
+        m_port->answerNext(replyFrame(address, command, data));
     }
 
     // The bytes a command sends before its stamp.
@@ -524,10 +524,9 @@ private:
 
 private slots:
     void init() {
-        m_peer = new ScriptedPty;
-        QVERIFY(m_peer->isValid());
-        QCOMPARE(open232(m_peer->path(), 19200), uint8_t{0});
-        m_dut = TDUT{};
+        m_port->reset();
+        QCOMPARE(m_port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
+        m_dut = TDUT(m_link);
         m_dut.Address = kAddress;
         m_dut.Speed = 19200;
         m_dut.PcId = kPcId;
@@ -537,12 +536,6 @@ private slots:
         m_dut.Table[7] = {0xFFFF, 0xFFFF};
         m_dut.setHost(&m_host);
         m_host = RecordingHost{};
-    }
-    void cleanup() {
-        if (PortOpen)
-            close232();
-        delete m_peer;
-        m_peer = nullptr;
     }
 
     void commands_data() {
@@ -581,7 +574,7 @@ private slots:
         }
 
         const bool result = c.run(m_dut);
-        const QByteArray sent = m_peer->received();
+        const QByteArray sent = m_port->sent();
 
         if (outcome == "success") {
             QVERIFY(result);
@@ -631,10 +624,10 @@ private slots:
         answer(kAddress, CmdCheckPassword, hexBytes("00"));
         QCOMPARE(m_dut.CheckPassword(password), result);
         if (sent)
-            QCOMPARE(m_peer->received(),
+            QCOMPARE(m_port->sent(),
                      requestFrame(kAddress, QByteArray(1, char(CmdCheckPassword)) + password.toUtf8()));
         else
-            QVERIFY(!m_peer->waitForReceived(1, 150));
+            QVERIFY(m_port->sent().isEmpty());
         QVERIFY(m_host.messages.isEmpty());
     }
 
@@ -652,7 +645,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, result);
         if (!reply.isEmpty())
-            m_peer->answerNextRequest({{2, reply}});
+            m_port->answerNext(reply);
         QCOMPARE(m_dut.CheckPassword(QStringLiteral("0000")), result);
         QVERIFY(m_host.messages.isEmpty());
     }
@@ -670,38 +663,40 @@ private slots:
         QCOMPARE(m_host.texts(), QStringList{QStringLiteral("Неверный пароль для изменения настроек")});
         QCOMPARE(m_host.refusedMarks, 1);
         QCOMPARE(int(m_dut.Address), int(kAddress));
-        QVERIFY(!m_peer->waitForReceived(1, 150));
+        QVERIFY(m_port->sent().isEmpty());
     }
 
-    void passwordBytesStayOutOfThePortLog_data() {
+    // The port log shows the masked bytes as "**" (the serial link's test); here: every request that
+    // carries a password names those bytes, and no other request hides anything.
+    void passwordBytesAreMaskedForThePortLog_data() {
         QTest::addColumn<int>("command");
         QTest::newRow("check") << int(CmdCheckPassword);
         QTest::newRow("change") << int(CmdChangePassword);
         QTest::newRow("master reset") << int(CmdMasterReset);
     }
-    void passwordBytesStayOutOfThePortLog() {
+    void passwordBytesAreMaskedForThePortLog() {
         QFETCH(int, command);
-        QStringList log;
-        auto connection =
-            connect(&PortLog::instance(), &PortLog::line, this, [&](const QString &l) { log << l; });
         m_host.password = QStringLiteral("7391");
+        answer(kAddress, CmdCheckPassword, hexBytes("00"));
+        answer(kAddress, uint8_t(command), hexBytes("00"));
+        answer(kAddress, CmdSendChangeStamp, hexBytes("00"));
         if (command == CmdCheckPassword)
             m_dut.CheckPassword(QStringLiteral("7391"));
-        else if (command == CmdChangePassword) {
-            answer(kAddress, CmdCheckPassword, hexBytes("00"));
+        else if (command == CmdChangePassword)
             m_dut.ChangePassword(QStringLiteral("5826"));
-        } else
+        else
             m_dut.MasterReset(QStringLiteral("5826"));
-        disconnect(connection);
-        const QString commandHex = QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper();
-        const QStringList sends = log.filter(QStringLiteral("Send("));
-        QVERIFY(!sends.isEmpty());
-        const QString line = sends.last();
-        QVERIFY2(line.contains(QStringLiteral("03 ") + commandHex + QStringLiteral(" ** ** ** **")),
-                 qPrintable(line));
-        for (const QString &secret : {QStringLiteral("37 33 39 31"), QStringLiteral("35 38 32 36")})
-            for (const QString &sent : sends)
-                QVERIFY2(!sent.contains(secret), qPrintable(sent));
+        const QList<QByteArray> &requests = m_port->requests();
+        QVERIFY(!requests.isEmpty());
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            const uint8_t sentCommand = uint8_t(requests[i].at(2));
+            const bool secret = sentCommand == CmdCheckPassword || sentCommand == CmdChangePassword ||
+                                sentCommand == CmdMasterReset;
+            QCOMPARE(int(m_port->masks()[i].offset), secret ? 3 : 0);
+            QCOMPARE(int(m_port->masks()[i].length), secret ? 4 : 0);
+        }
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(),
+                            [command](const QByteArray &r) { return uint8_t(r.at(2)) == command; }));
     }
 
     void calibrateEmptyWithErrorIsRefused() {
@@ -711,7 +706,7 @@ private slots:
         QCOMPARE(int(m_dut.CalibError), 1);
         QCOMPARE(int(m_dut.CalibState), 0);
         QVERIFY(m_host.messages.isEmpty());
-        QCOMPARE(m_peer->received().size(), 8 + 5); // password and command, no stamp
+        QCOMPARE(m_port->sent().size(), 8 + 5); // password and command, no stamp
     }
 
     void calibrateResetIgnoresTheErrorCode() {
@@ -722,7 +717,7 @@ private slots:
         QVERIFY(m_dut.Calibrate(CalibReset));
         QCOMPARE(int(m_dut.CalibState), 0);
         QCOMPARE(int(m_dut.CalibError), 5);
-        QCOMPARE(uint8_t(m_peer->received().at(8 + 5 + 13)), uint8_t(ChangeCalibReset));
+        QCOMPARE(uint8_t(m_port->sent().at(8 + 5 + 13)), uint8_t(ChangeCalibReset));
     }
 
     void manualCalibStoresTheErrorOfARefusal() {
@@ -730,7 +725,7 @@ private slots:
         answer(kAddress, CmdWriteManualCalib, hexBytes("010002"));
         QVERIFY(!m_dut.WriteManualCalib(1, 50000));
         QCOMPARE(int(m_dut.CalibError), 2);
-        QCOMPARE(m_peer->received().mid(8), requestFrame(kAddress, hexBytes("BB0250C30000")));
+        QCOMPARE(m_port->sent().mid(8), requestFrame(kAddress, hexBytes("BB0250C30000")));
     }
 
     // Values out of range still cost the password transaction, then nothing more and no message.
@@ -750,7 +745,7 @@ private slots:
         answer(kAddress, CmdCheckPassword, hexBytes("00"));
         QVERIFY(!m_dut.WriteAnalogOutput(uint16_t(vdd), uint16_t(vmax), uint16_t(vmin)));
         QVERIFY(m_host.messages.isEmpty());
-        QCOMPARE(m_peer->received(), requestFrame(kAddress, passwordRequest()));
+        QCOMPARE(m_port->sent(), requestFrame(kAddress, passwordRequest()));
         QCOMPARE(int(m_dut.DacVdd), 0);
     }
 
@@ -797,7 +792,7 @@ private slots:
                                                    : m_dut.CommitTable(value);
         QVERIFY(!result);
         QCOMPARE(m_host.texts(), QStringList{message});
-        QVERIFY(!m_peer->waitForReceived(1, 150));
+        QVERIFY(m_port->sent().isEmpty());
     }
 
     // A stamp that fails never fails the change it records.
@@ -814,9 +809,9 @@ private slots:
         answer(kAddress, CmdCheckPassword, hexBytes("00"));
         answer(kAddress, CmdWriteSpeed, hexBytes("05"));
         QVERIFY(m_dut.WriteSpeed(14400));
-        QCOMPARE(m_peer->received().mid(8, 5), requestFrame(kAddress, hexBytes("B101")));
+        QCOMPARE(m_port->sent().mid(8, 5), requestFrame(kAddress, hexBytes("B101")));
         QCOMPARE(m_dut.Speed, 9600u);
-        QCOMPARE(m_peer->clientSpeed(), 9600);
+        QCOMPARE(m_port->speed(), 9600u);
     }
 
     void settingsStampWithoutHostReportsTheObject() {
@@ -828,7 +823,7 @@ private slots:
         m_dut.FreqOutMax = 500;
         answer(kAddress, CmdSendChangeStamp, hexBytes("00"));
         QVERIFY(m_dut.StampSettingsChange());
-        verifyStamp(m_peer->received(), kAddress, hexBytes("07C23C0101F4"));
+        verifyStamp(m_port->sent(), kAddress, hexBytes("07C23C0101F4"));
     }
 };
 

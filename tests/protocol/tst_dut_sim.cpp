@@ -7,9 +7,9 @@
 #include "protocol/Crc16.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/FirmwareUpdate.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 
 #include <QTest>
@@ -54,8 +54,9 @@ class DutSimTest : public QObject {
 
 private:
     std::unique_ptr<PtyBus> m_bus;
+    SensorLink m_link{std::make_unique<SerialLink>()};
     RecordingHost m_host;
-    TDUT m_dut;
+    TDUT m_dut{m_link};
 
     void startBus(const QList<QPair<int, int>> &sensors) {
         m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
@@ -69,7 +70,8 @@ private:
     }
     // Connects the object to the sensor at address and speed.
     void connectTo(int address, int speed) {
-        QCOMPARE(open232(QString::fromStdString(m_bus->slavePath()), uint32_t(speed)), uint8_t{0});
+        QCOMPARE(m_link.port().open232(QString::fromStdString(m_bus->slavePath()), uint32_t(speed)),
+                 uint8_t{0});
         m_dut.Address = uint8_t(address);
         m_dut.Speed = uint32_t(speed);
         QVERIFY(m_dut.Identify());
@@ -85,14 +87,14 @@ private:
 
 private slots:
     void init() {
-        m_dut = TDUT{};
+        m_dut = TDUT(m_link);
         m_dut.PcId = kPcId;
         m_host = RecordingHost{};
         m_dut.setHost(&m_host);
     }
     void cleanup() {
-        if (PortOpen)
-            close232();
+        if (m_link.port().PortOpen())
+            m_link.port().close232();
         m_bus.reset();
     }
 
@@ -297,7 +299,7 @@ private slots:
     void searchOnAMissingPort() {
         const SearchOutcome outcome = SearchSensors(m_dut, QStringLiteral("/nonexistent/orsa"), 255, 255);
         QVERIFY(outcome.portFailed);
-        QVERIFY(!PortOpen);
+        QVERIFY(!m_link.port().PortOpen());
     }
 
     void firmwareTransfer() {

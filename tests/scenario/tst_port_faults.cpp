@@ -87,7 +87,7 @@ class TestPortFaults : public QObject {
     void verifyPortErrorShown() {
         QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_mfsc_porterr), kTicksWaitMs);
         QCOMPARE(f.statusKind(), int(StatError));
-        QVERIFY(!PortOpen);
+        QVERIFY(!f.link.port().PortOpen());
         HeartBeat heart;
         QTRY_VERIFY(heart.beats > 10);
         const TimedClick general = timedClick(f.child<QWidget>("MBtnGeneral"));
@@ -221,7 +221,7 @@ private slots:
         f.bus->drop();
         QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_mfsc_porterr), kTicksWaitMs);
         QCOMPARE(f.statusKind(), int(StatError));
-        QVERIFY(!PortOpen);
+        QVERIFY(!f.link.port().PortOpen());
         QVERIFY(f.bus->restore());
         f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 85000; });
         const QString port = QString::fromStdString(f.bus->slavePath());
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(!pick.leftOpen());
         QVERIFY(f.dut.Connected);
         QCOMPARE(f.dut.PortName, port);
-        QVERIFY(PortOpen);
+        QVERIFY(f.link.port().PortOpen());
         QTRY_COMPARE_WITH_TIMEOUT(f.child<QLabel>("LbGnrlRawFreq")->text(), hertz(85000), kTicksWaitMs);
         QVERIFY(f.statusText() != msg(msg_mfsc_porterr));
     }
@@ -266,7 +266,7 @@ private slots:
         // The error is held for three ticks, then the page's own text comes back.
         QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), PageStatusText(PageGeneral), 2 * kTicksWaitMs);
         QCOMPARE(f.statusKind(), int(StatInfo));
-        QVERIFY(PortOpen);
+        QVERIFY(f.link.port().PortOpen());
     }
 
     // A corrupted reply in a multi-frame transfer ends it with the error; the next try succeeds.

@@ -5,7 +5,6 @@
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/FormSettings.h"
 #include "protocol/UDUTCmd.h"
-#include "serial/URS232.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -77,8 +76,8 @@ ShotSession::ShotSession(const QString &lang, const QDir &outDir) : m_lang(lang)
 
 ShotSession::~ShotSession() {
     m_window.reset();
-    if (PortOpen)
-        close232();
+    if (m_link.port().PortOpen())
+        m_link.port().close232();
     m_bus.reset();
 }
 
@@ -105,7 +104,8 @@ bool ShotSession::start() {
     appOptions.ports = {QString::fromLatin1(kPortLink)};
     appOptions.service = true;
     AddExtraPortName(appOptions.ports.first());
-    m_window = CreateAppWindows(DUT(), appOptions, QString::fromLatin1(kFormIniName));
+    m_dut.ReadPcId();
+    m_window = CreateAppWindows(m_dut, appOptions, QString::fromLatin1(kFormIniName));
     m_window->SetMsgDlg(&m_consent);
     m_window->show();
     WaitMs(500);
@@ -144,7 +144,7 @@ bool ShotSession::searchAndSelect(const QString &picture) {
     WaitMs(1000);
     if (!pictured)
         return fail(QStringLiteral("the search found no sensor"));
-    return DUT().Connected || fail(QStringLiteral("the sensor was not selected"));
+    return m_dut.Connected || fail(QStringLiteral("the sensor was not selected"));
 }
 
 bool ShotSession::page(const char *menuButton, const QString &picture, const char *pageButton) {

@@ -7,6 +7,9 @@
 
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/UMain.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+#include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
 
 #include <QDir>
@@ -56,6 +59,8 @@ private:
     QDir m_outDir;
     QTemporaryDir m_workDir;
     std::unique_ptr<sim::PtyBus> m_bus;
+    SensorLink m_link{std::make_unique<SerialLink>()};
+    TDUT m_dut{m_link};
     std::unique_ptr<TFMain> m_window;
 };
 

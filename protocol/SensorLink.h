@@ -1,0 +1,76 @@
+#pragma once
+
+// The sensor protocol's side of a link: the request and reply frames and the one transaction routine,
+// over the port access calls of one port. Sensor objects (TDUT) are bound to a link; every sensor on
+// the same port uses the same link.
+//
+// One transaction at a time. The port calls keep the link's thread processing events while they
+// wait, so a timer or a click can ask for a transaction while one is still waiting for its reply. It
+// is refused with kTrLinkBusy without touching the line, and the refusal is written to the port log;
+// its caller treats it as skipped. A multi-frame transfer (firmware, tare table, change log) holds
+// the link for its whole run, so that exchanges started by timers skip themselves until it ends.
+
+#include "protocol/Frame.h"
+#include "serial/PortAccess.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace orsa {
+
+class SensorLink {
+public:
+    explicit SensorLink(std::unique_ptr<PortAccess> port);
+    SensorLink(const SensorLink &) = delete;
+    SensorLink &operator=(const SensorLink &) = delete;
+
+    PortAccess &port() const { return *m_port; }
+
+    // A command routine writes its command byte and payload into TxFrame from offset 2, calls
+    // Transact, and reads the reply from RxFrame.
+    uint8_t TxFrame[kFrameSize] = {};
+    uint8_t RxFrame[kFrameSize] = {};
+
+    // Completes the request of n (1..252) command-and-payload bytes in TxFrame for the address,
+    // sends it, reads the reply into RxFrame and checks it against what was sent. Returns the reply
+    // length or a TransactResult. Bytes of the request that must not appear in the port log (a
+    // password) are named by mask.
+    uint16_t Transact(uint8_t address, std::size_t n, LogMask mask = {});
+
+    // A transaction is in progress, a port call waits, or a transfer holds the link: exchanges that
+    // nobody asked for now (timer ticks) skip themselves, clicks wait for their turn.
+    bool Busy() const;
+    // Only a transaction or a port call in progress: another transaction now would be refused.
+    bool InTransaction() const;
+
+    // Holds the link for a transfer of several transactions, for as long as it lives. Holds nest.
+    class Hold {
+    public:
+        explicit Hold(SensorLink &link);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        SensorLink &m_link;
+    };
+    bool Held() const { return m_holds > 0; }
+
+private:
+    // Refuses a transaction asked for during another: logs it and returns kTrLinkBusy.
+    uint16_t refuseBusy();
+
+    std::unique_ptr<PortAccess> m_port;
+    // The request as it went out: the reply is checked against it, not against TxFrame, which a
+    // refused caller may have written meanwhile.
+    uint8_t m_sentAddress = 0;
+    uint8_t m_sentCommand = 0;
+    bool m_inTransaction = false;
+    int m_holds = 0;
+};
+
+// Where a password travels in a request: the four bytes after the command byte.
+constexpr LogMask kPasswordMask{3, 4};
+
+} // namespace orsa

@@ -1,0 +1,41 @@
+#pragma once
+
+// Why a port could not be opened, or that it went away, told in words a user can act on. The protocol
+// knows only "failed"; the command-line tool names the port and the cause.
+
+#include <QString>
+
+namespace orsa {
+
+enum class PortFault {
+    None,
+    NotFound,      // no such device
+    Busy,          // another program holds it
+    NoPermission,  // the user may not open it
+    NotSerialPort, // it exists, but is no serial port (a file, a directory)
+    Other,
+};
+
+// The device path a port name stands for: a path as given, a plain name below /dev.
+QString PortSystemLocation(const QString &portName);
+
+// What the port reported when it would not open.
+enum class PortOpenReport { DeviceNotFound, Permission, Other };
+// What the device path shows.
+struct PortPathFacts {
+    bool exists = false;
+    bool characterDevice = false;
+    bool accessible = false; // this user may read and write it
+};
+PortPathFacts InspectPortPath(const QString &systemLocation);
+
+// The cause of a failed open. The port reports a lock held by another program and a refusal by the
+// system alike, so the access rights of the path decide between the two.
+PortFault ClassifyOpenFailure(const PortPathFacts &path, PortOpenReport report);
+
+// "Port X does not exist", "... is in use", ...; empty for None.
+QString PortFaultText(PortFault fault, const QString &portName);
+// The port failed while a command was using it.
+QString PortLostText(const QString &portName);
+
+} // namespace orsa
