@@ -460,9 +460,23 @@ private slots:
         QVERIFY(w->PollEnabled());
         QCOMPARE(w->NextAct(), 0);
         QVERIFY(!timer(w.get(), "TimerNextAct")->isActive());
-        // Other handlers still run or defer.
-        QCOMPARE(w->BeginHandler(ActGetTarTbl), !portBusy);
+    }
+
+    // The transfer holds the link: any other handler waits for its end instead of running between
+    // two of its requests.
+    void otherHandlersWaitForTheTransfer() {
+        const auto w = showWindow();
+        QList<QObject *> senders;
+        w->RegisterAction(ActCalibFull, [&](QObject *sender) { senders.append(sender); });
+        w->SetTransferBusy(true);
+        QVERIFY(!w->BeginHandler(ActCalibFull));
         QVERIFY(!w->PollEnabled());
+        QCOMPARE(w->NextAct(), int(ActCalibFull));
+        QTest::qWait(120);
+        QVERIFY(senders.isEmpty());
+        w->SetTransferBusy(false);
+        QTRY_COMPARE(senders.size(), 1);
+        QCOMPARE(w->NextAct(), 0);
     }
 
     void sameMenuEntryRunsItsHandlerAgain() {

@@ -49,16 +49,53 @@ class TestSharedLink : public QObject {
     QWidget *button(PageId id, const char *name) const { return childOf(m_rig.window->Page(id), name); }
     TTarirPage *tarir() const { return static_cast<TTarirPage *>(m_rig.window->Page(PageTarir)); }
 
-    // Runs an operation and checks what the link saw meanwhile and what the data log does after.
-    void whileLogging(const char *what, const std::function<void()> &operation) {
-        const qsizetype first = m_portLog.size();
-        operation();
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList during = m_portLog.mid(first);
-        QVERIFY2(!during.filter(kSkipped).isEmpty(), what);
-        const int lines = lineCount(m_dataLog);
-        QTRY_VERIFY2_WITH_TIMEOUT(lineCount(m_dataLog) > lines, what, kLinesWaitMs);
+    void updateFirmware() {
+        const QString path = m_rig.dirPath(QStringLiteral("fw.bin"));
+        QVERIFY(writeFile(path, makeFirmwareFile(kFirmwareBlocks + 1, {3, 4, 5, 0x3261})));
+        m_rig.click("MBtnService");
+        TFFWUpd *update = m_rig.window->Dialogs().FFWUpd;
+        update->setFileChooser([path](QWidget *, const QString &) { return path; });
+        MessageAnswer done(m_rig.window->Dialogs().FMyMsgDlg);
+        WhenModal run(update, [update] {
+            clickIn(update, "MBtnOpenFile");
+            clickIn(update, "MBtnFwUpd");
+        });
+        QTest::mouseClick(button(PageService, "MBtnFwUpd"), Qt::LeftButton);
+        QVERIFY(run.ran());
+        QVERIFY(done.answered());
+        QCOMPARE(done.shown.text, msg(msg_ffwupd_fw_ok1));
+        const sim::SensorState s = m_rig.sensor(kAddress);
+        QCOMPARE(int(s.boot.blocksReceived), kFirmwareBlocks);
+        QVERIFY(s.boot.imageComplete);
+    }
+
+    void writeTable() {
+        m_rig.click("MBtnTarir");
+        QList<TareRow> rows;
+        for (int i = 0; i < kTareRows; ++i)
+            rows.append({QString::number(2 * i), QString::number(40 + 7 * i)});
+        tarir()->SetTable(TareTable::fromRows(rows));
+        QTest::mouseClick(button(PageTarir, "MBtnTarTblWrite"), Qt::LeftButton);
+        QCOMPARE(m_rig.statusText(), msg(msg_mfsc_tar_table_writeok));
+        QCOMPARE(int(m_rig.sensor(kAddress).tableRows), kTareRows);
+    }
+
+    void readTable() {
+        m_rig.changeSensor(kAddress, [](sim::SensorModel &s) {
+            for (int i = 0; i < kTareRows; ++i)
+                s.state().table[std::size_t(i)] = {uint16_t(3 * i), uint16_t(50 + 9 * i)};
+            s.state().tableRows = kTareRows;
+        });
+        m_rig.click("MBtnTarir");
+        QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
+        QCOMPARE(m_rig.statusText(), msg(msg_mfsc_tar_table_loadok));
+        QCOMPARE(tarir()->Table().rowCount(), kTareRows);
+    }
+
+    void loadChangeLog() {
+        m_rig.click("MBtnLog");
+        QTest::mouseClick(button(PageLog, "MBtnLogLoad"), Qt::LeftButton);
+        QCOMPARE(m_rig.statusText(), msg(msg_mfsc_log_rdfin));
     }
 
 private slots:
@@ -88,50 +125,39 @@ private slots:
         m_rig.stop();
     }
 
-    void longExchangesWhileTheDataLogRuns() {
-        whileLogging("firmware update", [this] {
-            const QString path = m_rig.dirPath(QStringLiteral("fw.bin"));
-            QVERIFY(writeFile(path, makeFirmwareFile(kFirmwareBlocks + 1, {3, 4, 5, 0x3261})));
-            m_rig.click("MBtnService");
-            TFFWUpd *update = m_rig.window->Dialogs().FFWUpd;
-            update->setFileChooser([path](QWidget *, const QString &) { return path; });
-            MessageAnswer done(m_rig.window->Dialogs().FMyMsgDlg);
-            WhenModal run(update, [update] {
-                clickIn(update, "MBtnOpenFile");
-                clickIn(update, "MBtnFwUpd");
-            });
-            QTest::mouseClick(button(PageService, "MBtnFwUpd"), Qt::LeftButton);
-            QVERIFY(run.ran());
-            QVERIFY(done.answered());
-            QCOMPARE(done.shown.text, msg(msg_ffwupd_fw_ok1));
-            const sim::SensorState s = m_rig.sensor(kAddress);
-            QCOMPARE(int(s.boot.blocksReceived), kFirmwareBlocks);
-            QVERIFY(s.boot.imageComplete);
-        });
-        whileLogging("tare write", [this] {
-            m_rig.click("MBtnTarir");
-            QList<TareRow> rows;
-            for (int i = 0; i < kTareRows; ++i)
-                rows.append({QString::number(2 * i), QString::number(40 + 7 * i)});
-            tarir()->SetTable(TareTable::fromRows(rows));
-            QTest::mouseClick(button(PageTarir, "MBtnTarTblWrite"), Qt::LeftButton);
-            QCOMPARE(m_rig.statusText(), msg(msg_mfsc_tar_table_writeok));
-            QCOMPARE(int(m_rig.sensor(kAddress).tableRows), kTareRows);
-        });
-        whileLogging("tare read", [this] {
-            tarir()->SetTable(TareTable::cleared());
-            QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
-            QCOMPARE(m_rig.statusText(), msg(msg_mfsc_tar_table_loadok));
-            QCOMPARE(tarir()->Table().rowCount(), kTareRows);
-        });
-        whileLogging("change-log load", [this] {
-            m_rig.click("MBtnLog");
-            QTest::mouseClick(button(PageLog, "MBtnLogLoad"), Qt::LeftButton);
-            QCOMPARE(m_rig.statusText(), msg(msg_mfsc_log_rdfin));
-        });
+    void longExchangeWhileTheDataLogRuns_data() {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("firmware update") << 0;
+        QTest::newRow("tare write") << 1;
+        QTest::newRow("tare read") << 2;
+        QTest::newRow("change-log load") << 3;
+    }
 
-        // Nothing was even asked for inside another exchange, and every request had its reply (or
-        // its wait for one) before the next went out.
+    // The operation completes; the data log skips its ticks meanwhile and says so in the port log,
+    // then writes lines again; nothing was even asked for inside another exchange, and every
+    // request had its reply (or its wait for one) before the next went out.
+    void longExchangeWhileTheDataLogRuns() {
+        QFETCH(int, operation);
+        const qsizetype first = m_portLog.size();
+        switch (operation) {
+        case 0:
+            updateFirmware();
+            break;
+        case 1:
+            writeTable();
+            break;
+        case 2:
+            readTable();
+            break;
+        default:
+            loadChangeLog();
+            break;
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!m_portLog.mid(first).filter(kSkipped).isEmpty());
+        const int lines = lineCount(m_dataLog);
+        QTRY_VERIFY_WITH_TIMEOUT(lineCount(m_dataLog) > lines, kLinesWaitMs);
         QCOMPARE(m_portLog.filter(QStringLiteral("не отправлен")), QStringList{});
         bool awaitingReply = false;
         for (const QString &line : m_portLog) {
