@@ -102,7 +102,7 @@ bool TFMain::pollPreconditions() {
         StatMsg(StatInfo, msg(msg_mfsc_sensinbldr));
         return false;
     }
-    if (!m_dut.Connected)
+    if (!m_dut.Connected || !linkFreeForPolling())
         return false;
     if (!m_dut.link().port().PortOpen()) {
         StatMsg(StatError, msg(msg_mfsc_porterr));
@@ -112,7 +112,8 @@ bool TFMain::pollPreconditions() {
 }
 
 // A tick that comes while a transaction or a transfer runs is skipped as a whole, data log included:
-// its requests would land in the middle of another exchange.
+// its requests would land in the middle of another exchange. (A search holds the link with the port
+// closed for a moment: no "port error" then either.)
 bool TFMain::linkFreeForPolling() {
     SensorLink &link = m_dut.link();
     if (!link.Busy())
@@ -124,7 +125,7 @@ bool TFMain::linkFreeForPolling() {
 
 void TFMain::TimerExchTimer() {
     restoreStatusAfterHold();
-    if (!pollPreconditions() || !linkFreeForPolling())
+    if (!pollPreconditions())
         return;
     const PollPause pause(m_timerExch);
     if (m_dataLog && m_dataLog->LoggingOn())
