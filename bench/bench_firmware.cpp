@@ -25,7 +25,8 @@ constexpr int kFinishRequestBytes = 3 + 1 + 1;
 
 double floorSeconds(uint32_t baud, int dataBlocks) {
     using orsa::bench::TransactionFloorMs;
-    const double ms = TransactionFloorMs(baud, kStartRequestBytes, kReplyBytes) + orsa::kBootSettleMs +
+    const double ms = TransactionFloorMs(baud, kStartRequestBytes, kReplyBytes) +
+                      orsa::LinkTiming{}.bootSettleMs +
                       dataBlocks * TransactionFloorMs(baud, kBlockRequestBytes, kReplyBytes) +
                       TransactionFloorMs(baud, kFinishRequestBytes, kReplyBytes);
     return ms / 1000.0;

@@ -60,7 +60,7 @@ FirmwareUpdateOutcome UpdateFirmware(const TDUT &sensor, const FirmwareImage &im
         started = BootStart(sensor);
     if (!started)
         return {FirmwareUpdateResult::NoBootloader, -1};
-    settle(kBootSettleMs);
+    settle(sensor.link().port().timing().bootSettleMs);
     if (transferStarts)
         transferStarts(image.dataBlocks);
     for (int i = 0; i < image.dataBlocks; ++i) {

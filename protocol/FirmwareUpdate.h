@@ -25,7 +25,6 @@ struct FirmwareUpdateOutcome {
 };
 
 constexpr int kBootStartAttempts = 10;
-constexpr int kBootSettleMs = 250;
 
 // Bootloader requests to the sensor's Address; true when a 5-byte reply with status 0 came.
 bool BootStart(const TDUT &sensor);

@@ -25,6 +25,8 @@ struct LinkTiming {
     int transferStepMs = 2;
     // How long a transaction waits for the first byte of its reply.
     uint16_t replyTimeoutMs = 100;
+    // Pause after the bootloader has taken the start of a firmware update, before the first block.
+    int bootSettleMs = 250;
 
     int firstByteSteps(uint16_t timeoutMs) const { return timeoutMs / firstByteStepMs + 2; }
     int writePauseMs(int bytes) const { return bytes / writeBytesPerMs; }

@@ -576,6 +576,21 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("bootloader")).toBool(), false);
     }
 
+    // A sensor too slow for the reply time-out leaves its reply on the line after the run has given
+    // up; the next run must not take it for the reply to its own first request.
+    void aLateReplyOfAnEarlierRunIsNotTheNextRunsFirst() {
+        startSim();
+        QCOMPARE(m_sim->control(QStringLiteral("delay 140")), QStringLiteral("OK"));
+        CliRun run = cli({QStringLiteral("info")});
+        QVERIFY2(run.exitCode != 0, qPrintable(run.out));
+        QCOMPARE(m_sim->control(QStringLiteral("delay 0")), QStringLiteral("OK"));
+        QTest::qWait(300); // the late replies reach the line while no run holds the port
+        run = cli({QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char *line : {"address: 3", "serial: 001903017", "firmware: 3.2.17 - 20190305"})
+            QVERIFY2(run.out.contains(QString::fromUtf8(line)), qPrintable(run.out));
+    }
+
     void live() {
         startSim();
         m_sim->control(QStringLiteral("set 3 temperature -10"));

@@ -58,7 +58,8 @@ public:
 
 private:
     orsa::PortLog m_log;
-    orsa::LinkTiming m_timing;
+    // A port in memory answers at once: nothing on it needs time to settle.
+    orsa::LinkTiming m_timing{.bootSettleMs = 0};
     std::deque<std::optional<QByteArray>> m_replies;
     Responder m_responder;
     std::function<void()> m_duringRead;
