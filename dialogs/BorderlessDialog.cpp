@@ -1,5 +1,6 @@
 #include "BorderlessDialog.h"
 
+#include "AccessibleDialog.h"
 #include "ui/HoverImage.h"
 #include "ui/Look.h"
 #include "ui/Panel.h"
@@ -18,6 +19,7 @@ constexpr int kBorderWidth = 5;
 
 TBorderlessDialog::TBorderlessDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_drag(new TWindowDrag(this)) {
+    InstallAccessibleDialogs();
     setModal(true);
 }
 
@@ -44,7 +46,10 @@ void TBorderlessDialog::setupFrame(const Frame &frame) {
     m_drag->watch(frame.titleBar);
     m_drag->watch(frame.title);
 
+    m_title = frame.title;
     frame.closeImage->setPictures(pictures::closeList());
+    if (QWidget *last = previousInFocusChain(); last != frame.closeImage)
+        setTabOrder(last, frame.closeImage);
     connect(frame.closeImage, &THoverImage::pressed, this, [this] { closePicturePressed(); });
 }
 

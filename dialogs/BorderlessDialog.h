@@ -3,7 +3,8 @@
 // The look and behaviour shared by the program's dialogs: no system frame, a grey border, a title
 // bar of their own that moves the window when dragged with the left button, and a close picture
 // that turns red under the pointer and closes the window when pressed. The dialog is centred on
-// the window that owns it each time it is shown. Esc does nothing unless a dialog asks for it.
+// the window that owns it each time it is shown. Esc does nothing unless a dialog asks for it. The
+// Tab key reaches the close picture last, so that the focus a dialog opens with is never on it.
 
 #include <QColor>
 #include <QDialog>
@@ -23,6 +24,8 @@ public:
     explicit TBorderlessDialog(QWidget *parent = nullptr);
 
     bool titleDragging() const;
+    // The label of the title bar; nullptr until the frame is set up.
+    QLabel *titleLabel() const { return m_title; }
 
 protected:
     // The widgets of a form that make up the common frame.
@@ -47,6 +50,7 @@ private:
     void centreOnOwner();
 
     TWindowDrag *m_drag;
+    QLabel *m_title = nullptr;
     bool m_escapeCloses = false;
 };
 

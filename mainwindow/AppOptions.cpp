@@ -18,8 +18,9 @@ void describe(QCommandLineParser &parser, QCommandLineOption &port, QCommandLine
     service.setDescription(QStringLiteral("Service mode for production and support staff: offers the "
                                           "technological page, two-sensor logging and the port log."));
     printCaptions.setDescription(QStringLiteral("Starts the main window off screen, prints its captions in "
-                                                "the language stored in Form.ini and the catalogue they "
-                                                "came from, and exits."));
+                                                "the language it starts in (the one stored in Form.ini, "
+                                                "else the desktop's) and the catalogue they came from, "
+                                                "and exits."));
     parser.addOption(port);
     parser.addOption(service);
     parser.addOption(printCaptions);

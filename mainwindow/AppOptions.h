@@ -7,9 +7,9 @@
 //   --service     for production and support staff: offers the technological page ("Служебно"),
 //                 the two-sensor logging page ("Логирование") and the port log button, which the
 //                 program otherwise keeps hidden.
-//   --print-captions  starts the main window off screen, prints its captions in the language stored
-//                 in "Form.ini" and the catalogue they came from, and exits: a check of an installation
-//                 that needs no display.
+//   --print-captions  starts the main window off screen, prints its captions in the language it
+//                 starts in (stored in "Form.ini", else the desktop's) and the catalogue they came
+//                 from, and exits: a check of an installation that needs no display.
 //   --help, --version
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 // What `orsa-configurator --print-captions` prints: the captions the main window shows once it has
-// started (after the language stored in "Form.ini" has been applied), and the catalogue they came
+// started (in the language stored in "Form.ini", else the desktop's), and the catalogue they came
 // from. It lets an installation be checked without a display: a wrong language or a catalogue that
 // was not found shows in the text.
 

@@ -1,5 +1,6 @@
 #include "FormSettings.h"
 
+#include <QLocale>
 #include <QSettings>
 
 namespace orsa {
@@ -30,6 +31,15 @@ FormSettings LoadFormSettings(const QString &path) {
     stored.settings = ini.value(QStringLiteral("Settings"), stored.settings).toString();
     stored.lang = ini.value(QStringLiteral("Lang"), stored.lang).toString();
     return stored;
+}
+
+QString StartLang(const QString &storedLang, const QStringList &desktopLanguages) {
+    if (!storedLang.isEmpty())
+        return storedLang;
+    if (desktopLanguages.isEmpty())
+        return QStringLiteral("RU");
+    const bool russian = QLocale(desktopLanguages.first()).language() == QLocale::Russian;
+    return QLatin1String(russian ? "RU" : "EN");
 }
 
 void SaveFormSettings(const QRect &geometry, const QString &lang, const QString &path) {

@@ -52,6 +52,7 @@ TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
     applyLook();
     setUpTitleBar();
     setUpMenu();
+    setUpMenuShortcuts();
     createPages();
     setUpTimers();
     setUpLamps();
@@ -144,11 +145,10 @@ void TFMain::FormShow() {
         page->StartUp();
     SetTransferBusy(false);
     showServiceControls();
-    if (m_form.english()) {
-        ui->LbChangeLang->setText(QStringLiteral("EN"));
-        LbChangeLangClick();
-    }
+    applyStartLanguage();
     createLoggedSensors();
+    // The keyboard starts on the menu, not on the title bar's pictures.
+    menuButton(m_curPage)->setFocus();
 }
 
 void TFMain::applyFirstStartGeometry() {

@@ -54,6 +54,9 @@ public:
     void SetMsgDlg(IMsgDlg *dialog) { m_msgDlg = dialog; }
     void SetMakerWebAddress(const QUrl &address) { m_makerWebAddress = address; }
     void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // The desktop's interface languages, most preferred first (QLocale::uiLanguages): the language
+    // of a start without a stored "Lang" (StartLang). Until set, such a start is in Russian.
+    void SetDesktopLanguages(const QStringList &languages) { m_desktopLanguages = languages; }
     // The "Lang" value written to "Form.ini" on close; the language switch records its choice here.
     void SetStoredLang(const QString &lang) { m_form.lang = lang; }
     QString StoredLang() const { return m_form.lang; }
@@ -119,6 +122,7 @@ private:
     void applyLook();
     void setUpTitleBar();
     void setUpMenu();
+    void setUpMenuShortcuts();
     void createPages();
     void setUpTimers();
     void setUpLamps();
@@ -129,6 +133,7 @@ private:
     void applyFirstStartGeometry();
     void darkenLamps();
     void showServiceControls();
+    void applyStartLanguage();
     void createLoggedSensors();
 
     TMyBCP *menuButton(PageId page) const;
@@ -165,6 +170,7 @@ private:
     IDataLog *m_dataLog = nullptr;
     QUrl m_makerWebAddress;
     QString m_langFolder;
+    QStringList m_desktopLanguages;
     UrlOpener m_openUrl;
 
     std::array<TPage *, PageCount> m_pages{};

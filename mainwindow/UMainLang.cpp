@@ -24,6 +24,16 @@ constexpr char kLabelRussian[] = "RU";
 
 } // namespace
 
+// The stored language, or on a first start the desktop's. Only English needs a switch: the program
+// starts in Russian.
+void TFMain::applyStartLanguage() {
+    m_form.lang = StartLang(m_form.lang, m_desktopLanguages);
+    if (m_form.english()) {
+        ui->LbChangeLang->setText(QLatin1String(kLabelEnglish));
+        LbChangeLangClick();
+    }
+}
+
 void TFMain::LbChangeLangClick() {
     // The change-log load would go on adding records under the header of the other language: a
     // switch asked for during any transfer waits for its end. Clicks meanwhile ask for one switch,

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QShortcut>
 
 namespace orsa {
 
@@ -62,6 +63,19 @@ void TFMain::setUpMenu() {
         button->setPicture(pictures::menuPicture(kMenuPictures[i]));
         paintMenuButton(button, false);
         connect(button, &TMyBCP::clicked, this, [this, page, button] { m_pages[page]->MenuClick(button); });
+    }
+}
+
+// Ctrl+1 ... Ctrl+7 select the pages in menu order, as a click on the menu button does; a page
+// whose button is not offered is not selected either.
+void TFMain::setUpMenuShortcuts() {
+    for (int i = 0; i < PageCount; ++i) {
+        TMyBCP *button = menuButton(static_cast<PageId>(i));
+        auto *shortcut = new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_1 + i)), this);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->press();
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "protocol/UDUTCmd.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -70,6 +71,7 @@ int main(int argc, char *argv[]) {
     orsa::TDUT DUT(link);
     DUT.ReadPcId();
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(DUT, command.options, ini);
+    FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
     if (command.options.printCaptions)
         return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);

@@ -25,6 +25,9 @@ ORSA_RUNTIME=(
 # Programs the tests run: msgfmt checks the catalogues, ssconvert reads the exported spreadsheets
 # back, pdftotext the printed tare report.
 ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils)
+# The accessibility test (tests/a11y): a virtual X server, a D-Bus session that starts the AT-SPI
+# buses, and the Python bindings it drives the program with.
+ORSA_TEST_TOOLS+=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
 
 ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@]}" "${ORSA_TEST_TOOLS[@]}")
 

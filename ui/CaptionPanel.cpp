@@ -1,5 +1,6 @@
 #include "CaptionPanel.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,9 @@ void TCaptionPanel::setCaption(const QString &text) {
     m_label->setText(text);
     if (!m_captionSized)
         m_label->adjustSize();
+    // The caption is the control's accessible name.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 QRect TCaptionPanel::captionGeometry() const {
@@ -93,7 +97,7 @@ void TCaptionPanel::click() {
     emit clicked();
 }
 
-bool TCaptionPanel::handleKey(int) {
+bool TCaptionPanel::handleKey(const QKeyEvent &) {
     return false;
 }
 
@@ -140,7 +144,7 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent *event) {
 
 void TCaptionPanel::keyPressEvent(QKeyEvent *event) {
     emit keyDown(event->key(), event->modifiers());
-    if (!handleKey(event->key()))
+    if (!handleKey(*event))
         event->ignore();
 }
 

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRect>
 
+class QKeyEvent;
 class QLabel;
 
 namespace orsa {
@@ -50,6 +51,9 @@ public:
     QColor clfocus() const { return m_clfocus; }
     void setClfocus(const QColor &color) { m_clfocus = color; }
 
+    // What a left click on the control does, for the keyboard and assistive technology.
+    void press() { click(); }
+
 signals:
     void clicked();
     void mouseEntered();
@@ -67,7 +71,7 @@ protected:
     // A completed left click: press and release on the control.
     virtual void click();
     // A key the control reacts to itself; the key-down notification has already gone out.
-    virtual bool handleKey(int key);
+    virtual bool handleKey(const QKeyEvent &event);
 
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "Look.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace orsa {
@@ -15,7 +16,16 @@ TMyBCP::TMyBCP(QWidget *parent) : TCaptionPanel(QStringLiteral("Mn1"), QPoint(40
     setFont(look::pixelFont(15, true));
     setCaptionColor(Qt::white);
     setCaption(caption()); // size the label to the font just set
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+// A held key repeats presses: one deliberate press is one click.
+bool TMyBCP::handleKey(const QKeyEvent &event) {
+    if (event.key() != Qt::Key_Space)
+        return false;
+    if (!event.isAutoRepeat())
+        click();
+    return true;
 }
 
 } // namespace orsa

@@ -3,6 +3,8 @@
 #include "Look.h"
 #include "Pictures.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace orsa {
@@ -21,6 +23,7 @@ void TMyChBox::setChecked(bool checked) {
         return;
     m_checked = checked;
     showPicture(m_checked ? Checked : Unchecked);
+    announceState();
 }
 
 void TMyChBox::setImages(const QList<QPixmap> &images) {
@@ -64,7 +67,8 @@ void TMyChBox::click() {
     toggle();
 }
 
-bool TMyChBox::handleKey(int key) {
+bool TMyChBox::handleKey(const QKeyEvent &event) {
+    const int key = event.key();
     if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     toggle();
@@ -75,7 +79,16 @@ void TMyChBox::toggle() {
     m_checked = !m_checked;
     // The pointer or the focus is on the box while the user toggles it.
     showPicture(m_checked ? CheckedHighlighted : UncheckedHighlighted);
+    announceState();
     emit changedByUser();
+}
+
+// Screen readers say "checked" or "not checked" as the state changes, however it changed.
+void TMyChBox::announceState() {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TMyChBox::showPicture(int index) {

@@ -47,11 +47,12 @@ signals:
 protected:
     void showLook(bool highlighted) override;
     void click() override;
-    bool handleKey(int key) override;
+    bool handleKey(const QKeyEvent &event) override;
 
 private:
     void toggle();
     void showPicture(int index);
+    void announceState();
 
     bool m_checked = false;
     QList<QPixmap> m_images;

@@ -1,10 +1,14 @@
 #include "Panel.h"
 
+#include "AccessibleControls.h"
+
 #include <QPainter>
 
 namespace orsa {
 
-TPanel::TPanel(QWidget *parent) : QWidget(parent) {}
+TPanel::TPanel(QWidget *parent) : QWidget(parent) {
+    InstallAccessibleControls();
+}
 
 void TPanel::setColor(const QColor &color) {
     m_color = color;
