@@ -2,6 +2,7 @@
 
 #include "ui_UMain.h"
 
+#include "AccessibleWindow.h"
 #include "BorderResize.h"
 #include "HostHooks.h"
 #include "Page.h"
@@ -43,6 +44,7 @@ TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
       m_seq([this] { return m_dut.link().Busy(); },
             [] { return QApplication::activeModalWidget() != nullptr; }),
       m_lamps(0) {
+    InstallAccessibleMainWindow();
     m_clock.start();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
