@@ -1,6 +1,7 @@
 #include "dialogs/UAbout.h"
 #include "dialogs/UMyMsgDlg.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -81,6 +82,41 @@ private slots:
         QTRY_COMPARE(owner.pos(), QPoint(300, 250));
         dialog->show();
         QVERIFY((dialog->geometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2);
+    }
+
+    // Assistive technology names a dialog by the title its title bar shows, in the current language.
+    void accessibleNameIsTheShownTitle_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("message") << "message"
+                                 << "Заголовок";
+        QTest::newRow("about") << "about"
+                               << "О программе";
+    }
+
+    void accessibleNameIsTheShownTitle() {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        auto dialog = makeDialog(kind, nullptr);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(dialog.get());
+        QCOMPARE(face->role(), QAccessible::Dialog);
+        QCOMPARE(face->text(QAccessible::Name), title);
+        dialog->titleLabel()->setText(QStringLiteral("About"));
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("About"));
+    }
+
+    // Tab reaches the close picture last, so a dialog never opens with the focus on it while it has
+    // other controls.
+    void closePictureIsLastInTabOrder_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message") << "message";
+        QTest::newRow("about") << "about";
+    }
+
+    void closePictureIsLastInTabOrder() {
+        QFETCH(QString, kind);
+        auto dialog = makeDialog(kind, nullptr);
+        QCOMPARE(dialog->previousInFocusChain()->objectName(), QStringLiteral("ImgFClose"));
     }
 
     void designSizes_data() {

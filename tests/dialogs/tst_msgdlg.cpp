@@ -5,6 +5,8 @@
 #include "ui/MyBCP.h"
 #include "ui/Pictures.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -145,6 +147,98 @@ private slots:
         QCOMPARE(dialog.ShowMsgDlg(0, "t", "m", flags, "Отменить", "OK"), 1);
         QVERIFY(openAfterKeys);
         QVERIFY(!leftOpen);
+    }
+
+    // The dialog opens with the focus on its first button; Tab goes on to the apply button and the
+    // close picture, and Space on the focused one is its click.
+    void keyboardAnswers_data() {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("result");
+        QTest::newRow("both: cancel first") << 6 << 0 << "BtnCancel" << 1;
+        QTest::newRow("both: Tab to apply") << 6 << 1 << "BtnApply" << 2;
+        QTest::newRow("both: Tab twice to the close picture") << 6 << 2 << "ImgFClose" << 1;
+        QTest::newRow("apply only") << 4 << 0 << "BtnApply" << 2;
+        QTest::newRow("no button: the close picture") << 0 << 0 << "ImgFClose" << 1;
+    }
+
+    void keyboardAnswers() {
+        QFETCH(int, flags);
+        QFETCH(int, tabs);
+        QFETCH(QString, focused);
+        QFETCH(int, result);
+        TFMyMsgDlg dialog;
+        bool leftOpen = false;
+        QString seen;
+        whenShown(
+            &dialog,
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                for (int i = 0; i < tabs; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                seen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            },
+            &leftOpen);
+        QCOMPARE(dialog.ShowMsgDlg(1, "t", "q", flags, "Отменить", "Да"), result);
+        QCOMPARE(seen, focused);
+        QVERIFY(!leftOpen);
+    }
+
+    // Enter and Esc never answer, not even on a focused button: a confirmation takes a deliberate
+    // Space or a click.
+    void enterAndEscDoNotAnswer_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void enterAndEscDoNotAnswer() {
+        QFETCH(int, key);
+        TFMyMsgDlg dialog;
+        bool leftOpen = false;
+        bool openAfterKey = false;
+        whenShown(
+            &dialog,
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the apply button
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                openAfterKey = dialog.isVisible() && dialog.DlgResult() == 0;
+                QTest::mouseClick(closePicture(dialog), Qt::LeftButton);
+            },
+            &leftOpen);
+        QCOMPARE(dialog.ShowMsgDlg(1, "t", "q", 6, "Отменить", "Да"), 1);
+        QVERIFY(openAfterKey);
+        QVERIFY(!leftOpen);
+    }
+
+    // A screen reader announces the question by its title, and finds the buttons by their captions.
+    void accessibleByTitleAndCaptions() {
+        TFMyMsgDlg dialog;
+        bool leftOpen = false;
+        QString name;
+        QString cancelName;
+        QString applyName;
+        whenShown(
+            &dialog,
+            [&] {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&dialog);
+                name = face->text(QAccessible::Name);
+                QCOMPARE(face->role(), QAccessible::Dialog);
+                cancelName = QAccessible::queryAccessibleInterface(button(dialog, "BtnCancel"))
+                                 ->text(QAccessible::Name);
+                applyName = QAccessible::queryAccessibleInterface(button(dialog, "BtnApply"))
+                                ->text(QAccessible::Name);
+                QTest::mouseClick(closePicture(dialog), Qt::LeftButton);
+            },
+            &leftOpen);
+        dialog.ShowMsgDlg(2, "Сброс настроек", "Продолжить?", 6, "Отменить", "Сбросить");
+        QCOMPARE(name, QStringLiteral("Сброс настроек"));
+        QCOMPARE(cancelName, QStringLiteral("Отменить"));
+        QCOMPARE(applyName, QStringLiteral("Сбросить"));
     }
 
     void resultIsResetOnEachShowing() {

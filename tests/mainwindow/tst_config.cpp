@@ -57,6 +57,47 @@ private slots:
         QVERIFY(!stored.english()); // only "EN" switches
     }
 
+    // A stored "Lang" decides; without one the desktop's first language does: Russian for Russian,
+    // English for anything else.
+    void startLanguage_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("desktop");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("english");
+        const QStringList russian{QStringLiteral("ru-RU")};
+        const QStringList english{QStringLiteral("en-US"), QStringLiteral("en")};
+        QTest::newRow("first start, Russian desktop") << QByteArray() << russian << "RU" << false;
+        QTest::newRow("first start, English desktop") << QByteArray() << english << "EN" << true;
+        QTest::newRow("first start, German desktop") << QByteArray() << QStringList{"de-DE"} << "EN" << true;
+        QTest::newRow("first start, Russian in Ukraine")
+            << QByteArray() << QStringList{"ru_UA.UTF-8"} << "RU" << false;
+        QTest::newRow("first start, C locale") << QByteArray() << QStringList{"C"} << "EN" << true;
+        QTest::newRow("Russian second only") << QByteArray() << QStringList{"de", "ru"} << "EN" << true;
+        QTest::newRow("no desktop language: built-in Russian")
+            << QByteArray() << QStringList() << "RU" << false;
+        QTest::newRow("stored RU, English desktop")
+            << QByteArray("[MainForm]\nLang=RU\n") << english << "RU" << false;
+        QTest::newRow("stored EN, Russian desktop")
+            << QByteArray("[MainForm]\nLang=EN\n") << russian << "EN" << true;
+        QTest::newRow("stored other value kept: Russian")
+            << QByteArray("[MainForm]\nLang=de\n") << english << "de" << false;
+        QTest::newRow("only the other values stored")
+            << QByteArray("[MainForm]\nSettings=2\n") << english << "EN" << true;
+    }
+
+    void startLanguage() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, desktop);
+        QFETCH(QString, lang);
+        QFETCH(bool, english);
+        if (!ini.isEmpty())
+            writeIni(ini);
+        FormSettings stored = LoadFormSettings();
+        stored.lang = StartLang(stored.lang, desktop);
+        QCOMPARE(stored.lang, lang);
+        QCOMPARE(stored.english(), english);
+    }
+
     void sensorOverrides_data() {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("password");

@@ -3,6 +3,8 @@
 #include "ui/MyChBox.h"
 #include "ui/Pictures.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -317,21 +319,44 @@ private slots:
         QCOMPARE(left.count(), 1);
     }
 
-    void buttonHasNoKeyboardActivation() {
+    // Space on the focused button clicks it once, however long it is held; Enter never does, so
+    // that a stray key confirms nothing.
+    void buttonKeyboardActivation_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << 1;
+        QTest::newRow("Space held: the repeats") << int(Qt::Key_Space) << true << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false << 0;
+    }
+
+    void buttonKeyboardActivation() {
+        QFETCH(int, key);
+        QFETCH(bool, autoRepeat);
+        QFETCH(int, clicks);
         TMyBCP *button = m_form->button;
-        QSignalSpy clicks(button, &TMyBCP::clicked);
+        QSignalSpy clicked(button, &TMyBCP::clicked);
         QSignalSpy keys(button, &TMyBCP::keyDown);
-        button->setFocusPolicy(Qt::StrongFocus);
         button->setFocus();
-        QTest::keyClick(button, Qt::Key_Space);
-        QTest::keyClick(button, Qt::Key_Return);
-        QCOMPARE(clicks.count(), 0);
-        QCOMPARE(keys.count(), 2);
+        QVERIFY(button->hasFocus());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(button, &press);
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(keys.count(), 1);
+    }
+
+    // Tab reaches the button; a mouse click leaves the focus where it was.
+    void buttonTakesTabFocusOnly() {
+        TMyBCP *button = m_form->button;
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(m_form->other->hasFocus());
     }
 
     void buttonFocusLook() {
         TMyBCP *button = m_form->button;
-        button->setFocusPolicy(Qt::StrongFocus);
         button->setFocus();
         QCOMPARE(button->color(), look::buttonHover());
         m_form->other->setFocus();

@@ -4,6 +4,8 @@
 #include "ui/Pictures.h"
 #include "ui/WindowDrag.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +90,38 @@ private slots:
         QCOMPARE(pressed.count(), 1);
         QCOMPARE(pressed.first().first().value<Qt::MouseButton>(), button);
         QCOMPARE(clicked.count(), clicks);
+    }
+
+    // Space on a focused clickable label or picture is its left click; other keys are not, and a
+    // label that is not clickable for the moment takes no focus.
+    void clickLabelKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<bool>("clickable");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << true << 1;
+        QTest::newRow("Space held: the repeats") << int(Qt::Key_Space) << true << true << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false << true << 0;
+        QTest::newRow("Space, not clickable") << int(Qt::Key_Space) << false << false << 0;
+    }
+
+    void clickLabelKeyboard() {
+        QFETCH(int, key);
+        QFETCH(bool, autoRepeat);
+        QFETCH(bool, clickable);
+        QFETCH(int, clicks);
+        THoverImage image;
+        image.resize(24, 24);
+        image.setClickable(clickable);
+        QCOMPARE(image.focusPolicy(), clickable ? Qt::TabFocus : Qt::NoFocus);
+        QSignalSpy pressed(&image, &THoverImage::pressed);
+        QSignalSpy clicked(&image, &THoverImage::clicked);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&image, &event);
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(pressed.count(), clicks);
+        if (clicks)
+            QCOMPARE(pressed.first().first().value<Qt::MouseButton>(), Qt::LeftButton);
     }
 
     void titleDragMovesWithLeftButtonOnly_data() {
