@@ -47,10 +47,23 @@ void TBorderlessDialog::setupFrame(const Frame &frame) {
     m_drag->watch(frame.title);
 
     m_title = frame.title;
+    m_closeImage = frame.closeImage;
     frame.closeImage->setPictures(pictures::closeList());
-    if (QWidget *last = previousInFocusChain(); last != frame.closeImage)
-        setTabOrder(last, frame.closeImage);
     connect(frame.closeImage, &THoverImage::pressed, this, [this] { closePicturePressed(); });
+}
+
+// The close picture is the last resort: it takes the focus only when nothing else can.
+void TBorderlessDialog::focusFirstControl() {
+    for (QWidget *widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        const bool reachable =
+            (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this);
+        if (reachable && widget != m_closeImage) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (m_closeImage)
+        m_closeImage->setFocus(Qt::TabFocusReason);
 }
 
 void TBorderlessDialog::closePicturePressed() {
@@ -66,8 +79,10 @@ void TBorderlessDialog::keyPressEvent(QKeyEvent *event) {
 }
 
 void TBorderlessDialog::showEvent(QShowEvent *event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         centreOnOwner();
+        focusFirstControl();
+    }
     QDialog::showEvent(event);
 }
 

@@ -3,8 +3,9 @@
 // The look and behaviour shared by the program's dialogs: no system frame, a grey border, a title
 // bar of their own that moves the window when dragged with the left button, and a close picture
 // that turns red under the pointer and closes the window when pressed. The dialog is centred on
-// the window that owns it each time it is shown. Esc does nothing unless a dialog asks for it. The
-// Tab key reaches the close picture last, so that the focus a dialog opens with is never on it.
+// the window that owns it each time it is shown. Esc does nothing unless a dialog asks for it. Each
+// showing starts with the keyboard focus on the first control that takes it, the close picture
+// only when there is nothing else.
 
 #include <QColor>
 #include <QDialog>
@@ -48,9 +49,11 @@ protected:
 
 private:
     void centreOnOwner();
+    void focusFirstControl();
 
     TWindowDrag *m_drag;
     QLabel *m_title = nullptr;
+    QWidget *m_closeImage = nullptr;
     bool m_escapeCloses = false;
 };
 

@@ -2,6 +2,7 @@
 #include "dialogs/UMyMsgDlg.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -105,18 +106,24 @@ private slots:
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("About"));
     }
 
-    // Tab reaches the close picture last, so a dialog never opens with the focus on it while it has
-    // other controls.
-    void closePictureIsLastInTabOrder_data() {
+    // A dialog opens with the focus on its first control, not on the close picture.
+    void opensWithFocusOnFirstControl_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("message") << "message";
-        QTest::newRow("about") << "about";
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("message") << "message"
+                                 << "BtnCancel";
+        QTest::newRow("about") << "about"
+                               << "ImgLogo";
     }
 
-    void closePictureIsLastInTabOrder() {
+    void opensWithFocusOnFirstControl() {
         QFETCH(QString, kind);
+        QFETCH(QString, focused);
         auto dialog = makeDialog(kind, nullptr);
-        QCOMPARE(dialog->previousInFocusChain()->objectName(), QStringLiteral("ImgFClose"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     void designSizes_data() {

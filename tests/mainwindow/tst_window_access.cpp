@@ -11,6 +11,8 @@
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 
+#include <climits>
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -72,8 +74,9 @@ bool isClickable(QWidget *widget) {
 QStringList unnamedOrInert(QWidget *window) {
     QStringList problems;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (qobject_cast<QAbstractItemView *>(widget->parentWidget()))
-            continue; // the views' own parts
+        // A view's own parts, and what the program does not show at all (an empty result row).
+        if (qobject_cast<QAbstractItemView *>(widget->parentWidget()) || widget->isHidden())
+            continue;
         const bool clickable = isClickable(widget);
         if (!clickable && !isInput(widget))
             continue;
@@ -107,20 +110,25 @@ QStringList russianNames(QWidget *window) {
     return found;
 }
 
-// Where a caption's widest line begins and ends on its button, by the caption's alignment.
+// Where the ink of a caption's lines begins and ends on its button, placed by the caption's alignment.
 std::pair<int, int> captionExtent(const TCaptionPanel *button) {
     const QLabel *label = button->mlbl();
     const QFontMetrics metrics(label->font());
-    int width = 0;
-    for (const QString &line : label->text().split(QLatin1Char('\n')))
-        width = qMax(width, metrics.horizontalAdvance(line));
     const QRect room = label->contentsRect();
-    int left = room.left();
-    if (label->alignment() & Qt::AlignHCenter)
-        left = room.left() + (room.width() - width) / 2;
-    else if (label->alignment() & Qt::AlignRight)
-        left = room.right() + 1 - width;
-    return {label->x() + left, label->x() + left + width};
+    int inkLeft = INT_MAX;
+    int inkRight = INT_MIN;
+    for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+        const int advance = metrics.horizontalAdvance(line);
+        int start = room.left();
+        if (label->alignment() & Qt::AlignHCenter)
+            start = room.left() + (room.width() - advance) / 2;
+        else if (label->alignment() & Qt::AlignRight)
+            start = room.right() + 1 - advance;
+        const QRect ink = metrics.boundingRect(line);
+        inkLeft = qMin(inkLeft, start + ink.left());
+        inkRight = qMax(inkRight, start + ink.right() + 1);
+    }
+    return {label->x() + inkLeft, label->x() + inkRight};
 }
 
 // Buttons whose caption is cut by the edge of its label or of the button.
@@ -302,7 +310,7 @@ private slots:
         QCoreApplication::processEvents(); // the scroll box lays out what it shows
         QVERIFY2(!box->verticalScrollBar()->isVisible(),
                  qPrintable(QStringLiteral("page %1 high, %2 shown")
-                                .arg(box->widget()->minimumSizeHint().height())
+                                .arg(box->widget()->minimumSize().height())
                                 .arg(box->viewport()->height())));
         QVERIFY(!box->horizontalScrollBar()->isVisible());
     }
