@@ -235,6 +235,7 @@ void TFDevSel::clearResults() {
         slot.row->hide();
         slot.row->clear();
         slot.row->setToolTip(QString());
+        slot.row->setAccessibleName(QString());
         slot.address = 0;
         slot.speed = 0;
     }
@@ -246,14 +247,20 @@ void TFDevSel::showResult(const QString &portName, const SearchResult &result, i
     slot.speed = result.speed;
     const QLabel &row = *slot.row;
     const auto width = [&row](const QString &text) { return row.fontMetrics().horizontalAdvance(text); };
+    const QString fullText = SearchRowText(number, portName, result.address, result.speed);
     slot.row->setText(FittedSearchRowText(number, portName, result.address, result.speed,
                                           row.contentsRect().width(), width));
-    slot.row->setToolTip(SearchRowText(number, portName, result.address, result.speed));
+    slot.row->setToolTip(fullText);
+    // A screen reader reads the whole row, however narrow the dialog shows it.
+    slot.row->setAccessibleName(fullText.trimmed());
+    slot.row->setClickable(true);
     slot.row->show();
     m_found = number;
 }
 
 void TFDevSel::showNotice(const QString &text) {
+    // A notice, not a sensor: nothing to pick, for the keyboard and assistive technology either.
+    m_slots[kNoticeRow].row->setClickable(false);
     m_slots[kNoticeRow].row->setText(text);
     m_slots[kNoticeRow].row->show();
 }

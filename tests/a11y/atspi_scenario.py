@@ -241,6 +241,7 @@ EXPECTED = {
     ],
     "Calibration page": [
         (ROLE_BUTTON, "Калибровать"), (ROLE_BUTTON, "Сброс калибровки"),
+        (pyatspi.ROLE_PANEL, "Калибровка по пустому баку"), (pyatspi.ROLE_PANEL, "Калибровка по полному баку"),
     ],
     "Taring page": [
         (ROLE_RADIO, "Уровень (N)" + LIVE), (ROLE_RADIO, "Частота (F)" + LIVE), (pyatspi.ROLE_SPIN_BUTTON, "Шаг тарировки, л"),

@@ -16,6 +16,7 @@
 #include "ui/MyChBox.h"
 #include "ui/uresstr.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QSpinBox>
@@ -285,6 +286,25 @@ private slots:
         QTest::mouseClick(row(1), Qt::LeftButton); // the notice is no sensor
         QVERIFY(m_dialog->isVisible());
         QVERIFY(!m_sensor.Connected);
+        QVERIFY(!row(1)->isClickable());
+        QCOMPARE(QAccessible::queryAccessibleInterface(row(1))->role(), QAccessible::StaticText);
+    }
+
+    // The row that told of nothing found is a result row again, to pick, after the next search.
+    void noticeRowServesAResultAgain() {
+        startBus({{7, 19200}, {8, 19200}});
+        openDialog();
+        chooseRange(3, 3);
+        search();
+        QVERIFY(!row(1)->isClickable());
+        chooseRange(7, 8);
+        search();
+        QCOMPARE(row(1)->text(), rowText(2, 8, 19200));
+        QVERIFY(row(1)->isClickable());
+        QCOMPARE(QAccessible::queryAccessibleInterface(row(1))->role(), QAccessible::Button);
+        QTest::mouseClick(row(1), Qt::LeftButton);
+        QVERIFY(m_sensor.Connected);
+        QCOMPARE(m_sensor.Address, uint8_t(8));
     }
 
     void wrongRangeSendsNothing() {
