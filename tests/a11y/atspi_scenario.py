@@ -332,14 +332,14 @@ class Simulator:
 
 
 class Configurator:
-    def __init__(self, build_dir, folder, port):
+    def __init__(self, build_dir, folder, port, desktop_language="ru"):
         environment = dict(os.environ)
         environment.update({
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
-            # A Russian desktop: the first start follows it.
-            "LANGUAGE": "ru",
+            # The desktop's language, which the first start follows.
+            "LANGUAGE": desktop_language,
             "LC_ALL": "C.UTF-8",
         })
         self.log = open(os.path.join(folder, "configurator.log"), "w+")

@@ -6,6 +6,9 @@
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+#include "serial/SerialLink.h"
 #include "ui/ClickLabel.h"
 #include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
@@ -110,9 +113,8 @@ QStringList russianNames(QWidget *window) {
     return found;
 }
 
-// Where the ink of a caption's lines begins and ends on its button, placed by the caption's alignment.
-std::pair<int, int> captionExtent(const TCaptionPanel *button) {
-    const QLabel *label = button->mlbl();
+// Where the ink of a label's lines begins and ends in the label, placed by its alignment.
+std::pair<int, int> textExtent(const QLabel *label) {
     const QFontMetrics metrics(label->font());
     const QRect room = label->contentsRect();
     int inkLeft = INT_MAX;
@@ -128,23 +130,27 @@ std::pair<int, int> captionExtent(const TCaptionPanel *button) {
         inkLeft = qMin(inkLeft, start + ink.left());
         inkRight = qMax(inkRight, start + ink.right() + 1);
     }
-    return {label->x() + inkLeft, label->x() + inkRight};
+    return {inkLeft, inkRight};
 }
 
-// Buttons whose caption is cut by the edge of its label or of the button.
-QStringList clippedCaptions(QWidget *window) {
+// Labels (the buttons' captions among them) whose one-line text is cut by the label's edge, and
+// captions cut by the edge of their button.
+QStringList clippedTexts(QWidget *window) {
     QStringList clipped;
-    for (TCaptionPanel *button : window->findChildren<TCaptionPanel *>()) {
-        const QLabel *label = button->mlbl();
-        const auto [left, right] = captionExtent(button);
-        const bool insideLabel = left >= label->x() && right <= label->x() + label->width();
-        const bool insideButton = left >= 0 && right <= button->width();
-        if (!label->text().trimmed().isEmpty() && (!insideLabel || !insideButton))
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->wordWrap() || label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText)
+            continue;
+        auto [left, right] = textExtent(label);
+        const QWidget *button = qobject_cast<TCaptionPanel *>(label->parentWidget());
+        const int room = button ? qMin(label->width(), button->width() - label->x()) : label->width();
+        const int start = button ? qMax(0, -label->x()) : 0;
+        // A glyph's bearing may reach a pixel over the edge; that loses nothing a reader sees.
+        if (left < start - 1 || right > room + 1)
             clipped << QStringLiteral("%1 \"%2\": %3..%4 of %5")
-                           .arg(button->objectName(), label->text())
+                           .arg(button ? button->objectName() : label->objectName(), label->text())
                            .arg(left)
                            .arg(right)
-                           .arg(button->width());
+                           .arg(room);
     }
     return clipped;
 }
@@ -155,7 +161,8 @@ class TestWindowAccess : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    TDUT m_dut;
+    SensorLink m_link{std::make_unique<SerialLink>()};
+    TDUT m_dut{m_link};
 
     std::unique_ptr<TFMain> startWindow(const QStringList &desktop = {}, const AppOptions &options = {}) {
         auto window = CreateAppWindows(m_dut, options, QString::fromLatin1(kFormIniName));
@@ -187,7 +194,7 @@ private slots:
         switchLanguage(QStringLiteral("ru"));
         QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
-        m_dut = TDUT();
+        m_dut = TDUT(m_link);
     }
 
     // Every button, check box, clickable label and input of every window has a name, and those on
@@ -315,7 +322,7 @@ private slots:
         QVERIFY(!box->horizontalScrollBar()->isVisible());
     }
 
-    // No button of any window cuts its caption, in either language.
+    // No label or button of any window cuts its text, in either language.
     void captionsFit_data() {
         QTest::addColumn<bool>("english");
         QTest::newRow("Russian") << false;
@@ -329,7 +336,7 @@ private slots:
         const auto w = startWindow({}, service);
         if (english)
             w->LbChangeLangClick();
-        const QStringList clipped = clippedCaptions(w.get());
+        const QStringList clipped = clippedTexts(w.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
     }
 };
