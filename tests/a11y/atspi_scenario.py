@@ -481,8 +481,15 @@ def switch_to_english(app, frame, ru, en):
     gone(app, search.name)
 
 
+def accessibility_bus_up():
+    """Starts the accessibility bus and its registry (both are started on demand) and waits for them:
+    a program that starts before them registers nowhere."""
+    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, APP_START_S)
+
+
 def run(build_dir, source_dir, folder):
     ru, en = Texts(source_dir, "ru"), Texts(source_dir, "en")
+    accessibility_bus_up()
     sim = Simulator(build_dir, folder)
     try:
         program = Configurator(build_dir, folder, sim.link)
