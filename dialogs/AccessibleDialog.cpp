@@ -1,6 +1,7 @@
 #include "AccessibleDialog.h"
 
 #include "BorderlessDialog.h"
+#include "ui/AccessibleControls.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -30,11 +31,7 @@ QAccessibleInterface *dialogInterface(const QString &, QObject *object) {
 } // namespace
 
 void InstallAccessibleDialogs() {
-    static const bool installed = [] {
-        QAccessible::installFactory(dialogInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessibleFactoryOnce(dialogInterface);
 }
 
 } // namespace orsa

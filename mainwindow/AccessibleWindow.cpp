@@ -1,6 +1,7 @@
 #include "AccessibleWindow.h"
 
 #include "UMain.h"
+#include "ui/AccessibleControls.h"
 
 #include <QAccessibleWidget>
 
@@ -17,11 +18,7 @@ QAccessibleInterface *mainWindowInterface(const QString &, QObject *object) {
 } // namespace
 
 void InstallAccessibleMainWindow() {
-    static const bool installed = [] {
-        QAccessible::installFactory(mainWindowInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessibleFactoryOnce(mainWindowInterface);
 }
 
 } // namespace orsa

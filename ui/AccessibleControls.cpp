@@ -161,12 +161,16 @@ QAccessibleInterface *controlInterface(const QString &, QObject *object) {
 
 } // namespace
 
+void InstallAccessibleFactoryOnce(QAccessible::InterfaceFactory factory) {
+    static QList<QAccessible::InterfaceFactory> installed; // GUI thread only, like the widgets
+    if (installed.contains(factory))
+        return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
+}
+
 void InstallAccessibleControls() {
-    static const bool installed = [] {
-        QAccessible::installFactory(controlInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessibleFactoryOnce(controlInterface);
 }
 
 } // namespace orsa

@@ -16,10 +16,16 @@
 // modal dialog or talks to the sensor never keeps the assistive technology waiting for its answer.
 // A disabled or hidden control offers no action.
 
+#include <QAccessible>
+
 namespace orsa {
 
 // Registers the interfaces with the toolkit; only the first call does anything. The controls'
 // constructors call it, so that every program and test that creates them exposes them this way.
 void InstallAccessibleControls();
+
+// Registers an interface factory with the toolkit the first time it is given; later calls with the
+// same factory do nothing. For the windows' own factories, which their constructors install.
+void InstallAccessibleFactoryOnce(QAccessible::InterfaceFactory factory);
 
 } // namespace orsa
