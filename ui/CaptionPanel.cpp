@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace orsa {
 
 namespace {
+
+constexpr int kFocusFrameWidth = 2;
 
 QLabel *makeInnerLabel(QWidget *owner) {
     auto *label = new QLabel(owner);
@@ -146,6 +149,19 @@ void TCaptionPanel::keyPressEvent(QKeyEvent *event) {
     emit keyDown(event->key(), event->modifiers());
     if (!handleKey(*event))
         event->ignore();
+}
+
+void TCaptionPanel::paintEvent(QPaintEvent *event) {
+    TPanel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Drawn along the edge, where neither the caption nor the picture lies.
+    QPainter painter(this);
+    QPen pen(captionColor(), kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    const qreal half = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 } // namespace orsa

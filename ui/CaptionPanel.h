@@ -4,6 +4,8 @@
 // picture that together behave as one surface. The inner label and picture never take the pointer,
 // so hovering or clicking them is hovering or clicking the control; the control takes the hover and
 // focus colours `clfocus` and returns to `clnormal` when the pointer leaves or the focus goes.
+// While it has the keyboard focus it also shows a frame in its caption colour: the focus colour
+// alone differs little from the normal one, and not at all on a selected menu button.
 
 #include "Panel.h"
 
@@ -80,6 +82,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_label;

@@ -363,6 +363,45 @@ private slots:
         QCOMPARE(button->color(), look::buttonNormal());
     }
 
+    // The focus shows as a frame in the caption colour along the edge, also where the focus colour
+    // equals the normal one (the selected menu button); it goes with the focus.
+    void focusFrame_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("selectedLook");
+        QTest::newRow("button") << QStringLiteral("button") << false;
+        QTest::newRow("selected menu button") << QStringLiteral("button") << true;
+        QTest::newRow("check box") << QStringLiteral("box") << false;
+    }
+
+    void focusFrame() {
+        QFETCH(QString, control);
+        QFETCH(bool, selectedLook);
+        TCaptionPanel *panel = control == QLatin1String("button")
+                                   ? static_cast<TCaptionPanel *>(m_form->button)
+                                   : static_cast<TCaptionPanel *>(m_form->box);
+        if (selectedLook) {
+            const QColor selected(170, 16, 16);
+            panel->setClnormal(selected);
+            panel->setClfocus(selected);
+        }
+        const QList<QPoint> edge = {QPoint(0, panel->height() / 2), QPoint(panel->width() / 2, 1),
+                                    QPoint(panel->width() - 1, panel->height() / 2),
+                                    QPoint(panel->width() / 2, panel->height() - 2)};
+        const QRgb frame = panel->captionColor().rgb();
+
+        panel->setFocus();
+        const QImage focused = panel->grab().toImage();
+        for (const QPoint &point : edge)
+            QCOMPARE(QColor(focused.pixel(point)), QColor(frame));
+        const QPoint inside(panel->width() - 6, panel->height() / 2); // clear of caption and picture
+        QCOMPARE(QColor(focused.pixel(inside)), panel->color());
+
+        m_form->other->setFocus();
+        const QImage unfocused = panel->grab().toImage();
+        for (const QPoint &point : edge)
+            QCOMPARE(QColor(unfocused.pixel(point)), panel->color());
+    }
+
     void relabelKeepsColoursAndPicture() {
         TMyBCP *button = m_form->button;
         const QImage picture = button->mimg()->pixmap().toImage();
