@@ -386,7 +386,9 @@ def status_shows(frame, text):
 
 def until(what, attempt, done, give_up=None):
     """Does attempt until done() holds, again when give_up() says the try failed (a lost reply)."""
-    for _ in range(ATTEMPTS):
+    for number in range(1, ATTEMPTS + 1):
+        if number > 1:  # shown, so that a machine that keeps losing replies is noticed
+            print(f"{what}: attempt {number} of {ATTEMPTS}", file=sys.stderr)
         attempt()
         deadline = time.monotonic() + ACTION_S
         while time.monotonic() < deadline:
