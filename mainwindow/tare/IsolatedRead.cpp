@@ -1,21 +1,18 @@
 #include "IsolatedRead.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QDataStream>
-#include <QIODevice>
+#include "SheetReaderProtocol.h"
+#include "WorkbookRead.h"
+#include "ui/LanguageSwitch.h"
+#include "ui/PoTranslator.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <atomic>
 #include <optional>
-
-#if defined(Q_OS_UNIX)
-#include <cerrno>
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace orsa {
 
@@ -23,118 +20,102 @@ namespace {
 
 std::atomic<bool> g_isolated{true};
 
+// No answer is nearly this long (128 short rows and a message); a reader that writes more is faulty
+// and is stopped before it fills the caller's memory.
+constexpr qsizetype kMaxAnswerBytes = 1 << 20;
+
+// How long a killed reader is waited for; it cannot refuse SIGKILL or TerminateProcess.
+constexpr int kKilledReaderWaitMs = 5000;
+
 QString damagedText() {
     return QCoreApplication::translate("TareFile", "файл повреждён: чтение оборвалось");
 }
 
-QByteArray serialise(const TareFileResult &result) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << result.ok << result.error << result.tableFault << qint32(result.rowsRead)
-        << qint32(result.table.rowCount());
-    for (const TareRow &row : result.table.rows())
-        out << row.volume << row.value;
-    out << result.fileRows;
-    return bytes;
+QString missingText(const QString &program) {
+    return QCoreApplication::translate("TareFile",
+                                       "нет программы чтения таблиц %1: установка программы неполная")
+        .arg(QDir::toNativeSeparators(program));
 }
 
-std::optional<TareFileResult> deserialise(const QByteArray &bytes) {
-    QDataStream in(bytes);
-    TareFileResult result;
-    qint32 rowsRead = 0;
-    qint32 rowCount = 0;
-    in >> result.ok >> result.error >> result.tableFault >> rowsRead >> rowCount;
-    if (in.status() != QDataStream::Ok || rowCount < 0 || rowCount > kTareMaxRows)
-        return std::nullopt;
-    QList<TareRow> rows;
-    for (int i = 0; i < rowCount; ++i) {
-        TareRow row;
-        in >> row.volume >> row.value;
-        rows.append(row);
-    }
-    in >> result.fileRows;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    result.rowsRead = rowsRead;
-    result.table = TareTable::fromRows(rows);
-    return result;
+QString notStartedText(const QString &program) {
+    return QCoreApplication::translate("TareFile", "программа чтения таблиц %1 не запускается")
+        .arg(QDir::toNativeSeparators(program));
 }
 
-#if defined(Q_OS_UNIX)
+// The reader answers in the language the user sees.
+QString currentCatalogue() {
+    const PoTranslator *translator = currentTranslator();
+    return translator ? translator->cataloguePath() : QString();
+}
 
-bool writeAll(int fd, const QByteArray &bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+// Takes the reader's output until it ends by itself; false when the time is up or the output grows
+// beyond any answer first.
+bool collectAnswer(QProcess &reader, const QDeadlineTimer &deadline, QByteArray *answer) {
+    while (reader.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired() || answer->size() > kMaxAnswerBytes)
             return false;
-        done += n;
+        reader.waitForReadyRead(int(deadline.remainingTime()));
+        answer->append(reader.readAllStandardOutput());
     }
-    return true;
+    answer->append(reader.readAllStandardOutput());
+    return answer->size() <= kMaxAnswerBytes;
 }
 
-[[noreturn]] void runChild(int fd, const std::function<TareFileResult()> &read) {
-    const bool written = writeAll(fd, serialise(read()));
-    // _exit: the child must not run the parent's atexit handlers or flush its buffers.
-    ::_exit(written ? 0 : 1);
+void stop(QProcess &reader) {
+    reader.kill();
+    reader.waitForFinished(kKilledReaderWaitMs);
 }
 
-// Reads the child's answer until it closes the pipe or the time is up; false on time-out.
-bool readAnswer(int fd, int timeoutMs, QByteArray *answer) {
-    char buffer[4096];
-    int left = timeoutMs;
-    while (left > 0) {
-        pollfd watched{fd, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, std::min(left, 100));
-        if (ready < 0 && errno != EINTR)
-            return false;
-        left -= 100;
-        if (ready <= 0)
-            continue;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return true;
-        answer->append(buffer, n);
-    }
-    return false;
-}
-
-TareFileResult runInChild(const std::function<TareFileResult()> &read, int timeoutMs) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return read();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return read();
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        runChild(fds[1], read);
-    }
-    ::close(fds[1]);
+std::optional<TareFileResult> runReader(QProcess &reader, const QDeadlineTimer &deadline) {
     QByteArray answer;
-    const bool finished = readAnswer(fds[0], timeoutMs, &answer);
-    ::close(fds[0]);
-    if (!finished)
-        ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (!collectAnswer(reader, deadline, &answer)) {
+        stop(reader);
+        return std::nullopt;
     }
-    const bool clean = finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (const std::optional<TareFileResult> result = clean ? deserialise(answer) : std::nullopt)
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return std::nullopt;
+    return decodeSheetReaderAnswer(answer);
+}
+
+} // namespace
+
+QString sheetReaderProgram() {
+    if (!QCoreApplication::instance())
+        return {};
+#ifdef Q_OS_WIN
+    const QString name = QLatin1String(kSheetReaderName) + QLatin1String(".exe");
+#else
+    const QString name = QLatin1String(kSheetReaderName);
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+TareFileResult readInSheetReader(const QString &path, TareFileFormat format, const QString &program,
+                                 const SheetReaderLimits &limits) {
+    const QFileInfo programFile(program);
+    if (program.isEmpty() || !programFile.isAbsolute() || !programFile.isFile())
+        return TareFileResult::failure(
+            missingText(program.isEmpty() ? QLatin1String(kSheetReaderName) : program));
+    const QDeadlineTimer deadline(limits.timeMs);
+    QProcess reader;
+    reader.setProgram(program);
+    reader.setArguments(sheetReaderArguments({path, format, limits.memoryMiB, currentCatalogue()}));
+    reader.setStandardInputFile(QProcess::nullDevice());
+    // A library's complaints and a sanitizer's report stay visible where the program's own go.
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted(int(deadline.remainingTime())))
+        return TareFileResult::failure(notStartedText(program));
+    if (const std::optional<TareFileResult> result = runReader(reader, deadline))
         return *result;
     return TareFileResult::failure(damagedText());
 }
 
-#endif
-
-} // namespace
+TareFileResult readWorkbookIsolated(const QString &path, TareFileFormat format) {
+    if (!g_isolated)
+        return readWorkbook(path, format);
+    return readInSheetReader(path, format, sheetReaderProgram());
+}
 
 void setIsolatedReading(bool on) {
     g_isolated = on;
@@ -142,16 +123,6 @@ void setIsolatedReading(bool on) {
 
 bool isolatedReading() {
     return g_isolated;
-}
-
-TareFileResult readIsolated(const std::function<TareFileResult()> &read, int timeoutMs) {
-#if defined(Q_OS_UNIX)
-    if (g_isolated)
-        return runInChild(read, timeoutMs);
-#else
-    Q_UNUSED(timeoutMs);
-#endif
-    return read();
 }
 
 } // namespace orsa

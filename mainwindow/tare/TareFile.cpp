@@ -3,10 +3,8 @@
 #include "FormatSniff.h"
 #include "IsolatedRead.h"
 #include "Ole2File.h"
-#include "OrcusReader.h"
 #include "TareCsv.h"
 #include "TareWorkbook.h"
-#include "XlsReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -97,11 +95,9 @@ TareFileResult readByFormat(const QString &path, TareFileFormat format) {
     case TareFileFormat::Csv:
         return readCsv(path);
     case TareFileFormat::Xls:
-        return readIsolated([&] { return readXlsTable(path); });
     case TareFileFormat::Xlsx:
-        return readIsolated([&] { return readOrcusTable(path, OrcusFormat::Xlsx); });
     case TareFileFormat::Ods:
-        return readIsolated([&] { return readOrcusTable(path, OrcusFormat::Ods); });
+        return readWorkbookIsolated(path, format);
     case TareFileFormat::Unknown:
         break;
     }
