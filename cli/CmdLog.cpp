@@ -5,10 +5,10 @@
 #include "CliContext.h"
 #include "LogRecordJson.h"
 #include "Session.h"
+#include "TareFile.h"
+#include "mainwindow/logging/TextLines.h"
 #include "protocol/ChangeLogLoad.h"
 #include "ui/uresstr.h"
-
-#include <QSaveFile>
 
 namespace orsa::cli {
 
@@ -18,9 +18,9 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     std::optional<QString> outPath;
     if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
         return context.usageError(name, QStringLiteral("bad arguments"));
-    // The file is made first, so that a place that cannot be written costs no transfer.
-    QSaveFile file(outPath.value_or(QString()));
-    if (outPath && !file.open(QIODevice::WriteOnly))
+    // The place is tried first, so that one that cannot be written costs no transfer.
+    QString unwritable;
+    if (outPath && !CanCreateFile(*outPath, unwritable))
         return context.inputError(msg(msg_mfsc_log_save_err));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
@@ -50,9 +50,7 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     if (result == LogLoadResult::SummaryFailed)
         return ExitSensor;
     if (outPath) {
-        for (const QString &line : lines)
-            file.write((line + QStringLiteral("\r\n")).toUtf8());
-        if (!file.commit())
+        if (!SaveTextLines(*outPath, lines))
             return context.inputError(msg(msg_mfsc_log_save_err));
         host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
     }

@@ -5,6 +5,7 @@
 #include "PortLogText.h"
 #include "Session.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
@@ -49,7 +50,8 @@ int RunOnPort(CliContext &context, const CliCommand &command, const QStringList 
     CloseSensor(context);
     // The sensor object keeps quiet about a plain refusal; a terminal should not.
     if (status == ExitSensor && context.host.errorsReported() == 0)
-        context.host.StatMsg(StatError, QStringLiteral("orsa-cli: the sensor refused the command"));
+        context.host.StatMsg(StatError, QStringLiteral("orsa-cli: ") +
+                                            QCoreApplication::translate("CliRun", "датчик отклонил команду"));
     return status;
 }
 

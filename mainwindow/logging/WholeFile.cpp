@@ -4,17 +4,27 @@
 
 namespace orsa {
 
-bool WriteFileWhole(const QString &path, const QByteArray &bytes) {
+namespace {
+
+bool failed(const QSaveFile &file, QString *reason) {
+    if (reason)
+        *reason = file.errorString();
+    return false;
+}
+
+} // namespace
+
+bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *reason) {
     QSaveFile file(path);
     // Unbuffered, so that the count below is what reached the disk: QSaveFile itself commits a file
     // that a full disk cut short when the last write came up short without an error (Qt 6.4).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return failed(file, reason);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return failed(file, reason);
     }
-    return file.commit();
+    return file.commit() || failed(file, reason);
 }
 
 } // namespace orsa

@@ -9,7 +9,8 @@
 
 namespace orsa {
 
-// False, with nothing changed, when the file cannot be created or not all bytes are written.
-bool WriteFileWhole(const QString &path, const QByteArray &bytes);
+// False, with nothing changed, when the file cannot be created or not all bytes are written; then
+// the system's reason goes to *reason when it is given.
+bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
 } // namespace orsa

@@ -5,11 +5,11 @@
 #include "Ole2File.h"
 #include "TareCsv.h"
 #include "TareWorkbook.h"
+#include "mainwindow/logging/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -65,17 +65,8 @@ TareFileResult readCsv(const QString &path) {
 }
 
 bool writeCsv(const QString &path, const TareTable &table, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(tareCsvText(table).toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    // WriteFileWhole, not a bare QSaveFile: a full disk must not leave a shortened table behind.
+    return WriteFileWhole(path, tareCsvText(table).toUtf8(), error);
 }
 
 // Reports a file that is missing or unreadable with the system's reason before a library that

@@ -644,7 +644,12 @@ private slots:
         run = cli({QStringLiteral("--password"), QStringLiteral("7391"), QStringLiteral("set"),
                    QStringLiteral("interval=5")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(run.err.contains(QStringLiteral("refused")));
+        QVERIFY(run.err.contains(QStringLiteral("датчик отклонил команду")));
+        // The refusal speaks the terminal's language like every other message.
+        run = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--password"),
+                   QStringLiteral("7391"), QStringLiteral("set"), QStringLiteral("interval=5")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("the sensor refused the command")), qPrintable(run.err));
         QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 1);
     }
 

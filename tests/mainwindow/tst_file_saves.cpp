@@ -1,8 +1,10 @@
-// Saving over a file the user already has: the change-log text and the printed tare table as PDF
-// either replace the old file whole or leave it exactly as it was, also when the disk fills up on
-// the way or the file may not be written.
+// Saving over a file the user already has: the change-log text, the printed tare table as PDF and
+// the tare table as CSV or XLS either replace the old file whole or leave it exactly as it was, also when the
+// disk fills up on the way or the file may not be written.
 
 #include "mainwindow/logging/TextLines.h"
+#include "mainwindow/tare/TareCsv.h"
+#include "mainwindow/tare/TareFile.h"
 #include "mainwindow/tare/TareReport.h"
 
 #include <QDir>
@@ -19,7 +21,7 @@ using namespace orsa;
 
 namespace {
 
-enum class Save { ChangeLogText, ReportPdf };
+enum class Save { ChangeLogText, ReportPdf, TareCsv, TareXls };
 enum class Obstacle { None, DiskFull, ReadOnlyFile };
 
 const QByteArray kOldContent = QByteArrayLiteral("the file the user had\r\n");
@@ -69,6 +71,10 @@ bool save(Save which, const QString &path) {
         return SaveTextLines(path, longLog());
     case Save::ReportPdf:
         return saveTareReportPdf(path, longTable());
+    case Save::TareCsv:
+        return writeTareFileAs(path, TareFileFormat::Csv, longTable(), nullptr);
+    case Save::TareXls:
+        return writeTareFileAs(path, TareFileFormat::Xls, longTable(), nullptr);
     }
     return false;
 }
@@ -106,6 +112,15 @@ private slots:
         QTest::newRow("PDF, room enough") << Save::ReportPdf << Obstacle::None << QByteArray("%PDF-");
         QTest::newRow("PDF, disk full") << Save::ReportPdf << Obstacle::DiskFull << QByteArray();
         QTest::newRow("PDF, read-only file") << Save::ReportPdf << Obstacle::ReadOnlyFile << QByteArray();
+        const QByteArray csvStart = tareCsvText(longTable()).left(20).toUtf8();
+        QTest::newRow("tare CSV, room enough") << Save::TareCsv << Obstacle::None << csvStart;
+        QTest::newRow("tare CSV, disk full") << Save::TareCsv << Obstacle::DiskFull << QByteArray();
+        QTest::newRow("tare CSV, read-only file") << Save::TareCsv << Obstacle::ReadOnlyFile << QByteArray();
+        // An OLE2 compound file starts with its signature.
+        const QByteArray ole2Start = QByteArray::fromHex("d0cf11e0a1b11ae1");
+        QTest::newRow("tare XLS, room enough") << Save::TareXls << Obstacle::None << ole2Start;
+        QTest::newRow("tare XLS, disk full") << Save::TareXls << Obstacle::DiskFull << QByteArray();
+        QTest::newRow("tare XLS, read-only file") << Save::TareXls << Obstacle::ReadOnlyFile << QByteArray();
     }
 
     void oldFileKeptUnlessReplacedWhole() {
