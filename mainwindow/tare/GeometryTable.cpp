@@ -19,10 +19,6 @@ GeometryTableResult refusal(GeometryField field, const QString &why) {
     return result;
 }
 
-QString tr(const char *text) {
-    return QCoreApplication::translate("GeometryTable", text);
-}
-
 bool isPositive(double value) {
     return std::isfinite(value) && value > 0;
 }
@@ -32,13 +28,17 @@ std::optional<GeometryTableResult> badSize(const TankGeometry &tank) {
     const bool rectangular = tank.shape == TankShape::Rectangular;
     const bool lying = tank.shape == TankShape::HorizontalCylinder;
     if ((rectangular || lying) && !isPositive(tank.lengthMm))
-        return refusal(GeometryField::Length, tr("длина бака должна быть больше 0 мм"));
+        return refusal(GeometryField::Length,
+                       QCoreApplication::translate("GeometryTable", "длина бака должна быть больше 0 мм"));
     if (rectangular && !isPositive(tank.widthMm))
-        return refusal(GeometryField::Width, tr("ширина бака должна быть больше 0 мм"));
+        return refusal(GeometryField::Width,
+                       QCoreApplication::translate("GeometryTable", "ширина бака должна быть больше 0 мм"));
     if (!lying && !isPositive(tank.heightMm))
-        return refusal(GeometryField::Height, tr("высота бака должна быть больше 0 мм"));
+        return refusal(GeometryField::Height,
+                       QCoreApplication::translate("GeometryTable", "высота бака должна быть больше 0 мм"));
     if (!rectangular && !isPositive(tank.diameterMm))
-        return refusal(GeometryField::Diameter, tr("диаметр бака должен быть больше 0 мм"));
+        return refusal(GeometryField::Diameter,
+                       QCoreApplication::translate("GeometryTable", "диаметр бака должен быть больше 0 мм"));
     return std::nullopt;
 }
 
@@ -47,21 +47,30 @@ std::optional<GeometryTableResult> badRequest(const GeometryTableRequest &reques
         return size;
     const ProbeMounting &probe = request.probe;
     if (!isPositive(probe.lengthMm))
-        return refusal(GeometryField::ProbeLength, tr("длина зонда должна быть больше 0 мм"));
+        return refusal(GeometryField::ProbeLength,
+                       QCoreApplication::translate("GeometryTable", "длина зонда должна быть больше 0 мм"));
     if (!std::isfinite(probe.offsetMm) || probe.offsetMm < 0)
         return refusal(GeometryField::ProbeOffset,
-                       tr("расстояние от дна до зонда не может быть меньше 0 мм"));
+                       QCoreApplication::translate("GeometryTable",
+                                                   "расстояние от дна до зонда не может быть меньше 0 мм"));
     const double height = tankHeightMm(request.tank);
     if (probe.offsetMm >= height)
-        return refusal(GeometryField::ProbeOffset,
-                       tr("зонд начинается на %1 мм от дна, а высота бака %2 мм: он должен начинаться в баке")
-                           .arg(probe.offsetMm)
-                           .arg(height));
+        return refusal(
+            GeometryField::ProbeOffset,
+            QCoreApplication::translate(
+                "GeometryTable",
+                "зонд начинается на %1 мм от дна, а высота бака %2 мм: он должен начинаться в баке")
+                .arg(probe.offsetMm)
+                .arg(height));
     if (!std::isfinite(request.deadLitres) || request.deadLitres < 0)
-        return refusal(GeometryField::DeadVolume, tr("мёртвый объём не может быть меньше 0 л"));
+        return refusal(
+            GeometryField::DeadVolume,
+            QCoreApplication::translate("GeometryTable", "мёртвый объём не может быть меньше 0 л"));
     if (request.rows < kGeometryMinRows || request.rows > kTareMaxRows)
         return refusal(GeometryField::Rows,
-                       tr("число строк должно быть от %1 до %2").arg(kGeometryMinRows).arg(kTareMaxRows));
+                       QCoreApplication::translate("GeometryTable", "число строк должно быть от %1 до %2")
+                           .arg(kGeometryMinRows)
+                           .arg(kTareMaxRows));
     return std::nullopt;
 }
 
@@ -111,12 +120,16 @@ GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request) {
         return *refused;
     const double full = tankLitresAt(request.tank, tankHeightMm(request.tank)) + request.deadLitres;
     if (!(full < kTareMaxNumber + 0.5))
-        return refusal(GeometryField::None, tr("бак вмещает %1 л, а таблица датчика хранит объёмы до %2 л")
-                                                .arg(full, 0, 'f', 0)
-                                                .arg(kTareMaxNumber));
+        return refusal(GeometryField::None,
+                       QCoreApplication::translate(
+                           "GeometryTable", "бак вмещает %1 л, а таблица датчика хранит объёмы до %2 л")
+                           .arg(full, 0, 'f', 0)
+                           .arg(kTareMaxNumber));
     const QList<TareRow> rows = risingRows(sampledRows(request));
     if (rows.size() < kGeometryMinRows)
-        return refusal(GeometryField::None, tr("в пределах зонда объём бака меняется меньше чем на 1 л"));
+        return refusal(GeometryField::None,
+                       QCoreApplication::translate("GeometryTable",
+                                                   "в пределах зонда объём бака меняется меньше чем на 1 л"));
     GeometryTableResult result;
     result.fullLitres = full;
     result.table = TareTable::fromRows(rows);
