@@ -171,11 +171,7 @@ int generateTable(CliContext &context, const QStringList &args) {
     if (!writeTareFile(parsed.path, result.table, &error))
         return fileError(context, error);
     const TableWritePlan plan = planTableWrite(result.table);
-    context.host.StatMsg(
-        StatSuccess,
-        QCoreApplication::translate("CmdTare", "Таблица рассчитана, строк: %1; объём полного бака: %2 л")
-            .arg(plan.rowCount)
-            .arg(result.fullLitres, 0, 'f', 1));
+    context.host.StatMsg(StatSuccess, geometryTableSummary(result));
     showRows(context, QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount));
     return ExitOk;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Page 2 "Тарирование": the tare table editor with the live level, its transfer to and from
-// the sensor, spreadsheet import and export, printing.
+// Page 2 "Тарирование": the tare table editor with the live level (rows added while the tank fills
+// or drains), its transfer to and from the sensor, spreadsheet import and export, printing, and a
+// table calculated from the tank's geometry.
 
 #include "TareFileChooser.h"
 #include "mainwindow/Page.h"
@@ -22,7 +23,9 @@ class TTarirPage;
 
 namespace orsa {
 
+class TFTankGeometry;
 class TareKeyFilter;
+struct AddRowResult;
 class TareTable;
 class TareTableModel;
 class TareTitleProxy;
@@ -57,12 +60,15 @@ public:
     void DelStrClick(QObject *sender);
     void ChBoxTarirLevelNClick(QObject *sender);
     void ChBoxTarirFreqFClick(QObject *sender);
+    void ChBoxTarirFillClick(QObject *sender);
+    void ChBoxTarirDrainClick(QObject *sender);
     void MBtnGetTarTblClick(QObject *sender);
     void MBtnTarTblWriteClick(QObject *sender);
     void MBtnClearTarTblDUTClick(QObject *sender);
     void MBtnTarirExportClick(QObject *sender);
     void MBtnTarirImportClick(QObject *sender);
     void MBtnTarirTblPrintClick(QObject *sender);
+    void MBtnTarirGeometryClick(QObject *sender);
 
     // The screen table and its marked cell (ErrRow / ErrCol).
     const TareTable &Table() const;
@@ -89,6 +95,13 @@ private:
     void reportTooLargeEntry(const CellMark &cell, const QString &text);
     // The sensor value a new row takes: N or F as chosen, nothing when neither is.
     std::optional<uint16_t> newRowValue() const;
+    bool draining() const;
+    void showModeControls();
+    void addFillingRow();
+    void addDrainingRow();
+    void showAddRowResult(const AddRowResult &result);
+    // The question before the screen table is replaced; true when the user agrees.
+    bool confirmReplacingTable();
 
     // Transfers (TarirTransfer.cpp).
     bool transferStart(int action);
@@ -108,6 +121,7 @@ private:
     QMenu *PopMenuTarTbl;
     QAction *AddStr;
     QAction *DelStr;
+    TFTankGeometry *m_geometry;
 
     FreqHistory m_freqHistory;
     // The level shown since the page was last entered: what a new row takes.

@@ -136,4 +136,11 @@ GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request) {
     return result;
 }
 
+QString geometryTableSummary(const GeometryTableResult &result) {
+    return QCoreApplication::translate("GeometryTable",
+                                       "Таблица рассчитана, строк: %1; объём полного бака: %2 л")
+        .arg(result.table.rowCount())
+        .arg(result.fullLitres, 0, 'f', 1);
+}
+
 } // namespace orsa

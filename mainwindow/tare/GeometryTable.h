@@ -59,4 +59,7 @@ struct GeometryTableResult {
 // not rise (a small tank, many rows) are left out, so the table may hold fewer rows than asked.
 GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request);
 
+// The report of a calculated table: its rows and the full tank's volume.
+QString geometryTableSummary(const GeometryTableResult &result);
+
 } // namespace orsa

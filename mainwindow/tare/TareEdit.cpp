@@ -28,7 +28,7 @@ bool isDrainUnderway(const TareTable &table, int fullVolume) {
     return lastVolume && *lastVolume == fullVolume;
 }
 
-bool drainStartReplacesRows(const TareTable &table) {
+bool holdsEnteredRows(const TareTable &table) {
     return table != TareTable() && table != TareTable::cleared();
 }
 

@@ -40,9 +40,9 @@ AddRowResult addMeasuredRow(TareTable &table, int step, std::optional<uint16_t> 
 
 // Whether the table is a drain from fullVolume under way: its last row holds that volume.
 bool isDrainUnderway(const TareTable &table, int fullVolume);
-// Whether starting a drain would replace rows the user may want: anything but the page's initial
-// table or a cleared one.
-bool drainStartReplacesRows(const TareTable &table);
+// Whether replacing the table (starting a drain, a calculated table) would lose rows the user may
+// want: anything but the page's initial table or a cleared one.
+bool holdsEnteredRows(const TareTable &table);
 // Adds the next row of a drain: when none is under way the table becomes the single row of the
 // full volume, otherwise a row is inserted at the top. The table is unchanged unless Added.
 AddRowResult addDrainedRow(TareTable &table, int fullVolume, int step, std::optional<uint16_t> sensorValue);

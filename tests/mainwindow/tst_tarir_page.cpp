@@ -13,6 +13,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 #include "ui/Pictures.h"
@@ -22,6 +23,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -33,10 +35,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/UTankGeometry.h"
+#include "tests/dialogs/ModalAction.h"
+
 #include <memory>
 #include <optional>
 
 using namespace orsa;
+
+Q_DECLARE_METATYPE(orsa::CellMark)
 using orsa::sim::FaultKind;
 using orsa::sim::FaultSpec;
 using orsa::sim::PtyBus;
@@ -160,6 +167,15 @@ class TestTarirPage : public QObject {
         QCOMPARE(m_window->CurrentPage(), PageTarir);
     }
 
+    void chooseDraining(int fullVolume, int step) {
+        QTest::mouseClick(child<TMyChBox>("ChBoxTarirDrain"), Qt::LeftButton);
+        QVERIFY(child<TMyChBox>("ChBoxTarirDrain")->checked());
+        QVERIFY(!child<TMyChBox>("ChBoxTarirFill")->checked());
+        QVERIFY(child<QSpinBox>("BCTBTarirFull")->isEnabled());
+        child<QSpinBox>("BCTBTarirFull")->setValue(fullVolume);
+        child<QSpinBox>("BCTBTarirStep")->setValue(step);
+    }
+
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -219,9 +235,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("table") << "BCPTarTbl" << QRect(8, 8, 268, 480);
-        QTest::newRow("buttons") << "BCPTarirBtn" << QRect(284, 8, 230, 160);
+        QTest::newRow("buttons") << "BCPTarirBtn" << QRect(284, 8, 230, 208);
         QTest::newRow("level") << "BCPLevelTarir" << QRect(522, 8, 96, 480);
-        QTest::newRow("actions") << "BCPTarirActs" << QRect(284, 176, 230, 312);
+        QTest::newRow("actions") << "BCPTarirActs" << QRect(284, 224, 230, 264);
         QTest::newRow("use table") << "BCPUseTarTbl" << QRect(8, 494, 610, 38);
         QTest::newRow("grid") << "STGTarTbl" << QRect(2, 2, 264, 476);
     }
@@ -254,6 +270,12 @@ private slots:
                                  << "Уровень (N) : ";
         QTest::newRow("freq F") << "ChBoxTarirFreqF"
                                 << "Частота (F) : ";
+        QTest::newRow("filling") << "ChBoxTarirFill"
+                                 << "Наполнение";
+        QTest::newRow("draining") << "ChBoxTarirDrain"
+                                  << "Слив";
+        QTest::newRow("geometry") << "MBtnTarirGeometry"
+                                  << "По геометрии бака";
     }
     void captions() {
         QFETCH(QString, name);
@@ -272,6 +294,9 @@ private slots:
         QCOMPARE(step->value(), 5);
         QCOMPARE(step->minimum(), 0);
         QCOMPARE(step->maximum(), 254);
+        QVERIFY(child<TMyChBox>("ChBoxTarirFill")->checked());
+        QVERIFY(!child<TMyChBox>("ChBoxTarirDrain")->checked());
+        QVERIFY(!child<QSpinBox>("BCTBTarirFull")->isEnabled());
         QCOMPARE(child<QLabel>("LbLevelProcTarir")->text(), QStringLiteral("0%"));
         QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("88128 Гц"));
         QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
@@ -556,6 +581,161 @@ private slots:
         click("MBtnTarirAdd");
         QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Достигнуто максимальное кол-во записей!")));
         QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
+    }
+
+    // --- draining ---
+
+    // 200 litres drained 10 at a time: 21 rows rising to the full volume, which the sensor takes as
+    // it takes a filling's table.
+    void drainTheFullTank() {
+        enterPage();
+        chooseDraining(200, 10);
+        QList<QPair<int, int>> expected;
+        for (int i = 0; i <= 20; ++i) {
+            const uint32_t freq = 80000 + 900 * uint32_t(i); // the level falls, the frequency rises
+            changeSensor([&](SensorState &s) { s.rawFreq = freq; });
+            pollTick();
+            click("MBtnTarirAdd");
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+            expected.prepend({200 - 10 * i, ComputeLevel(3, 100000, 80000, 2000, freq).n});
+        }
+        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(expected.front().first, 0);
+        QCOMPARE(grid()->model()->index(20, 0).data().toString(), QStringLiteral("21"));
+
+        click("MBtnTarTblWrite");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
+        QCOMPARE(committedTable(), expected);
+
+        // Back to filling: rows are appended again, after the full volume.
+        QTest::mouseClick(child<TMyChBox>("ChBoxTarirFill"), Qt::LeftButton);
+        QVERIFY(!child<QSpinBox>("BCTBTarirFull")->isEnabled());
+        click("MBtnTarirAdd");
+        QCOMPARE(m_page->Table().text(22, 1), QStringLiteral("210"));
+    }
+
+    void drainingRefusals_data() {
+        QTest::addColumn<bool>("stable");
+        QTest::addColumn<int>("fullVolume");
+        QTest::addColumn<QString>("top"); // the first row's volume, the full volume in the last row
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<CellMark>("mark");
+        QTest::newRow("unstable") << false << 200 << "190"
+                                  << "Уровень не стабилен: " << CellMark{};
+        QTest::newRow("no full volume") << true << 0 << "190"
+                                        << "Ошибочное значение: укажите полный объём бака" << CellMark{};
+        QTest::newRow("below 0") << true << 200 << "5"
+                                 << "Ошибочное значение: строка 1: после слива объём стал бы -5 л, меньше 0"
+                                 << CellMark{1, 1};
+    }
+    void drainingRefusals() {
+        QFETCH(bool, stable);
+        QFETCH(int, fullVolume);
+        QFETCH(QString, top);
+        QFETCH(QString, message);
+        QFETCH(CellMark, mark);
+        enterPage();
+        changeSensor([&](SensorState &s) { s.stable = stable; });
+        pollTick();
+        chooseDraining(fullVolume, 10);
+        const TareTable before = textTable({top, "3900", "200", "4095"});
+        m_page->SetTable(before);
+        click("MBtnTarirAdd");
+        QVERIFY(statusIs(pictures::StatusError, message));
+        QCOMPARE(m_page->Table(), before);
+        QCOMPARE(m_page->ErrCell(), mark);
+        QCOMPARE(isMarkedRefused(child<QSpinBox>("BCTBTarirFull")), fullVolume == 0);
+        QVERIFY(m_dlg.calls.isEmpty());
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    // A drain starts over the table on screen only when the user agrees to lose its rows.
+    void drainStartAsksBeforeReplacingRows_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(DlgCancelled);
+        QTest::newRow("clear") << int(DlgApplied);
+    }
+    void drainStartAsksBeforeReplacingRows() {
+        QFETCH(int, answer);
+        enterPage();
+        pollTick();
+        chooseDraining(300, 10);
+        const TareTable filled = tableOf({{0, 30}, {5, 400}});
+        m_page->SetTable(filled);
+        m_dlg.answer = answer;
+        click("MBtnTarirAdd");
+        QCOMPARE(m_dlg.calls.size(), 1);
+        QCOMPARE(m_dlg.calls.front().text,
+                 QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
+        if (answer == DlgApplied) {
+            QCOMPARE(m_page->Table().rowCount(), 1);
+            QCOMPARE(m_page->Table().text(1, 1), QStringLiteral("300"));
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+        } else {
+            QCOMPARE(m_page->Table(), filled);
+        }
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    // --- a table from the tank's geometry ---
+
+    void tableFromTheTankGeometry() {
+        enterPage();
+        auto *dialog = m_page->findChild<TFTankGeometry *>();
+        QVERIFY(dialog);
+        bool leftOpen = false;
+        whenShown(
+            dialog,
+            [dialog] {
+                dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(2);
+                dialog->findChild<QSpinBox *>("EdTankDiameter")->setValue(600);
+                dialog->findChild<QSpinBox *>("EdTankLength")->setValue(1000);
+                dialog->findChild<QSpinBox *>("EdProbeLength")->setValue(600);
+                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(0);
+                dialog->findChild<QSpinBox *>("EdTableRows")->setValue(5);
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
+            },
+            &leftOpen);
+        click("MBtnTarirGeometry");
+        QVERIFY(!leftOpen);
+        // The start-up table holds nothing worth asking about.
+        QVERIFY(m_dlg.calls.isEmpty());
+        const QList<QPair<int, int>> rows{{0, 30}, {55, 1046}, {141, 2063}, {227, 3079}, {283, 4095}};
+        QCOMPARE(m_page->Table(), tableOf(rows));
+        QVERIFY(statusIs(pictures::StatusSuccess,
+                         QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
+        click("MBtnTarTblWrite");
+        QCOMPARE(committedTable(), rows);
+    }
+
+    void refusedGeometryKeepsTheDialogOpen() {
+        enterPage();
+        auto *dialog = m_page->findChild<TFTankGeometry *>();
+        QVERIFY(dialog);
+        const TareTable before = m_page->Table();
+        bool leftOpen = false;
+        QString shown;
+        bool marked = false;
+        whenShown(
+            dialog,
+            [&, dialog] {
+                dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(0);
+                dialog->findChild<QSpinBox *>("EdTankHeight")->setValue(400);
+                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(400);
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
+                shown = dialog->findChild<QLabel *>("LbGeometryResult")->text();
+                marked = isMarkedRefused(dialog->findChild<QSpinBox *>("EdProbeOffset"));
+                QVERIFY(dialog->isVisible());
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryCancel"), Qt::LeftButton);
+            },
+            &leftOpen);
+        click("MBtnTarirGeometry");
+        QVERIFY(!leftOpen);
+        QCOMPARE(shown,
+                 QStringLiteral(
+                     "зонд начинается на 400 мм от дна, а высота бака 400 мм: он должен начинаться в баке"));
+        QVERIFY(marked);
+        QCOMPARE(m_page->Table(), before);
     }
 
     // A number the sensor cannot store is marked as it is entered, and kept as typed to be corrected.

@@ -314,7 +314,7 @@ private slots:
                  QStringLiteral("Ошибочное значение: строка 1: после слива объём стал бы -10 л, меньше 0"));
     }
 
-    void drainStartAsksOnlyForRealRows_data() {
+    void onlyEnteredRowsAreWorthAsking_data() {
         QTest::addColumn<TareTable>("table");
         QTest::addColumn<bool>("replaces");
         QTest::newRow("start-up") << TareTable() << false;
@@ -322,10 +322,10 @@ private slots:
         QTest::newRow("one typed row") << tableOf({"5:40"}) << true;
         QTest::newRow("a filling") << tableOf({"0:30", "5:300"}) << true;
     }
-    void drainStartAsksOnlyForRealRows() {
+    void onlyEnteredRowsAreWorthAsking() {
         QFETCH(TareTable, table);
         QFETCH(bool, replaces);
-        QCOMPARE(drainStartReplacesRows(table), replaces);
+        QCOMPARE(holdsEnteredRows(table), replaces);
     }
 
     void typingAVolumeAfterTheMarkLetsTheNextAddWork() {
