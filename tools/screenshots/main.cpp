@@ -7,7 +7,7 @@
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UPwdChange.h"
 #include "dialogs/UTankGeometry.h"
-#include "mainwindow/MenuTable.h"
+#include "mainwindow/Page.h"
 
 #include <QApplication>
 #include <QDir>
