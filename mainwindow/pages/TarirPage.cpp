@@ -364,9 +364,10 @@ void TTarirPage::showAddRowResult(const AddRowResult &result) {
     host().StatMsg(result.status == AddRowStatus::Added ? StatSuccess : StatError, addRowMessage(result));
 }
 
-// The calculated table replaces the grid once the user agrees; nothing talks to the sensor.
+// The calculated table replaces the grid once the user agrees; nothing talks to the sensor, but a
+// running table read or write owns the grid until it ends.
 void TTarirPage::MBtnTarirGeometryClick(QObject *) {
-    if (m_geometry->exec() != QDialog::Accepted)
+    if (host().TransferBusy() || m_geometry->exec() != QDialog::Accepted)
         return;
     if (holdsEnteredRows(Table()) && !confirmReplacingTable())
         return;
