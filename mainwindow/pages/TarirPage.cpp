@@ -6,7 +6,6 @@
 #include "TareGrid.h"
 #include "TareLevelChart.h"
 #include "dialogs/MsgDlg.h"
-#include "dialogs/UTankGeometry.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/tare/TareEdit.h"
@@ -14,11 +13,9 @@
 #include "mainwindow/tare/TarePreview.h"
 #include "mainwindow/tare/TareTableModel.h"
 #include "protocol/TDUT.h"
-#include "ui/ErrorMark.h"
 #include "ui/uresstr.h"
 #include "ui_TarirPage.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
 namespace orsa {
@@ -40,8 +37,9 @@ TTarirPage::TTarirPage(TPageHost &host, QWidget *parent)
     : TPage(host, PageTarir, parent), ui(std::make_unique<Ui::TTarirPage>()),
       m_model(new TareTableModel(this)), m_titles(new TareTitleProxy(this)),
       m_keys(new TareKeyFilter([this] { STGTarTblKeyPress(); }, this)), PopMenuTarTbl(new QMenu(this)),
-      AddStr(nullptr), DelStr(nullptr), m_geometry(new TFTankGeometry(this)),
-      m_files(TareFileChooser::system()), m_preview(showTarePrintPreview) {
+      AddStr(nullptr), DelStr(nullptr), TarirFill(nullptr), TarirDrain(nullptr), TarirGeometry(nullptr),
+      m_drainStart(nullptr), m_geometry(nullptr), m_files(TareFileChooser::system()),
+      m_preview(showTarePrintPreview) {
     ui->setupUi(this);
     setUpGrid();
     setUpLevel();
@@ -67,6 +65,7 @@ void TTarirPage::setUpGrid() {
     AddStr->setObjectName(QStringLiteral("AddStr"));
     DelStr = PopMenuTarTbl->addAction(QStringLiteral("Удалить строку"));
     DelStr->setObjectName(QStringLiteral("DelStr"));
+    setUpModeMenu();
 }
 
 void TTarirPage::setUpLevel() {
@@ -85,15 +84,6 @@ void TTarirPage::connectControls() {
             [this] { ChBoxTarirLevelNClick(ui->ChBoxTarirLevelN); });
     connect(ui->ChBoxTarirFreqF, &TMyChBox::clicked, this,
             [this] { ChBoxTarirFreqFClick(ui->ChBoxTarirFreqF); });
-    connect(ui->ChBoxTarirFill, &TMyChBox::clicked, this,
-            [this] { ChBoxTarirFillClick(ui->ChBoxTarirFill); });
-    connect(ui->ChBoxTarirDrain, &TMyChBox::clicked, this,
-            [this] { ChBoxTarirDrainClick(ui->ChBoxTarirDrain); });
-    // The clicked box toggles itself after its click handler: the fields follow the new state.
-    for (TMyChBox *mode : {ui->ChBoxTarirFill, ui->ChBoxTarirDrain})
-        connect(mode, &TMyChBox::changedByUser, this, &TTarirPage::showModeControls);
-    connect(ui->BCTBTarirFull, &QSpinBox::valueChanged, this,
-            [this] { clearRefusedMark(ui->BCTBTarirFull); });
     connect(ui->ChBoxUseTarTbl, &TMyChBox::changedByUser, this,
             [this] { ChBoxUseTarTblCh(ui->ChBoxUseTarTbl); });
 
@@ -106,7 +96,6 @@ void TTarirPage::connectControls() {
         {ui->MBtnClearTarTblDUT, &TTarirPage::MBtnClearTarTblDUTClick},
         {ui->MBtnClearTarTblPC, &TTarirPage::MBtnClearTarTblPCClick},
         {ui->MBtnTarirTblPrint, &TTarirPage::MBtnTarirTblPrintClick},
-        {ui->MBtnTarirGeometry, &TTarirPage::MBtnTarirGeometryClick},
     };
     // Structured bindings are copied into the lambdas by name: clang before 16 cannot capture them.
     for (const auto &[button, handler] : buttons)
@@ -133,9 +122,8 @@ void TTarirPage::registerActions() {
 void TTarirPage::StartUp() {
     ui->ChBoxTarirLevelN->setChecked(true);
     ui->ChBoxTarirFreqF->setChecked(false);
-    ui->ChBoxTarirFill->setChecked(true);
-    ui->ChBoxTarirDrain->setChecked(false);
-    showModeControls();
+    m_fullVolume.reset();
+    showMode();
 }
 
 void TTarirPage::changeEvent(QEvent *event) {
@@ -159,9 +147,7 @@ void TTarirPage::Relabel() {
     ui->MBtnClearTarTblDUT->setCaption(msg(msg_tar_clear_dut));
     ui->MBtnClearTarTblPC->setCaption(msg(msg_tar_clear_pc));
     ui->MBtnTarirTblPrint->setCaption(msg(msg_tar_print));
-    ui->ChBoxTarirFill->setCaption(msg(msg_tar_filling));
-    ui->ChBoxTarirDrain->setCaption(msg(msg_tar_draining));
-    ui->MBtnTarirGeometry->setCaption(msg(msg_tar_geometry));
+    relabelModeMenu();
 }
 
 // --- entering the page and the live level ---
@@ -265,27 +251,6 @@ void TTarirPage::ChBoxTarirFreqFClick(QObject *) {
     ChBoxTarirLevelNClick(nullptr);
 }
 
-// Filling or draining, chosen as N or F is: the box clicked ends up the one checked.
-void TTarirPage::ChBoxTarirFillClick(QObject *) {
-    ui->ChBoxTarirFill->setChecked(false);
-    ui->ChBoxTarirDrain->setChecked(false);
-}
-
-void TTarirPage::ChBoxTarirDrainClick(QObject *) {
-    ChBoxTarirFillClick(nullptr);
-}
-
-bool TTarirPage::draining() const {
-    return ui->ChBoxTarirDrain->checked();
-}
-
-// The full volume counts only while draining.
-void TTarirPage::showModeControls() {
-    ui->BCTBTarirFull->setEnabled(draining());
-    if (!draining())
-        clearRefusedMark(ui->BCTBTarirFull);
-}
-
 // N and F as the level display last showed them on this page; the sensor object's stored values
 // (from the General page's live data) only until the display has computed its own.
 std::optional<uint16_t> TTarirPage::newRowValue() const {
@@ -311,7 +276,7 @@ void TTarirPage::MBtnTarirAddClick(QObject *) {
         host().SetPollEnabled(true);
         return;
     }
-    if (draining())
+    if (Draining())
         addDrainingRow();
     else
         addFillingRow();
@@ -332,54 +297,10 @@ void TTarirPage::addFillingRow() {
     showAddRowResult(result);
 }
 
-// Rows go in at the top, so the table rises from its first row to the full volume in its last.
-void TTarirPage::addDrainingRow() {
-    const int fullVolume = ui->BCTBTarirFull->value();
-    if (fullVolume == 0) {
-        markRefused(ui->BCTBTarirFull);
-        host().StatMsg(StatError, msg(msg_mfsc_tartbl_errval) + QStringLiteral(": ") +
-                                      QCoreApplication::translate("TTarirPage", "укажите полный объём бака"));
-        return;
-    }
-    TareTable table = Table();
-    const bool starting = !isDrainUnderway(table, fullVolume);
-    if (starting && holdsEnteredRows(table) && !confirmReplacingTable())
-        return;
-    const AddRowResult result = addDrainedRow(table, fullVolume, ui->BCTBTarirStep->value(), newRowValue());
-    if (result.status == AddRowStatus::Added && starting) {
-        m_model->setTable(table);
-    } else if (result.status == AddRowStatus::Added) {
-        m_model->insertRows(0, 1);
-        for (int column : {TareColVolume, TareColValue})
-            m_model->setData(m_model->indexOfCell(1, column), table.text(1, column));
-    }
-    if (result.status == AddRowStatus::Added)
-        ui->STGTarTbl->scrollToTop();
-    showAddRowResult(result);
-}
-
 void TTarirPage::showAddRowResult(const AddRowResult &result) {
     if (result.mark.isSet())
         markCell(result.mark, false);
     host().StatMsg(result.status == AddRowStatus::Added ? StatSuccess : StatError, addRowMessage(result));
-}
-
-// The calculated table replaces the grid once the user agrees; nothing talks to the sensor, but a
-// running table read or write owns the grid until it ends.
-void TTarirPage::MBtnTarirGeometryClick(QObject *) {
-    if (host().TransferBusy() || m_geometry->exec() != QDialog::Accepted)
-        return;
-    if (holdsEnteredRows(Table()) && !confirmReplacingTable())
-        return;
-    m_model->setTable(m_geometry->Result().table);
-    ui->STGTarTbl->scrollToTop();
-    host().StatMsg(StatSuccess, m_geometry->SummaryText());
-}
-
-bool TTarirPage::confirmReplacingTable() {
-    return host().MsgDlg().ShowMsgDlg(
-               MsgIconQuestion, msg(msg_mfsc_tartbl_empty), msg(msg_mfsc_tartbl_emptyquerypc), MsgDlgBoth,
-               msg(msg_mfsc_calibrst_cancel), msg(msg_mfsc_tartbl_emptytbl)) == DlgApplied;
 }
 
 void TTarirPage::MBtnClearTarTblPCClick(QObject *) {

@@ -23,6 +23,7 @@ class TTarirPage;
 
 namespace orsa {
 
+class TFDrainStart;
 class TFTankGeometry;
 class TareKeyFilter;
 struct AddRowResult;
@@ -60,15 +61,17 @@ public:
     void DelStrClick(QObject *sender);
     void ChBoxTarirLevelNClick(QObject *sender);
     void ChBoxTarirFreqFClick(QObject *sender);
-    void ChBoxTarirFillClick(QObject *sender);
-    void ChBoxTarirDrainClick(QObject *sender);
     void MBtnGetTarTblClick(QObject *sender);
     void MBtnTarTblWriteClick(QObject *sender);
     void MBtnClearTarTblDUTClick(QObject *sender);
     void MBtnTarirExportClick(QObject *sender);
     void MBtnTarirImportClick(QObject *sender);
     void MBtnTarirTblPrintClick(QObject *sender);
-    void MBtnTarirGeometryClick(QObject *sender);
+    // The grid's menu: taring by filling or by draining a full tank, a table from the tank's geometry.
+    void TarirFillClick(QObject *sender);
+    void TarirDrainClick(QObject *sender);
+    void TarirGeometryClick(QObject *sender);
+    bool Draining() const { return m_fullVolume.has_value(); }
 
     // The screen table and its marked cell (ErrRow / ErrCol).
     const TareTable &Table() const;
@@ -95,11 +98,14 @@ private:
     void reportTooLargeEntry(const CellMark &cell, const QString &text);
     // The sensor value a new row takes: N or F as chosen, nothing when neither is.
     std::optional<uint16_t> newRowValue() const;
-    bool draining() const;
-    void showModeControls();
     void addFillingRow();
-    void addDrainingRow();
     void showAddRowResult(const AddRowResult &result);
+
+    // Taring without a full fill (TarirModes.cpp).
+    void setUpModeMenu();
+    void relabelModeMenu();
+    void showMode();
+    void addDrainingRow();
     // The question before the screen table is replaced; true when the user agrees.
     bool confirmReplacingTable();
 
@@ -121,7 +127,13 @@ private:
     QMenu *PopMenuTarTbl;
     QAction *AddStr;
     QAction *DelStr;
+    QAction *TarirFill;
+    QAction *TarirDrain;
+    QAction *TarirGeometry;
+    TFDrainStart *m_drainStart;
     TFTankGeometry *m_geometry;
+    // The full tank's volume while taring by draining; nothing while filling.
+    std::optional<int> m_fullVolume;
 
     FreqHistory m_freqHistory;
     // The level shown since the page was last entered: what a new row takes.

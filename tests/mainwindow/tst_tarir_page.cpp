@@ -2,6 +2,8 @@
 // pseudo-terminal as a PC talks to a sensor on its serial port.
 
 #include "dialogs/MsgDlg.h"
+#include "dialogs/UDrainStart.h"
+#include "dialogs/UTankGeometry.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/FormSettings.h"
@@ -13,6 +15,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/dialogs/ModalAction.h"
 #include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
@@ -34,9 +37,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "dialogs/UTankGeometry.h"
-#include "tests/dialogs/ModalAction.h"
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@
 using namespace orsa;
 
 Q_DECLARE_METATYPE(orsa::CellMark)
+Q_DECLARE_METATYPE(std::optional<int>)
 using orsa::sim::FaultKind;
 using orsa::sim::FaultSpec;
 using orsa::sim::PtyBus;
@@ -167,12 +169,31 @@ class TestTarirPage : public QObject {
         QCOMPARE(m_window->CurrentPage(), PageTarir);
     }
 
+    // Chooses draining in the grid's menu and answers its dialog: started with fullVolume, or
+    // cancelled when there is none.
+    void answerDrainStart(std::optional<int> fullVolume) {
+        auto *dialog = m_page->findChild<TFDrainStart *>();
+        QVERIFY(dialog);
+        bool leftOpen = false;
+        whenShown(
+            dialog,
+            [dialog, fullVolume] {
+                if (!fullVolume) {
+                    QTest::mouseClick(dialog->findChild<QWidget *>("MBtnDrainCancel"), Qt::LeftButton);
+                    return;
+                }
+                dialog->findChild<QSpinBox *>("EdFullVolume")->setValue(*fullVolume);
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnDrainStart"), Qt::LeftButton);
+            },
+            &leftOpen);
+        child<QAction>("TarirDrain")->trigger();
+        QVERIFY(!leftOpen);
+    }
     void chooseDraining(int fullVolume, int step) {
-        QTest::mouseClick(child<TMyChBox>("ChBoxTarirDrain"), Qt::LeftButton);
-        QVERIFY(child<TMyChBox>("ChBoxTarirDrain")->checked());
-        QVERIFY(!child<TMyChBox>("ChBoxTarirFill")->checked());
-        QVERIFY(child<QSpinBox>("BCTBTarirFull")->isEnabled());
-        child<QSpinBox>("BCTBTarirFull")->setValue(fullVolume);
+        answerDrainStart(fullVolume);
+        QVERIFY(m_page->Draining());
+        QVERIFY(child<QAction>("TarirDrain")->isChecked());
+        QVERIFY(!child<QAction>("TarirFill")->isChecked());
         child<QSpinBox>("BCTBTarirStep")->setValue(step);
     }
 
@@ -235,9 +256,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("table") << "BCPTarTbl" << QRect(8, 8, 268, 480);
-        QTest::newRow("buttons") << "BCPTarirBtn" << QRect(284, 8, 230, 208);
+        QTest::newRow("buttons") << "BCPTarirBtn" << QRect(284, 8, 230, 160);
         QTest::newRow("level") << "BCPLevelTarir" << QRect(522, 8, 96, 480);
-        QTest::newRow("actions") << "BCPTarirActs" << QRect(284, 224, 230, 264);
+        QTest::newRow("actions") << "BCPTarirActs" << QRect(284, 176, 230, 312);
         QTest::newRow("use table") << "BCPUseTarTbl" << QRect(8, 494, 610, 38);
         QTest::newRow("grid") << "STGTarTbl" << QRect(2, 2, 264, 476);
     }
@@ -270,12 +291,6 @@ private slots:
                                  << "Уровень (N) : ";
         QTest::newRow("freq F") << "ChBoxTarirFreqF"
                                 << "Частота (F) : ";
-        QTest::newRow("filling") << "ChBoxTarirFill"
-                                 << "Наполнение";
-        QTest::newRow("draining") << "ChBoxTarirDrain"
-                                  << "Слив";
-        QTest::newRow("geometry") << "MBtnTarirGeometry"
-                                  << "По геометрии бака";
     }
     void captions() {
         QFETCH(QString, name);
@@ -294,9 +309,9 @@ private slots:
         QCOMPARE(step->value(), 5);
         QCOMPARE(step->minimum(), 0);
         QCOMPARE(step->maximum(), 254);
-        QVERIFY(child<TMyChBox>("ChBoxTarirFill")->checked());
-        QVERIFY(!child<TMyChBox>("ChBoxTarirDrain")->checked());
-        QVERIFY(!child<QSpinBox>("BCTBTarirFull")->isEnabled());
+        QVERIFY(!m_page->Draining());
+        QVERIFY(child<QAction>("TarirFill")->isChecked());
+        QVERIFY(!child<QAction>("TarirDrain")->isChecked());
         QCOMPARE(child<QLabel>("LbLevelProcTarir")->text(), QStringLiteral("0%"));
         QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("88128 Гц"));
         QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
@@ -608,43 +623,41 @@ private slots:
         QCOMPARE(committedTable(), expected);
 
         // Back to filling: rows are appended again, after the full volume.
-        QTest::mouseClick(child<TMyChBox>("ChBoxTarirFill"), Qt::LeftButton);
-        QVERIFY(!child<QSpinBox>("BCTBTarirFull")->isEnabled());
+        child<QAction>("TarirFill")->trigger();
+        QVERIFY(!m_page->Draining());
+        QVERIFY(statusIs(pictures::StatusInformation, QStringLiteral("Тарирование наполнением")));
         click("MBtnTarirAdd");
         QCOMPARE(m_page->Table().text(22, 1), QStringLiteral("210"));
     }
 
     void drainingRefusals_data() {
         QTest::addColumn<bool>("stable");
-        QTest::addColumn<int>("fullVolume");
         QTest::addColumn<QString>("top"); // the first row's volume, the full volume in the last row
         QTest::addColumn<QString>("message");
         QTest::addColumn<CellMark>("mark");
-        QTest::newRow("unstable") << false << 200 << "190"
+        QTest::newRow("unstable") << false << "190"
                                   << "Уровень не стабилен: " << CellMark{};
-        QTest::newRow("no full volume") << true << 0 << "190"
-                                        << "Ошибочное значение: укажите полный объём бака" << CellMark{};
-        QTest::newRow("below 0") << true << 200 << "5"
+        QTest::newRow("no volume at the top") << true << ""
+                                              << "Ошибочное значение" << CellMark{1, 1};
+        QTest::newRow("below 0") << true << "5"
                                  << "Ошибочное значение: строка 1: после слива объём стал бы -5 л, меньше 0"
                                  << CellMark{1, 1};
     }
     void drainingRefusals() {
         QFETCH(bool, stable);
-        QFETCH(int, fullVolume);
         QFETCH(QString, top);
         QFETCH(QString, message);
         QFETCH(CellMark, mark);
         enterPage();
         changeSensor([&](SensorState &s) { s.stable = stable; });
         pollTick();
-        chooseDraining(fullVolume, 10);
+        chooseDraining(200, 10);
         const TareTable before = textTable({top, "3900", "200", "4095"});
         m_page->SetTable(before);
         click("MBtnTarirAdd");
         QVERIFY(statusIs(pictures::StatusError, message));
         QCOMPARE(m_page->Table(), before);
         QCOMPARE(m_page->ErrCell(), mark);
-        QCOMPARE(isMarkedRefused(child<QSpinBox>("BCTBTarirFull")), fullVolume == 0);
         QVERIFY(m_dlg.calls.isEmpty());
         QVERIFY(m_window->PollEnabled());
     }
@@ -677,6 +690,100 @@ private slots:
         QVERIFY(m_window->PollEnabled());
     }
 
+    // The grid's menu keeps its two row commands first; taring by draining and the calculated table
+    // follow, the way rows are added checked.
+    void gridMenu() {
+        QStringList texts;
+        for (const QAction *action : child<QMenu>("PopMenuTarTbl")->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{"Вставить строку", "Удалить строку", "", "Наполнение", "Слив…", "",
+                                     "Таблица по геометрии бака…"}));
+        QVERIFY(child<QAction>("TarirFill")->isCheckable());
+        QVERIFY(child<QAction>("TarirDrain")->isCheckable());
+    }
+
+    // The drain starts only with a full volume given; a cancel keeps the way rows were added, and
+    // a drain under way keeps its volume.
+    void drainStartDialog_data() {
+        QTest::addColumn<bool>("drainingBefore");
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::addColumn<bool>("drainingAfter");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("firstVolume"); // of the first row added afterwards
+        QTest::newRow("started") << false << std::optional<int>(250) << true << "Тарирование сливом от 250 л"
+                                 << "250";
+        QTest::newRow("cancelled") << false << std::optional<int>() << false << "Тарирование"
+                                   << "5";
+        QTest::newRow("restarted") << true << std::optional<int>(120) << true << "Тарирование сливом от 120 л"
+                                   << "120";
+        QTest::newRow("cancelled while draining")
+            << true << std::optional<int>() << true << "Тарирование сливом от 80 л"
+            << "80";
+    }
+    void drainStartDialog() {
+        QFETCH(bool, drainingBefore);
+        QFETCH(std::optional<int>, answer);
+        QFETCH(bool, drainingAfter);
+        QFETCH(QString, status);
+        QFETCH(QString, firstVolume);
+        enterPage();
+        pollTick();
+        if (drainingBefore)
+            chooseDraining(80, 5);
+        answerDrainStart(answer);
+        QCOMPARE(m_page->Draining(), drainingAfter);
+        QCOMPARE(child<QAction>("TarirDrain")->isChecked(), drainingAfter);
+        QCOMPARE(child<QAction>("TarirFill")->isChecked(), !drainingAfter);
+        QVERIFY(statusIs(pictures::StatusInformation, status));
+        click("MBtnTarirAdd");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+        QCOMPARE(m_page->Table().text(drainingAfter ? 1 : 2, TareColVolume), firstVolume);
+    }
+
+    // A running table read or write owns the grid: the calculated table is neither offered nor
+    // opened meanwhile, and the transfer ends with the table it was moving.
+    void geometryWaitsForATransfer_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("read") << "MBtnGetTarTbl";
+        QTest::newRow("write") << "MBtnTarTblWrite";
+    }
+    void geometryWaitsForATransfer() {
+        QFETCH(QString, button);
+        const QList<QPair<int, int>> rows{{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}};
+        setSensorTable(rows);
+        m_page->SetTable(tableOf(rows));
+        auto *menu = child<QMenu>("PopMenuTarTbl");
+        auto *geometry = child<QAction>("TarirGeometry");
+        auto *dialog = m_page->findChild<TFTankGeometry *>();
+        QVERIFY(dialog);
+        bool busy = false, offered = true, opened = false;
+        // Runs inside the transfer, while it waits for the sensor's reply.
+        QTimer::singleShot(0, this, [&] {
+            busy = m_window->TransferBusy();
+            menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
+            offered = geometry->isEnabled();
+            menu->hide();
+            // Should the dialog open after all, it is closed so that the test fails instead of hanging.
+            QTimer::singleShot(200, dialog, [&] {
+                opened = dialog->isVisible();
+                dialog->reject();
+            });
+            m_page->TarirGeometryClick(geometry);
+        });
+        click(button.toLatin1().constData());
+        QVERIFY(busy);
+        QVERIFY(!offered);
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(!opened);
+        QVERIFY(!m_window->TransferBusy());
+        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(committedTable(), rows);
+        // Once the transfer has ended the menu offers it again.
+        menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
+        QVERIFY(geometry->isEnabled());
+        menu->hide();
+    }
+
     // --- a table from the tank's geometry ---
 
     void tableFromTheTankGeometry() {
@@ -696,7 +803,7 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
             },
             &leftOpen);
-        click("MBtnTarirGeometry");
+        child<QAction>("TarirGeometry")->trigger();
         QVERIFY(!leftOpen);
         // The start-up table holds nothing worth asking about.
         QVERIFY(m_dlg.calls.isEmpty());
@@ -729,7 +836,7 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryCancel"), Qt::LeftButton);
             },
             &leftOpen);
-        click("MBtnTarirGeometry");
+        child<QAction>("TarirGeometry")->trigger();
         QVERIFY(!leftOpen);
         QCOMPARE(shown,
                  QStringLiteral(
