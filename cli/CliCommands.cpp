@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "TareGenerateArgs.h"
+
 namespace orsa::cli {
 
 namespace {
@@ -74,7 +76,8 @@ const QList<CliCommand> &Commands() {
         {QStringLiteral("calibrate-manual"), QStringLiteral("calibrate-manual empty|full HZ"),
          QStringLiteral("Sets the calibration frequency of a point by hand."), RunCalibrateManual},
         {QStringLiteral("tare"),
-         QStringLiteral("tare read FILE | tare write FILE | tare clear | tare use on|off"),
+         QStringLiteral("tare read FILE | tare write FILE | tare clear | tare use on|off |\n") +
+             GenerateSynopsis(),
          QStringLiteral(
              "read: saves the sensor's tare table to FILE; write: writes the table of FILE to the\n"
              "sensor (1..128 rows, volumes and values rising); clear: deletes the sensor's table;\n"
@@ -83,7 +86,14 @@ const QList<CliCommand> &Commands() {
              "or .ods. A text table has one row \"volume;value\" per line (\";\" \",\" or a tab); the\n"
              "program's export (\"№\", volume, value under a header) is taken too. The file is read\n"
              "whole - headings skipped, blank lines skipped, numbers 0..65535, at most 128 rows - or\n"
-             "refused with the row at fault, and nothing is sent."),
+             "refused with the row at fault, and nothing is sent.\n"
+             "generate: calculates a table from the tank's shape and writes it to FILE for write:\n"
+             "rectangular (--length, --width, --height), vertical cylinder (--diameter, --height) or\n"
+             "horizontal cylinder with flat ends (--diameter, --length), sizes inside in mm; --probe\n"
+             "the probe's measuring length and --offset its lower end above the bottom (mm, default\n"
+             "0); --dead litres below the probe the shape leaves out (default 0); --rows 2..128\n"
+             "(default 20). Rows are spread evenly over the probe's reach, N from 30 at its lower\n"
+             "end to 4095 at its upper end, volumes in whole litres. Needs no sensor."),
          RunTare},
         {QStringLiteral("log"), QStringLiteral("log [--out FILE]"),
          QStringLiteral("Reads the sensor's change log and prints it; with --out, saves it to FILE instead\n"

@@ -1,10 +1,13 @@
-// tare read|write|clear|use: the sensor's tare table.
+// tare read|write|clear|use: the sensor's tare table; tare generate: a table calculated from the
+// tank's shape, into a file.
 
 #include "CliArgs.h"
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
 #include "TareFile.h"
+#include "TareGenerateArgs.h"
+#include "mainwindow/tare/TareFile.h"
 #include "mainwindow/tare/TareTransfer.h"
 #include "ui/uresstr.h"
 
@@ -152,6 +155,27 @@ int useTable(CliContext &context, bool on) {
     return ExitOk;
 }
 
+// Calculates the table and writes it to the file, as "tare write" takes it; nothing is written when
+// an option or a value is refused.
+int generateTable(CliContext &context, const QStringList &args) {
+    const GenerateArgs parsed = ParseGenerateArgs(args);
+    if (!parsed.error.isEmpty())
+        return context.usageError(kName, parsed.error);
+    int status = ExitOk;
+    if (!knownType(context, parsed.path, true, status))
+        return status;
+    const GeometryTableResult result = tareTableFromGeometry(parsed.request);
+    if (!result.ok())
+        return context.inputError(result.error);
+    QString error;
+    if (!writeTareFile(parsed.path, result.table, &error))
+        return fileError(context, error);
+    const TableWritePlan plan = planTableWrite(result.table);
+    context.host.StatMsg(StatSuccess, geometryTableSummary(result));
+    showRows(context, QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount));
+    return ExitOk;
+}
+
 } // namespace
 
 int RunTare(CliContext &context, const QStringList &args) {
@@ -162,6 +186,8 @@ int RunTare(CliContext &context, const QStringList &args) {
         return writeTable(context, args[1]);
     if (action == QLatin1String("clear") && args.size() == 1)
         return clearTable(context);
+    if (action == QLatin1String("generate"))
+        return generateTable(context, args.mid(1));
     if (action == QLatin1String("use") && args.size() == 2)
         if (const auto on = ParseOnOff(args[1]))
             return useTable(context, *on);

@@ -7,9 +7,6 @@ namespace orsa {
 
 namespace {
 
-constexpr int kLevelEmpty = 30;
-constexpr int kLevelSpan = 4065; // N runs 30 .. 4095 between the calibration points
-
 enum class Zone { InRange, AboveEmpty, BelowFull, FarBelowFull };
 
 struct Clamped {

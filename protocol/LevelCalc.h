@@ -4,6 +4,12 @@
 
 namespace orsa {
 
+// N between the calibration points: kLevelEmpty on the empty tank's frequency, kLevelEmpty +
+// kLevelSpan (4095) on the full tank's.
+constexpr int kLevelEmpty = 30;
+constexpr int kLevelSpan = 4065;
+constexpr int kLevelFull = kLevelEmpty + kLevelSpan;
+
 // The level the sensor derives from its raw measuring frequency: relative level N (30 empty ..
 // 4095 full, 20 / 5000 / 6000 for the out-of-range cases), the output frequency F and the level in
 // percent (0..100).

@@ -37,7 +37,9 @@ TTarirPage::TTarirPage(TPageHost &host, QWidget *parent)
     : TPage(host, PageTarir, parent), ui(std::make_unique<Ui::TTarirPage>()),
       m_model(new TareTableModel(this)), m_titles(new TareTitleProxy(this)),
       m_keys(new TareKeyFilter([this] { STGTarTblKeyPress(); }, this)), PopMenuTarTbl(new QMenu(this)),
-      AddStr(nullptr), DelStr(nullptr), m_files(TareFileChooser::system()), m_preview(showTarePrintPreview) {
+      AddStr(nullptr), DelStr(nullptr), TarirFill(nullptr), TarirDrain(nullptr), TarirGeometry(nullptr),
+      m_drainStart(nullptr), m_geometry(nullptr), m_files(TareFileChooser::system()),
+      m_preview(showTarePrintPreview) {
     ui->setupUi(this);
     setUpGrid();
     setUpLevel();
@@ -63,6 +65,7 @@ void TTarirPage::setUpGrid() {
     AddStr->setObjectName(QStringLiteral("AddStr"));
     DelStr = PopMenuTarTbl->addAction(QStringLiteral("Удалить строку"));
     DelStr->setObjectName(QStringLiteral("DelStr"));
+    setUpModeMenu();
 }
 
 void TTarirPage::setUpLevel() {
@@ -119,6 +122,8 @@ void TTarirPage::registerActions() {
 void TTarirPage::StartUp() {
     ui->ChBoxTarirLevelN->setChecked(true);
     ui->ChBoxTarirFreqF->setChecked(false);
+    m_fullVolume.reset();
+    showMode();
 }
 
 void TTarirPage::changeEvent(QEvent *event) {
@@ -142,6 +147,7 @@ void TTarirPage::Relabel() {
     ui->MBtnClearTarTblDUT->setCaption(msg(msg_tar_clear_dut));
     ui->MBtnClearTarTblPC->setCaption(msg(msg_tar_clear_pc));
     ui->MBtnTarirTblPrint->setCaption(msg(msg_tar_print));
+    relabelModeMenu();
 }
 
 // --- entering the page and the live level ---
@@ -270,6 +276,14 @@ void TTarirPage::MBtnTarirAddClick(QObject *) {
         host().SetPollEnabled(true);
         return;
     }
+    if (Draining())
+        addDrainingRow();
+    else
+        addFillingRow();
+    host().SetPollEnabled(true);
+}
+
+void TTarirPage::addFillingRow() {
     TareTable table = Table();
     const AddRowResult result = addMeasuredRow(table, ui->BCTBTarirStep->value(), newRowValue());
     if (result.status == AddRowStatus::Added) {
@@ -279,20 +293,20 @@ void TTarirPage::MBtnTarirAddClick(QObject *) {
         for (int column : {TareColVolume, TareColValue})
             m_model->setData(m_model->indexOfCell(added, column), table.text(added, column));
         ui->STGTarTbl->scrollToBottom();
-    } else if (result.mark.isSet()) {
-        markCell(result.mark, false);
     }
+    showAddRowResult(result);
+}
+
+void TTarirPage::showAddRowResult(const AddRowResult &result) {
+    if (result.mark.isSet())
+        markCell(result.mark, false);
     host().StatMsg(result.status == AddRowStatus::Added ? StatSuccess : StatError, addRowMessage(result));
-    host().SetPollEnabled(true);
 }
 
 void TTarirPage::MBtnClearTarTblPCClick(QObject *) {
     if (!host().BeginHandler(ActClearTarTblPC))
         return;
-    const int answer = host().MsgDlg().ShowMsgDlg(
-        MsgIconQuestion, msg(msg_mfsc_tartbl_empty), msg(msg_mfsc_tartbl_emptyquerypc), MsgDlgBoth,
-        msg(msg_mfsc_calibrst_cancel), msg(msg_mfsc_tartbl_emptytbl));
-    if (answer == DlgApplied)
+    if (confirmReplacingTable())
         m_model->setTable(TareTable::cleared());
     host().SetPollEnabled(true);
 }

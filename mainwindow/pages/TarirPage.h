@@ -1,7 +1,8 @@
 #pragma once
 
-// Page 2 "Тарирование": the tare table editor with the live level, its transfer to and from
-// the sensor, spreadsheet import and export, printing.
+// Page 2 "Тарирование": the tare table editor with the live level (rows added while the tank fills
+// or drains), its transfer to and from the sensor, spreadsheet import and export, printing, and a
+// table calculated from the tank's geometry.
 
 #include "TareFileChooser.h"
 #include "mainwindow/Page.h"
@@ -22,7 +23,10 @@ class TTarirPage;
 
 namespace orsa {
 
+class TFDrainStart;
+class TFTankGeometry;
 class TareKeyFilter;
+struct AddRowResult;
 class TareTable;
 class TareTableModel;
 class TareTitleProxy;
@@ -63,6 +67,11 @@ public:
     void MBtnTarirExportClick(QObject *sender);
     void MBtnTarirImportClick(QObject *sender);
     void MBtnTarirTblPrintClick(QObject *sender);
+    // The grid's menu: taring by filling or by draining a full tank, a table from the tank's geometry.
+    void TarirFillClick(QObject *sender);
+    void TarirDrainClick(QObject *sender);
+    void TarirGeometryClick(QObject *sender);
+    bool Draining() const { return m_fullVolume.has_value(); }
 
     // The screen table and its marked cell (ErrRow / ErrCol).
     const TareTable &Table() const;
@@ -89,6 +98,16 @@ private:
     void reportTooLargeEntry(const CellMark &cell, const QString &text);
     // The sensor value a new row takes: N or F as chosen, nothing when neither is.
     std::optional<uint16_t> newRowValue() const;
+    void addFillingRow();
+    void showAddRowResult(const AddRowResult &result);
+
+    // Taring without a full fill (TarirModes.cpp).
+    void setUpModeMenu();
+    void relabelModeMenu();
+    void showMode();
+    void addDrainingRow();
+    // The question before the screen table is replaced; true when the user agrees.
+    bool confirmReplacingTable();
 
     // Transfers (TarirTransfer.cpp).
     bool transferStart(int action);
@@ -108,6 +127,13 @@ private:
     QMenu *PopMenuTarTbl;
     QAction *AddStr;
     QAction *DelStr;
+    QAction *TarirFill;
+    QAction *TarirDrain;
+    QAction *TarirGeometry;
+    TFDrainStart *m_drainStart;
+    TFTankGeometry *m_geometry;
+    // The full tank's volume while taring by draining; nothing while filling.
+    std::optional<int> m_fullVolume;
 
     FreqHistory m_freqHistory;
     // The level shown since the page was last entered: what a new row takes.

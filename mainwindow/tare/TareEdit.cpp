@@ -1,5 +1,7 @@
 #include "TareEdit.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
 
 AddRowResult addMeasuredRow(TareTable &table, int step, std::optional<uint16_t> sensorValue) {
@@ -21,6 +23,36 @@ AddRowResult addMeasuredRow(TareTable &table, int step, std::optional<uint16_t> 
     return {AddRowStatus::Added, {}};
 }
 
+bool isDrainUnderway(const TareTable &table, int fullVolume) {
+    const std::optional<uint16_t> lastVolume = parseTareNumber(table.text(table.rowCount(), TareColVolume));
+    return lastVolume && *lastVolume == fullVolume;
+}
+
+bool holdsEnteredRows(const TareTable &table) {
+    return table != TareTable() && table != TareTable::cleared();
+}
+
+AddRowResult addDrainedRow(TareTable &table, int fullVolume, int step, std::optional<uint16_t> sensorValue) {
+    const QString value = sensorValue ? QString::number(*sensorValue) : QString();
+    if (!isDrainUnderway(table, fullVolume)) {
+        table = TareTable::fromRows({TareRow{QString::number(fullVolume), value}});
+        return {AddRowStatus::Added, {}};
+    }
+    if (table.isFull())
+        return {AddRowStatus::TableFull, {}};
+    const CellMark top{1, TareColVolume};
+    const std::optional<uint16_t> topVolume = parseTareNumber(table.text(top.row, top.column));
+    if (!topVolume)
+        return {AddRowStatus::BadLastVolume, top};
+    const int volume = int{*topVolume} - step;
+    if (volume < 0)
+        return {AddRowStatus::VolumeBelowZero, top, volume};
+    table.insertRow(top.row);
+    table.setText(top.row, TareColVolume, QString::number(volume));
+    table.setText(top.row, TareColValue, value);
+    return {AddRowStatus::Added, {}};
+}
+
 QString addRowMessage(const AddRowResult &result) {
     switch (result.status) {
     case AddRowStatus::TableFull:
@@ -31,6 +63,11 @@ QString addRowMessage(const AddRowResult &result) {
         return msg(msg_mfsc_tartbl_errval) + QStringLiteral(": ") +
                tareRowProblemText(result.mark.row + 1, TareCellProblem::TooLarge, TareColVolume,
                                   QString::number(result.newVolume));
+    case AddRowStatus::VolumeBelowZero:
+        return msg(msg_mfsc_tartbl_errval) + QStringLiteral(": ") + tareRowText(result.mark.row) +
+               QStringLiteral(": ") +
+               QCoreApplication::translate("TareEdit", "после слива объём стал бы %1 л, меньше 0")
+                   .arg(result.newVolume);
     case AddRowStatus::Added:
         break;
     }

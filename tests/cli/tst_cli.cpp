@@ -97,6 +97,7 @@ private slots:
                                      "tare write FILE",
                                      "tare clear",
                                      "tare use on|off",
+                                     "tare generate FILE",
                                      "log [--out FILE]",
                                      "firmware FILE.bin",
                                      "password change NEW",
@@ -734,6 +735,76 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(QStringLiteral("Тарировочная таблица в датчик не загружена.")));
         QVERIFY(!QFile::exists(file(QStringLiteral("none.csv"))));
+    }
+
+    // A table calculated from the tank's shape needs no sensor; "tare write" takes the file as made.
+    void tareGenerateThenWrite() {
+        startSim();
+        const QString csv = file(QStringLiteral("lying.csv"));
+        CliRun run =
+            RunCli({QStringLiteral("tare"), QStringLiteral("generate"), csv, QStringLiteral("--shape"),
+                    QStringLiteral("horizontal"), QStringLiteral("--diameter"), QStringLiteral("600"),
+                    QStringLiteral("--length=1000"), QStringLiteral("--probe"), QStringLiteral("600"),
+                    QStringLiteral("--rows"), QStringLiteral("5")},
+                   {}, m_files.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(
+            run.err.contains(QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")),
+            qPrintable(run.err));
+        // A quarter of the height holds 55.28 l, half 141.37 l, three quarters 227.46 l, all 282.74 l.
+        QCOMPARE(readFile(csv), QByteArray("0;30\r\n55;1046\r\n141;2063\r\n227;3079\r\n283;4095\r\n"));
+
+        run = cli({QStringLiteral("tare"), QStringLiteral("write"), csv});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject state = m_sim->state(3);
+        QCOMPARE(state.value(QStringLiteral("tableRows")).toInt(), 5);
+        QCOMPARE(state.value(QStringLiteral("table")).toArray().at(2).toArray(), (QJsonArray{141, 2063}));
+        QCOMPARE(state.value(QStringLiteral("table")).toArray().at(4).toArray(), (QJsonArray{283, 4095}));
+    }
+
+    void tareGenerateRefusals_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("error");
+        const QStringList box{"--shape", "rectangular", "--length", "1000",
+                              "--width", "500",         "--height", "400"};
+        QTest::newRow("no shape") << QStringList{"--probe", "300"} << "--shape is missing";
+        QTest::newRow("unknown shape")
+            << QStringList{"--shape", "sphere", "--probe", "300"} << "--shape \"sphere\" is none of";
+        QTest::newRow("size missing")
+            << QStringList{"--shape", "vertical", "--diameter", "500", "--probe", "300"}
+            << "this shape needs --height";
+        QTest::newRow("size the shape has not")
+            << QStringList{"--shape", "horizontal", "--diameter", "600",     "--length",
+                           "1000",    "--width",    "5",          "--probe", "300"}
+            << "--width does not apply to this shape";
+        QTest::newRow("size no number")
+            << QStringList{"--shape", "vertical", "--diameter", "5OO", "--height", "900", "--probe", "300"}
+            << "--diameter: \"5OO\" is not a number";
+        QTest::newRow("no probe") << box << "--probe is missing";
+        QTest::newRow("rows no number") << box + QStringList{"--probe", "300", "--rows", "ten"}
+                                        << "--rows: \"ten\" is not a whole number";
+        QTest::newRow("stray word") << box + QStringList{"--probe", "300", "extra"} << "unexpected: extra";
+        QTest::newRow("unknown file type") << box + QStringList{"--probe", "300"} << ".csv";
+        QTest::newRow("negative size")
+            << QStringList{"--shape", "vertical", "--diameter", "-500", "--height", "900", "--probe", "300"}
+            << "диаметр бака должен быть больше 0 мм";
+        QTest::newRow("probe above the tank") << box + QStringList{"--probe", "300", "--offset", "450"}
+                                              << "зонд начинается на 450 мм от дна, а высота бака 400 мм";
+        QTest::newRow("rows out of range")
+            << box + QStringList{"--probe", "300", "--rows", "129"} << "число строк должно быть от 2 до 128";
+        QTest::newRow("negative dead volume") << box + QStringList{"--probe", "300", "--dead", "-1"}
+                                              << "мёртвый объём не может быть меньше 0 л";
+    }
+    void tareGenerateRefusals() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, error);
+        const QString target =
+            file(QTest::currentDataTag() == QByteArray("unknown file type") ? QStringLiteral("t.doc")
+                                                                            : QStringLiteral("t.csv"));
+        const CliRun run = RunCli(QStringList{"tare", "generate", target} + options, {}, m_files.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY(!QFile::exists(target));
     }
 
     void log() {

@@ -2,6 +2,8 @@
 // pseudo-terminal as a PC talks to a sensor on its serial port.
 
 #include "dialogs/MsgDlg.h"
+#include "dialogs/UDrainStart.h"
+#include "dialogs/UTankGeometry.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/FormSettings.h"
@@ -13,6 +15,8 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/dialogs/ModalAction.h"
+#include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 #include "ui/Pictures.h"
@@ -22,6 +26,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,11 +37,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
 
 using namespace orsa;
+
+Q_DECLARE_METATYPE(orsa::CellMark)
+Q_DECLARE_METATYPE(std::optional<int>)
 using orsa::sim::FaultKind;
 using orsa::sim::FaultSpec;
 using orsa::sim::PtyBus;
@@ -160,6 +169,34 @@ class TestTarirPage : public QObject {
         QCOMPARE(m_window->CurrentPage(), PageTarir);
     }
 
+    // Chooses draining in the grid's menu and answers its dialog: started with fullVolume, or
+    // cancelled when there is none.
+    void answerDrainStart(std::optional<int> fullVolume) {
+        auto *dialog = m_page->findChild<TFDrainStart *>();
+        QVERIFY(dialog);
+        bool leftOpen = false;
+        whenShown(
+            dialog,
+            [dialog, fullVolume] {
+                if (!fullVolume) {
+                    QTest::mouseClick(dialog->findChild<QWidget *>("MBtnDrainCancel"), Qt::LeftButton);
+                    return;
+                }
+                dialog->findChild<QSpinBox *>("EdFullVolume")->setValue(*fullVolume);
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnDrainStart"), Qt::LeftButton);
+            },
+            &leftOpen);
+        child<QAction>("TarirDrain")->trigger();
+        QVERIFY(!leftOpen);
+    }
+    void chooseDraining(int fullVolume, int step) {
+        answerDrainStart(fullVolume);
+        QVERIFY(m_page->Draining());
+        QVERIFY(child<QAction>("TarirDrain")->isChecked());
+        QVERIFY(!child<QAction>("TarirFill")->isChecked());
+        child<QSpinBox>("BCTBTarirStep")->setValue(step);
+    }
+
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -272,6 +309,9 @@ private slots:
         QCOMPARE(step->value(), 5);
         QCOMPARE(step->minimum(), 0);
         QCOMPARE(step->maximum(), 254);
+        QVERIFY(!m_page->Draining());
+        QVERIFY(child<QAction>("TarirFill")->isChecked());
+        QVERIFY(!child<QAction>("TarirDrain")->isChecked());
         QCOMPARE(child<QLabel>("LbLevelProcTarir")->text(), QStringLiteral("0%"));
         QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("88128 Гц"));
         QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
@@ -556,6 +596,253 @@ private slots:
         click("MBtnTarirAdd");
         QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Достигнуто максимальное кол-во записей!")));
         QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
+    }
+
+    // --- draining ---
+
+    // 200 litres drained 10 at a time: 21 rows rising to the full volume, which the sensor takes as
+    // it takes a filling's table.
+    void drainTheFullTank() {
+        enterPage();
+        chooseDraining(200, 10);
+        QList<QPair<int, int>> expected;
+        for (int i = 0; i <= 20; ++i) {
+            const uint32_t freq = 80000 + 900 * uint32_t(i); // the level falls, the frequency rises
+            changeSensor([&](SensorState &s) { s.rawFreq = freq; });
+            pollTick();
+            click("MBtnTarirAdd");
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+            expected.prepend({200 - 10 * i, ComputeLevel(3, 100000, 80000, 2000, freq).n});
+        }
+        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(expected.front().first, 0);
+        QCOMPARE(grid()->model()->index(20, 0).data().toString(), QStringLiteral("21"));
+
+        click("MBtnTarTblWrite");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
+        QCOMPARE(committedTable(), expected);
+
+        // Back to filling: rows are appended again, after the full volume.
+        child<QAction>("TarirFill")->trigger();
+        QVERIFY(!m_page->Draining());
+        QVERIFY(statusIs(pictures::StatusInformation, QStringLiteral("Тарирование наполнением")));
+        click("MBtnTarirAdd");
+        QCOMPARE(m_page->Table().text(22, 1), QStringLiteral("210"));
+    }
+
+    void drainingRefusals_data() {
+        QTest::addColumn<bool>("stable");
+        QTest::addColumn<QString>("top"); // the first row's volume, the full volume in the last row
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<CellMark>("mark");
+        QTest::newRow("unstable") << false << "190"
+                                  << "Уровень не стабилен: " << CellMark{};
+        QTest::newRow("no volume at the top") << true << ""
+                                              << "Ошибочное значение" << CellMark{1, 1};
+        QTest::newRow("below 0") << true << "5"
+                                 << "Ошибочное значение: строка 1: после слива объём стал бы -5 л, меньше 0"
+                                 << CellMark{1, 1};
+    }
+    void drainingRefusals() {
+        QFETCH(bool, stable);
+        QFETCH(QString, top);
+        QFETCH(QString, message);
+        QFETCH(CellMark, mark);
+        enterPage();
+        changeSensor([&](SensorState &s) { s.stable = stable; });
+        pollTick();
+        chooseDraining(200, 10);
+        const TareTable before = textTable({top, "3900", "200", "4095"});
+        m_page->SetTable(before);
+        click("MBtnTarirAdd");
+        QVERIFY(statusIs(pictures::StatusError, message));
+        QCOMPARE(m_page->Table(), before);
+        QCOMPARE(m_page->ErrCell(), mark);
+        QVERIFY(m_dlg.calls.isEmpty());
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    // A drain starts over the table on screen only when the user agrees to lose its rows.
+    void drainStartAsksBeforeReplacingRows_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(DlgCancelled);
+        QTest::newRow("clear") << int(DlgApplied);
+    }
+    void drainStartAsksBeforeReplacingRows() {
+        QFETCH(int, answer);
+        enterPage();
+        pollTick();
+        chooseDraining(300, 10);
+        const TareTable filled = tableOf({{0, 30}, {5, 400}});
+        m_page->SetTable(filled);
+        m_dlg.answer = answer;
+        click("MBtnTarirAdd");
+        QCOMPARE(m_dlg.calls.size(), 1);
+        QCOMPARE(m_dlg.calls.front().text,
+                 QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
+        if (answer == DlgApplied) {
+            QCOMPARE(m_page->Table().rowCount(), 1);
+            QCOMPARE(m_page->Table().text(1, 1), QStringLiteral("300"));
+            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+        } else {
+            QCOMPARE(m_page->Table(), filled);
+        }
+        QVERIFY(m_window->PollEnabled());
+    }
+
+    // The grid's menu keeps its two row commands first; taring by draining and the calculated table
+    // follow, the way rows are added checked.
+    void gridMenu() {
+        QStringList texts;
+        for (const QAction *action : child<QMenu>("PopMenuTarTbl")->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{"Вставить строку", "Удалить строку", "", "Наполнение", "Слив…", "",
+                                     "Таблица по геометрии бака…"}));
+        QVERIFY(child<QAction>("TarirFill")->isCheckable());
+        QVERIFY(child<QAction>("TarirDrain")->isCheckable());
+    }
+
+    // The drain starts only with a full volume given; a cancel keeps the way rows were added, and
+    // a drain under way keeps its volume.
+    void drainStartDialog_data() {
+        QTest::addColumn<bool>("drainingBefore");
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::addColumn<bool>("drainingAfter");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("firstVolume"); // of the first row added afterwards
+        QTest::newRow("started") << false << std::optional<int>(250) << true << "Тарирование сливом от 250 л"
+                                 << "250";
+        QTest::newRow("cancelled") << false << std::optional<int>() << false << "Тарирование"
+                                   << "5";
+        QTest::newRow("restarted") << true << std::optional<int>(120) << true << "Тарирование сливом от 120 л"
+                                   << "120";
+        QTest::newRow("cancelled while draining")
+            << true << std::optional<int>() << true << "Тарирование сливом от 80 л"
+            << "80";
+    }
+    void drainStartDialog() {
+        QFETCH(bool, drainingBefore);
+        QFETCH(std::optional<int>, answer);
+        QFETCH(bool, drainingAfter);
+        QFETCH(QString, status);
+        QFETCH(QString, firstVolume);
+        enterPage();
+        pollTick();
+        if (drainingBefore)
+            chooseDraining(80, 5);
+        answerDrainStart(answer);
+        QCOMPARE(m_page->Draining(), drainingAfter);
+        QCOMPARE(child<QAction>("TarirDrain")->isChecked(), drainingAfter);
+        QCOMPARE(child<QAction>("TarirFill")->isChecked(), !drainingAfter);
+        QVERIFY(statusIs(pictures::StatusInformation, status));
+        click("MBtnTarirAdd");
+        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+        QCOMPARE(m_page->Table().text(drainingAfter ? 1 : 2, TareColVolume), firstVolume);
+    }
+
+    // A running table read or write owns the grid: the calculated table is neither offered nor
+    // opened meanwhile, and the transfer ends with the table it was moving.
+    void geometryWaitsForATransfer_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("read") << "MBtnGetTarTbl";
+        QTest::newRow("write") << "MBtnTarTblWrite";
+    }
+    void geometryWaitsForATransfer() {
+        QFETCH(QString, button);
+        const QList<QPair<int, int>> rows{{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}};
+        setSensorTable(rows);
+        m_page->SetTable(tableOf(rows));
+        auto *menu = child<QMenu>("PopMenuTarTbl");
+        auto *geometry = child<QAction>("TarirGeometry");
+        auto *dialog = m_page->findChild<TFTankGeometry *>();
+        QVERIFY(dialog);
+        bool busy = false, offered = true, opened = false;
+        // Runs inside the transfer, while it waits for the sensor's reply.
+        QTimer::singleShot(0, this, [&] {
+            busy = m_window->TransferBusy();
+            menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
+            offered = geometry->isEnabled();
+            menu->hide();
+            // Should the dialog open after all, it is closed so that the test fails instead of hanging.
+            QTimer::singleShot(200, dialog, [&] {
+                opened = dialog->isVisible();
+                dialog->reject();
+            });
+            m_page->TarirGeometryClick(geometry);
+        });
+        click(button.toLatin1().constData());
+        QVERIFY(busy);
+        QVERIFY(!offered);
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(!opened);
+        QVERIFY(!m_window->TransferBusy());
+        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(committedTable(), rows);
+        // Once the transfer has ended the menu offers it again.
+        menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
+        QVERIFY(geometry->isEnabled());
+        menu->hide();
+    }
+
+    // --- a table from the tank's geometry ---
+
+    void tableFromTheTankGeometry() {
+        enterPage();
+        auto *dialog = m_page->findChild<TFTankGeometry *>();
+        QVERIFY(dialog);
+        bool leftOpen = false;
+        whenShown(
+            dialog,
+            [dialog] {
+                dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(2);
+                dialog->findChild<QSpinBox *>("EdTankDiameter")->setValue(600);
+                dialog->findChild<QSpinBox *>("EdTankLength")->setValue(1000);
+                dialog->findChild<QSpinBox *>("EdProbeLength")->setValue(600);
+                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(0);
+                dialog->findChild<QSpinBox *>("EdTableRows")->setValue(5);
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
+            },
+            &leftOpen);
+        child<QAction>("TarirGeometry")->trigger();
+        QVERIFY(!leftOpen);
+        // The start-up table holds nothing worth asking about.
+        QVERIFY(m_dlg.calls.isEmpty());
+        const QList<QPair<int, int>> rows{{0, 30}, {55, 1046}, {141, 2063}, {227, 3079}, {283, 4095}};
+        QCOMPARE(m_page->Table(), tableOf(rows));
+        QVERIFY(statusIs(pictures::StatusSuccess,
+                         QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
+        click("MBtnTarTblWrite");
+        QCOMPARE(committedTable(), rows);
+    }
+
+    void refusedGeometryKeepsTheDialogOpen() {
+        enterPage();
+        auto *dialog = m_page->findChild<TFTankGeometry *>();
+        QVERIFY(dialog);
+        const TareTable before = m_page->Table();
+        bool leftOpen = false;
+        QString shown;
+        bool marked = false;
+        whenShown(
+            dialog,
+            [&, dialog] {
+                dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(0);
+                dialog->findChild<QSpinBox *>("EdTankHeight")->setValue(400);
+                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(400);
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
+                shown = dialog->findChild<QLabel *>("LbGeometryResult")->text();
+                marked = isMarkedRefused(dialog->findChild<QSpinBox *>("EdProbeOffset"));
+                QVERIFY(dialog->isVisible());
+                QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryCancel"), Qt::LeftButton);
+            },
+            &leftOpen);
+        child<QAction>("TarirGeometry")->trigger();
+        QVERIFY(!leftOpen);
+        QCOMPARE(shown,
+                 QStringLiteral(
+                     "зонд начинается на 400 мм от дна, а высота бака 400 мм: он должен начинаться в баке"));
+        QVERIFY(marked);
+        QCOMPARE(m_page->Table(), before);
     }
 
     // A number the sensor cannot store is marked as it is entered, and kept as typed to be corrected.

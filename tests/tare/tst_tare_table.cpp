@@ -248,6 +248,86 @@ private slots:
         QCOMPARE(addRowMessage(result), text);
     }
 
+    // Draining: the first row holds the full volume, each further one goes in at the top.
+    void addDrainedRow_data() {
+        QTest::addColumn<TareTable>("table");
+        QTest::addColumn<int>("fullVolume");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("sensorValue"); // -1: neither N nor F chosen
+        QTest::addColumn<int>("status");
+        QTest::addColumn<TareTable>("after");
+        QTest::addColumn<int>("markRow");
+
+        const int added = int(AddRowStatus::Added);
+        QTest::newRow("start-up table starts the drain")
+            << TareTable() << 200 << 10 << 4000 << added << tableOf({"200:4000"}) << 0;
+        QTest::newRow("cleared table starts the drain")
+            << TareTable::cleared() << 200 << 10 << 4000 << added << tableOf({"200:4000"}) << 0;
+        QTest::newRow("another full volume starts again")
+            << tableOf({"190:3800", "200:4000"}) << 300 << 10 << 4090 << added << tableOf({"300:4090"}) << 0;
+        QTest::newRow("next row on top") << tableOf({"190:3800", "200:4000"}) << 200 << 10 << 3600 << added
+                                         << tableOf({"180:3600", "190:3800", "200:4000"}) << 0;
+        QTest::newRow("no value chosen")
+            << tableOf({"200:4000"}) << 200 << 15 << -1 << added << tableOf({"185:", "200:4000"}) << 0;
+        QTest::newRow("down to 0") << tableOf({"5:100", "200:4000"}) << 200 << 5 << 30 << added
+                                   << tableOf({"0:30", "5:100", "200:4000"}) << 0;
+        QTest::newRow("below 0") << tableOf({"5:100", "200:4000"}) << 200 << 10 << 30
+                                 << int(AddRowStatus::VolumeBelowZero) << TareTable() << 1;
+        QTest::newRow("top volume no number") << tableOf({"x:100", "200:4000"}) << 200 << 10 << 30
+                                              << int(AddRowStatus::BadLastVolume) << TareTable() << 1;
+        TareTable full = fullTable();
+        QTest::newRow("table full") << full << full.text(kTareMaxRows, TareColVolume).toInt() << 10 << 30
+                                    << int(AddRowStatus::TableFull) << TareTable() << 0;
+    }
+
+    void addDrainedRow() {
+        QFETCH(TareTable, table);
+        QFETCH(int, fullVolume);
+        QFETCH(int, step);
+        QFETCH(int, sensorValue);
+        QFETCH(int, status);
+        QFETCH(TareTable, after);
+        QFETCH(int, markRow);
+
+        const TareTable before = table;
+        const std::optional<uint16_t> value =
+            sensorValue < 0 ? std::nullopt : std::optional<uint16_t>(uint16_t(sensorValue));
+        const AddRowResult result = orsa::addDrainedRow(table, fullVolume, step, value);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(table, result.status == AddRowStatus::Added ? after : before);
+        QCOMPARE(result.mark, (markRow ? CellMark{markRow, TareColVolume} : CellMark{}));
+    }
+
+    // 200 litres drained 10 at a time: 21 rows, 0 .. 200 litres from the top, as a filling gives.
+    void drainingAFullTankGivesARisingTable() {
+        TareTable table;
+        int level = 4095;
+        for (int i = 0; i <= 20; ++i, level -= 150)
+            QCOMPARE(orsa::addDrainedRow(table, 200, 10, uint16_t(level)).status, AddRowStatus::Added);
+        QCOMPARE(table.rowCount(), 21);
+        for (int r = 1; r <= 21; ++r) {
+            QCOMPARE(table.text(r, TareColVolume), QString::number((r - 1) * 10));
+            QCOMPARE(table.text(r, TareColValue), QString::number(4095 - (21 - r) * 150));
+        }
+        QVERIFY(isDrainUnderway(table, 200));
+        QCOMPARE(addRowMessage(orsa::addDrainedRow(table, 200, 10, 20)),
+                 QStringLiteral("Ошибочное значение: строка 1: после слива объём стал бы -10 л, меньше 0"));
+    }
+
+    void onlyEnteredRowsAreWorthAsking_data() {
+        QTest::addColumn<TareTable>("table");
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("start-up") << TareTable() << false;
+        QTest::newRow("cleared") << TareTable::cleared() << false;
+        QTest::newRow("one typed row") << tableOf({"5:40"}) << true;
+        QTest::newRow("a filling") << tableOf({"0:30", "5:300"}) << true;
+    }
+    void onlyEnteredRowsAreWorthAsking() {
+        QFETCH(TareTable, table);
+        QFETCH(bool, replaces);
+        QCOMPARE(holdsEnteredRows(table), replaces);
+    }
+
     void typingAVolumeAfterTheMarkLetsTheNextAddWork() {
         TareTable table = TareTable::cleared();
         QCOMPARE(addMeasuredRow(table, 5, 30).status, AddRowStatus::BadLastVolume);

@@ -14,13 +14,13 @@ private slots:
     void cleanup() { resetToDefaults(); }
 
     void hasEveryEntryOnce() {
-        QCOMPARE(int(MsgCount), 194);
+        QCOMPARE(int(MsgCount), 197);
         const QList<MsgEntry> entries = msgEntries();
-        QCOMPARE(entries.size(), 194);
+        QCOMPARE(entries.size(), 197);
         QSet<QString> names;
         for (const MsgEntry &entry : entries)
             names.insert(entry.name);
-        QCOMPARE(names.size(), 194);
+        QCOMPARE(names.size(), 197);
     }
 
     void namesAreCatalogIdentifiers() {

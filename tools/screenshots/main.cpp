@@ -6,6 +6,8 @@
 
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UPwdChange.h"
+#include "dialogs/UTankGeometry.h"
+#include "mainwindow/Page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,8 @@ bool takeAll(ShotSession &session, const QString &suffix) {
     return session.searchAndSelect(name("search")) && session.page("MBtnGeneral", name("general")) &&
            session.page("MBtnCalib", name("calibration")) &&
            session.page("MBtnTarir", name("tare"), "MBtnGetTarTbl") &&
+           session.dialog(window.Page(orsa::PageTarir)->findChild<orsa::TFTankGeometry *>(),
+                          name("tank-geometry")) &&
            session.page("MBtnLog", name("changelog"), "MBtnLogLoad") &&
            session.page("MBtnService", name("service")) &&
            session.dialog(window.Dialogs().FPwdChange, name("password")) &&
