@@ -51,10 +51,9 @@ void fitAxis(QValueAxis *axis, const std::deque<TrendSample> &samples, Value Tre
         axis->setRange(0, 1);
         return;
     }
-    const auto [low, high] = std::minmax_element(samples.cbegin(), samples.cend(),
-                                                 [field](const TrendSample &a, const TrendSample &b) {
-                                                     return a.*field < b.*field;
-                                                 });
+    const auto [low, high] = std::minmax_element(
+        samples.cbegin(), samples.cend(),
+        [field](const TrendSample &a, const TrendSample &b) { return a.*field < b.*field; });
     const double pad = std::max(1.0, (double((*high).*field) - double((*low).*field)) * 0.1);
     axis->setRange(double((*low).*field) - pad, double((*high).*field) + pad);
 }

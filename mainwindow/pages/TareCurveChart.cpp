@@ -43,16 +43,20 @@ QValueAxis *axis(QChart *chart, Qt::Alignment side) {
 // Round ends, so that the marks fall on round numbers.
 void setRoundRange(QValueAxis *axis, double low, double high) {
     const double step = tareAxisStep(low, high, kAxisMarks);
+    // The marks are laid out anew at each change: with the old step on a new, wider range they would
+    // number thousands. Fixed marks while the range and the step change keep that to a few.
+    axis->setTickType(QValueAxis::TicksFixed);
     axis->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
-    axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
+    axis->setTickType(QValueAxis::TicksDynamic);
 }
 
 } // namespace
 
 TTareCurveChart::TTareCurveChart(QWidget *parent)
-    : QChartView(parent), m_line(new QLineSeries), m_points(scatter(QColor::fromRgb(kTareCurveRgb), 7, QStringLiteral("CurvePoints"))),
+    : QChartView(parent), m_line(new QLineSeries),
+      m_points(scatter(QColor::fromRgb(kTareCurveRgb), 7, QStringLiteral("CurvePoints"))),
       m_breaks(scatter(QColor::fromRgb(kTareBreakRgb), 12, QStringLiteral("CurveBreaks"))),
       m_marker(scatter(Qt::white, 14, QStringLiteral("CurveLive"))) {
     auto *chart = new QChart;

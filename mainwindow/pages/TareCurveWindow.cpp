@@ -21,7 +21,8 @@ constexpr int kInset = 5;
 
 TTareCurveWindow::TTareCurveWindow(QWidget *parent)
     : TBorderlessDialog(parent), m_border(new TPanel(this)), m_titleBar(new TPanel(m_border)),
-      m_title(new QLabel(m_titleBar)), m_close(new THoverImage(m_titleBar)), m_chart(new TTareCurveChart(m_border)) {
+      m_title(new QLabel(m_titleBar)), m_close(new THoverImage(m_titleBar)),
+      m_chart(new TTareCurveChart(m_border)) {
     setObjectName(QStringLiteral("FTareCurve"));
     // The user edits the table while the curve is open.
     setModal(false);

@@ -82,9 +82,11 @@ void TTarirPage::connectControls() {
     connect(ui->STGTarTbl, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopMenuTarTbl->popup(ui->STGTarTbl->viewport()->mapToGlobal(pos)); });
     connect(m_model, &TareTableModel::numberTooLarge, this, &TTarirPage::reportTooLargeEntry);
-    for (auto edited : {&QAbstractItemModel::dataChanged, &QAbstractItemModel::rowsInserted,
-                        &QAbstractItemModel::rowsRemoved, &QAbstractItemModel::modelReset})
-        connect(m_model, edited, this, &TTarirPage::showTableOnCurve);
+    // Every edit of the table reaches the curve: typing, rows inserted or deleted, a new table.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TTarirPage::showTableOnCurve);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TTarirPage::showTableOnCurve);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TTarirPage::showTableOnCurve);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TTarirPage::showTableOnCurve);
     connect(AddStr, &QAction::triggered, this, [this] { AddStrClick(AddStr); });
     connect(DelStr, &QAction::triggered, this, [this] { DelStrClick(DelStr); });
     connect(ui->ChBoxTarirLevelN, &TMyChBox::clicked, this,

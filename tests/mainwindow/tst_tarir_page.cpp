@@ -538,11 +538,11 @@ private slots:
     TTareCurveChart *curveChart() const { return m_page->CurveWindow()->chart(); }
     void typeIntoCell(int gridRow, int column, const QString &digits) {
         grid()->setCurrentIndex(grid()->model()->index(gridRow - 1, column));
+        // The first key opens the cell's editor with that key as its text, the others go to it.
         QTest::keyClick(grid(), digits.front().toLatin1());
         auto *editor = grid()->findChild<QLineEdit *>();
         QVERIFY(editor);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, digits);
+        QTest::keyClicks(editor, digits.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(m_page->Table().text(gridRow, column), digits);
     }
