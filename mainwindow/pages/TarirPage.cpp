@@ -41,8 +41,8 @@ TTarirPage::TTarirPage(TPageHost &host, QWidget *parent)
       m_model(new TareTableModel(this)), m_titles(new TareTitleProxy(this)),
       m_keys(new TareKeyFilter([this] { STGTarTblKeyPress(); }, this)), PopMenuTarTbl(new QMenu(this)),
       AddStr(nullptr), DelStr(nullptr), TarirFill(nullptr), TarirDrain(nullptr), TarirGeometry(nullptr),
-      m_drainStart(nullptr), m_geometry(nullptr), m_curve(new TTareCurveWindow(this)), m_files(TareFileChooser::system()),
-      m_preview(showTarePrintPreview) {
+      m_drainStart(nullptr), m_geometry(nullptr), m_curve(new TTareCurveWindow(this)),
+      m_files(TareFileChooser::system()), m_preview(showTarePrintPreview) {
     ui->setupUi(this);
     setUpGrid();
     setUpLevel();

@@ -15,8 +15,8 @@ namespace orsa {
 
 struct TareCurvePoint {
     int gridRow = 0;
-    double value = 0;  // horizontal: the sensor value (N or F)
-    double volume = 0; // vertical: litres
+    double value = 0;    // horizontal: the sensor value (N or F)
+    double volume = 0;   // vertical: litres
     bool broken = false; // its volume or value breaks the rising order
 };
 

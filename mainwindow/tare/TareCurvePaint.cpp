@@ -100,7 +100,8 @@ void drawPoints(QPainter &painter, const TareCurve &curve, const CurveScale &sca
     }
 }
 
-void drawLive(QPainter &painter, const TareCurve &curve, const CurveScale &scale, double value, double radius) {
+void drawLive(QPainter &painter, const TareCurve &curve, const CurveScale &scale, double value,
+              double radius) {
     const std::optional<double> volume = tareCurveVolumeAt(curve, value);
     if (!volume)
         return;

@@ -21,8 +21,9 @@ struct TareOrderBreak {
 };
 
 // Every volume and value that is not above the nearest number of its column in the rows before
-// (the row before, once every cell holds a number), row by row, the volume before the value. Cells that are no number (empty while being typed) are
-// passed over, so a table under editing shows the breaks among what it holds.
+// (the row before, once every cell holds a number), row by row, the volume before the value. Cells that are
+// no number (empty while being typed) are passed over, so a table under editing shows the breaks among what
+// it holds.
 QList<TareOrderBreak> findTareOrderBreaks(const TareTable &table);
 
 // The break of a cell, if it is one.

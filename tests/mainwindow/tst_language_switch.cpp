@@ -17,8 +17,8 @@
 
 #include <QAbstractAxis>
 #include <QAbstractButton>
-#include <QChart>
 #include <QAbstractItemView>
+#include <QChart>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>

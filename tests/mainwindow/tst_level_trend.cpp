@@ -31,17 +31,18 @@ private slots:
     void keepsTenMinutes_data() {
         QTest::addColumn<QList<qint64>>("added");
         QTest::addColumn<QList<qint64>>("kept");
-        QTest::newRow("all within ten minutes") << QList<qint64>{0, kMinute, 9 * kMinute}
-                                                << QList<qint64>{0, kMinute, 9 * kMinute};
+        QTest::newRow("all within ten minutes")
+            << QList<qint64>{0, kMinute, 9 * kMinute} << QList<qint64>{0, kMinute, 9 * kMinute};
         QTest::newRow("exactly ten minutes old stays")
             << QList<qint64>{0, 10 * kMinute} << QList<qint64>{0, 10 * kMinute};
-        QTest::newRow("a millisecond older goes") << QList<qint64>{0, 10 * kMinute + 1}
-                                                  << QList<qint64>{10 * kMinute + 1};
+        QTest::newRow("a millisecond older goes")
+            << QList<qint64>{0, 10 * kMinute + 1} << QList<qint64>{10 * kMinute + 1};
         QTest::newRow("a gap drops all before it")
             << QList<qint64>{0, kMinute, 2 * kMinute, 30 * kMinute} << QList<qint64>{30 * kMinute};
         QTest::newRow("clock went back: start again")
             << QList<qint64>{5 * kMinute, 6 * kMinute, kMinute} << QList<qint64>{kMinute};
-        QTest::newRow("same time twice") << QList<qint64>{kMinute, kMinute} << QList<qint64>{kMinute, kMinute};
+        QTest::newRow("same time twice")
+            << QList<qint64>{kMinute, kMinute} << QList<qint64>{kMinute, kMinute};
     }
 
     void keepsTenMinutes() {

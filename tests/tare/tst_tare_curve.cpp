@@ -67,23 +67,23 @@ private slots:
         QTest::addColumn<QStringList>("breaks");
         QTest::newRow("rising") << QStringList{"0", "30", "10", "100", "20", "200"} << QStringList{};
         QTest::newRow("one row") << QStringList{"5", "30"} << QStringList{};
-        QTest::newRow("repeated value") << QStringList{"0", "30", "10", "100", "20", "100"}
-                                        << QStringList{"3:2:repeated"};
-        QTest::newRow("repeated volume") << QStringList{"0", "30", "10", "100", "10", "200"}
-                                         << QStringList{"3:1:repeated"};
+        QTest::newRow("repeated value")
+            << QStringList{"0", "30", "10", "100", "20", "100"} << QStringList{"3:2:repeated"};
+        QTest::newRow("repeated volume")
+            << QStringList{"0", "30", "10", "100", "10", "200"} << QStringList{"3:1:repeated"};
         QTest::newRow("value falls") << QStringList{"0", "300", "10", "100", "20", "400"}
                                      << QStringList{"2:2:fell"};
-        QTest::newRow("both in one row") << QStringList{"10", "300", "5", "300"}
-                                         << QStringList{"2:1:fell", "2:2:repeated"};
+        QTest::newRow("both in one row")
+            << QStringList{"10", "300", "5", "300"} << QStringList{"2:1:fell", "2:2:repeated"};
         QTest::newRow("every break, in row order")
             << QStringList{"0", "30", "0", "40", "20", "35", "30", "50"}
             << QStringList{"2:1:repeated", "3:2:fell"};
         // While a row is being typed its empty cell is passed over: the next number is compared with
         // the last number above it.
-        QTest::newRow("empty cell passed over") << QStringList{"0", "30", "", "", "0", "20"}
-                                                << QStringList{"3:1:repeated", "3:2:fell"};
-        QTest::newRow("no number passed over") << QStringList{"0", "30", "x", "70000", "10", "40"}
-                                               << QStringList{};
+        QTest::newRow("empty cell passed over")
+            << QStringList{"0", "30", "", "", "0", "20"} << QStringList{"3:1:repeated", "3:2:fell"};
+        QTest::newRow("no number passed over")
+            << QStringList{"0", "30", "x", "70000", "10", "40"} << QStringList{};
     }
 
     void orderBreaks() {
@@ -148,9 +148,7 @@ private slots:
         QCOMPARE(*found, volume);
     }
 
-    void volumeAtWithoutPoints() {
-        QVERIFY(!tareCurveVolumeAt(tareCurve(TareTable::cleared()), 100));
-    }
+    void volumeAtWithoutPoints() { QVERIFY(!tareCurveVolumeAt(tareCurve(TareTable::cleared()), 100)); }
 
     void rangeIncludesTheLiveValueAndIsNeverEmpty() {
         const TareCurve curve = tareCurve(table({"10", "300"}));

@@ -131,7 +131,8 @@ private slots:
         QVERIFY(!m_model->data(value3, Qt::BackgroundRole).isValid());
         QSignalSpy spy(m_model.get(), &QAbstractItemModel::dataChanged);
         QVERIFY(m_model->setData(value3, QStringLiteral("40")));
-        QCOMPARE(m_model->data(value3, Qt::BackgroundRole).value<QColor>(), QColor::fromRgb(kTareBreakCellRgb));
+        QCOMPARE(m_model->data(value3, Qt::BackgroundRole).value<QColor>(),
+                 QColor::fromRgb(kTareBreakCellRgb));
         QCOMPARE(m_model->data(value3, Qt::ToolTipRole).toString(),
                  QStringLiteral("Повторяет значение строки 2 (40)"));
         QCOMPARE(m_model->breaks().size(), 1);
@@ -156,7 +157,8 @@ private slots:
         const QModelIndex cell = m_model->indexOfCell(2, TareColValue);
         QCOMPARE(m_model->data(cell, Qt::BackgroundRole).value<QColor>(), QColor::fromRgb(kTareBreakCellRgb));
         m_model->setMark(CellMark{2, TareColValue});
-        QCOMPARE(m_model->data(cell, Qt::BackgroundRole).value<QColor>(), QColor::fromRgb(kTareMarkedCellRgb));
+        QCOMPARE(m_model->data(cell, Qt::BackgroundRole).value<QColor>(),
+                 QColor::fromRgb(kTareMarkedCellRgb));
     }
 
     void markedCellHasTheErrorBackground() {

@@ -197,7 +197,8 @@ private slots:
         QList<TareRow> rows;
         for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
             rows.append({cells[i], cells[i + 1]});
-        std::unique_ptr<QPrintPreviewDialog> dialog(createTarePrintPreview(TareTable::fromRows(rows), nullptr));
+        std::unique_ptr<QPrintPreviewDialog> dialog(
+            createTarePrintPreview(TareTable::fromRows(rows), nullptr));
         auto *view = dialog->findChild<QPrintPreviewWidget *>();
         QVERIFY(view);
         view->updatePreview();

@@ -7,8 +7,8 @@
 #include "mainwindow/pages/GeneralPage.h"
 #include "mainwindow/pages/TareCurveWindow.h"
 #include "mainwindow/pages/TarirPage.h"
-#include "sim/FillProfile.h"
 #include "protocol/UDUTCmd.h"
+#include "sim/FillProfile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -181,7 +181,8 @@ bool ShotSession::generalWithTrend(const QString &picture) {
     uint32_t frequency = 0;
     m_bus->withSensor(kShotAddress, [&](sim::SensorModel &s) { frequency = s.state().rawFreq; });
     for (int tick = 0; tick <= kTicks; ++tick) {
-        const sim::FillPoint point = sim::FillAt(tick * kTickMs / 1000.0, kTicks * kTickMs / 1000.0, 97000, frequency);
+        const sim::FillPoint point =
+            sim::FillAt(tick * kTickMs / 1000.0, kTicks * kTickMs / 1000.0, 97000, frequency);
         m_bus->withSensor(kShotAddress, [&](sim::SensorModel &s) {
             s.state().rawFreq = point.freq;
             s.state().stable = point.stable;

@@ -28,7 +28,8 @@ bool takeAll(ShotSession &session, const QString &suffix) {
     orsa::TFMain &window = session.window();
     return session.searchAndSelect(name("search")) && session.generalWithTrend(name("general")) &&
            session.page("MBtnCalib", name("calibration")) &&
-           session.page("MBtnTarir", name("tare"), "MBtnGetTarTbl") && session.tareCurve(name("tare-curve")) &&
+           session.page("MBtnTarir", name("tare"), "MBtnGetTarTbl") &&
+           session.tareCurve(name("tare-curve")) &&
            session.dialog(window.Page(orsa::PageTarir)->findChild<orsa::TFTankGeometry *>(),
                           name("tank-geometry")) &&
            session.page("MBtnLog", name("changelog"), "MBtnLogLoad") &&
