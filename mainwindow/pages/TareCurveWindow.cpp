@@ -33,6 +33,7 @@ TTareCurveWindow::TTareCurveWindow(QWidget *parent)
     setupFrame({m_border, m_titleBar, m_title, m_close, look::messageBackground()});
     setEscapeCloses(true);
     relabel();
+    layOut();
 }
 
 void TTareCurveWindow::relabel() {
@@ -44,6 +45,12 @@ void TTareCurveWindow::relabel() {
 }
 
 void TTareCurveWindow::resizeEvent(QResizeEvent *event) {
+    layOut();
+    TBorderlessDialog::resizeEvent(event);
+}
+
+// A hidden window gets its resize event only when shown: the captions are placed at once.
+void TTareCurveWindow::layOut() {
     m_border->setGeometry(rect());
     m_titleBar->setGeometry(kInset, kInset, width() - 2 * kInset, kTitleBarHeight);
     m_title->setGeometry(kCloseSize, 0, m_titleBar->width() - 2 * kCloseSize, kTitleBarHeight);
@@ -51,7 +58,6 @@ void TTareCurveWindow::resizeEvent(QResizeEvent *event) {
                          kCloseSize);
     m_chart->setGeometry(kInset + 4, kInset + kTitleBarHeight + 4, width() - 2 * kInset - 8,
                          height() - 2 * kInset - kTitleBarHeight - 8);
-    TBorderlessDialog::resizeEvent(event);
 }
 
 } // namespace orsa

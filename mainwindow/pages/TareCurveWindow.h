@@ -27,6 +27,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layOut();
+
     TPanel *m_border;
     TPanel *m_titleBar;
     QLabel *m_title;
