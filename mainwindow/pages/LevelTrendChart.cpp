@@ -81,9 +81,11 @@ TLevelTrendChart::TLevelTrendChart(QWidget *parent)
     chart->setBackgroundRoundness(0);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // Three entries one above the other in the chart's few pixels of height.
     QFont legendFont = chart->legend()->font();
-    legendFont.setPixelSize(kLabelPx + 1);
+    legendFont.setPixelSize(kLabelPx);
     chart->legend()->setFont(legendFont);
+    chart->legend()->setContentsMargins(0, 0, 0, 0);
 
     m_level->setPen(QPen(kLevelColour, 1));
     m_freq->setPen(QPen(kFreqColour, 1));
