@@ -15,6 +15,7 @@
 #include "ui/Look.h"
 #include "ui/uresstr.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 
 namespace orsa {
@@ -48,10 +49,20 @@ QColor rgb(uint32_t value) {
     return QColor::fromRgb(QRgb(value));
 }
 
+// The trend's clock: a setting of the system clock must not bend the trend.
+qint64 monotonicMs() {
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
 } // namespace
 
 TGeneralPage::TGeneralPage(TPageHost &host, QWidget *parent)
-    : TPage(host, PageGeneral, parent), ui(std::make_unique<Ui::TGeneralPage>()) {
+    : TPage(host, PageGeneral, parent), ui(std::make_unique<Ui::TGeneralPage>()), m_trendClock(monotonicMs) {
     ui->setupUi(this);
     setUpControls();
     connectHandlers();
@@ -120,6 +131,7 @@ void TGeneralPage::Relabel() {
     ui->MBtnNewAddr->setCaption(msg(msg_mf_new_addr_write));
     ui->MBtnParamSave->setCaption(msg(msg_mf_new_addr_write));
     ui->ChBFreqPull->setCaption(msg(msg_mf_pull_on_off));
+    ui->ChartTrend->relabel();
 }
 
 void TGeneralPage::fillOutModeList() {
@@ -268,8 +280,10 @@ void TGeneralPage::PollTick() {
     if (!sensor.ReadLiveData())
         return;
     showLiveTexts();
-    if (sensor.ReadRawFreq())
+    if (sensor.ReadRawFreq()) {
         updateGauge();
+        addTrendSample();
+    }
 }
 
 // The form texts put the value labels back to their start-up texts; what was read is shown again
@@ -304,6 +318,14 @@ void TGeneralPage::updateGauge() {
     setTextColour(ui->LbGnrlRawFreq, rgb(colours.text));
 }
 
+// The readings the gauge has just shown, so the trend costs no request of its own.
+void TGeneralPage::addTrendSample() {
+    const TDUT &sensor = dut();
+    const qint64 now = m_trendClock();
+    m_trend.add({now, sensor.LevelN, sensor.FreqF, sensor.Temperature, sensor.LevelStable});
+    ui->ChartTrend->showTrend(m_trend, now);
+}
+
 void TGeneralPage::chooseSensorWithDialog() {
     if (TFDevSel *search = host().Dialogs().FDevSel)
         search->exec();
@@ -317,6 +339,9 @@ void TGeneralPage::MBtnDevSelClick() {
     else
         chooseSensorWithDialog();
     TDUT &sensor = dut();
+    // A new selection starts a new trend: even the same address may be another sensor on the bench.
+    m_trend.clear();
+    ui->ChartTrend->showTrend(m_trend, m_trendClock());
     if (!sensor.Connected)
         return;
     host().DutA().PortName = sensor.PortName;

@@ -6,6 +6,7 @@
 
 #include "GeneralView.h"
 #include "mainwindow/HostHooks.h"
+#include "mainwindow/LevelTrend.h"
 #include "mainwindow/Page.h"
 #include "ui/uresstr.h"
 
@@ -42,6 +43,9 @@ public:
 
     // The search dialog of the program, unless something else was set here.
     void SetSensorChooser(SensorChooser chooser) { m_chooseSensor = std::move(chooser); }
+    // The clock the trend's readings are timed by, in milliseconds; a monotonic one by default.
+    void SetTrendClock(std::function<qint64()> clock) { m_trendClock = std::move(clock); }
+    const LevelTrend &Trend() const { return m_trend; }
 
     void MBtnDevSelClick();
     void MBtnPwdCheckClick();
@@ -66,6 +70,7 @@ private:
     void readIdentity();
     void showLiveTexts();
     void updateGauge();
+    void addTrendSample();
     void showCurrentAddress(MsgId prefix);
     void showReadingsAgain();
     bool writeSettingsStep(SettingsStep step, const SettingsEdit &wanted);
@@ -81,6 +86,8 @@ private:
     bool m_liveShown = false;
     bool m_gaugeShown = false;
     std::optional<MsgId> m_addressPrefix;
+    std::function<qint64()> m_trendClock;
+    LevelTrend m_trend;
 };
 
 } // namespace orsa

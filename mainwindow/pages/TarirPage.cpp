@@ -3,6 +3,8 @@
 
 #include "TarirPage.h"
 
+#include "TareCurveChart.h"
+#include "TareCurveWindow.h"
 #include "TareGrid.h"
 #include "TareLevelChart.h"
 #include "dialogs/MsgDlg.h"
@@ -16,6 +18,7 @@
 #include "ui/uresstr.h"
 #include "ui_TarirPage.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace orsa {
@@ -38,13 +41,14 @@ TTarirPage::TTarirPage(TPageHost &host, QWidget *parent)
       m_model(new TareTableModel(this)), m_titles(new TareTitleProxy(this)),
       m_keys(new TareKeyFilter([this] { STGTarTblKeyPress(); }, this)), PopMenuTarTbl(new QMenu(this)),
       AddStr(nullptr), DelStr(nullptr), TarirFill(nullptr), TarirDrain(nullptr), TarirGeometry(nullptr),
-      m_drainStart(nullptr), m_geometry(nullptr), m_files(TareFileChooser::system()),
-      m_preview(showTarePrintPreview) {
+      m_drainStart(nullptr), m_geometry(nullptr), m_curve(new TTareCurveWindow(this)),
+      m_files(TareFileChooser::system()), m_preview(showTarePrintPreview) {
     ui->setupUi(this);
     setUpGrid();
     setUpLevel();
     connectControls();
     registerActions();
+    showTableOnCurve();
 }
 
 TTarirPage::~TTarirPage() = default;
@@ -78,12 +82,19 @@ void TTarirPage::connectControls() {
     connect(ui->STGTarTbl, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopMenuTarTbl->popup(ui->STGTarTbl->viewport()->mapToGlobal(pos)); });
     connect(m_model, &TareTableModel::numberTooLarge, this, &TTarirPage::reportTooLargeEntry);
+    // Every edit of the table reaches the curve: typing, rows inserted or deleted, a new table.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TTarirPage::showTableOnCurve);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TTarirPage::showTableOnCurve);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TTarirPage::showTableOnCurve);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TTarirPage::showTableOnCurve);
     connect(AddStr, &QAction::triggered, this, [this] { AddStrClick(AddStr); });
     connect(DelStr, &QAction::triggered, this, [this] { DelStrClick(DelStr); });
     connect(ui->ChBoxTarirLevelN, &TMyChBox::clicked, this,
             [this] { ChBoxTarirLevelNClick(ui->ChBoxTarirLevelN); });
     connect(ui->ChBoxTarirFreqF, &TMyChBox::clicked, this,
             [this] { ChBoxTarirFreqFClick(ui->ChBoxTarirFreqF); });
+    for (TMyChBox *choice : {ui->ChBoxTarirLevelN, ui->ChBoxTarirFreqF})
+        connect(choice, &TMyChBox::changedByUser, this, &TTarirPage::showLiveOnCurve);
     connect(ui->ChBoxUseTarTbl, &TMyChBox::changedByUser, this,
             [this] { ChBoxUseTarTblCh(ui->ChBoxUseTarTbl); });
 
@@ -96,6 +107,7 @@ void TTarirPage::connectControls() {
         {ui->MBtnClearTarTblDUT, &TTarirPage::MBtnClearTarTblDUTClick},
         {ui->MBtnClearTarTblPC, &TTarirPage::MBtnClearTarTblPCClick},
         {ui->MBtnTarirTblPrint, &TTarirPage::MBtnTarirTblPrintClick},
+        {ui->MBtnTarirCurve, &TTarirPage::MBtnTarirCurveClick},
     };
     // Structured bindings are copied into the lambdas by name: clang before 16 cannot capture them.
     for (const auto &[button, handler] : buttons)
@@ -148,6 +160,8 @@ void TTarirPage::Relabel() {
     ui->MBtnClearTarTblPC->setCaption(msg(msg_tar_clear_pc));
     ui->MBtnTarirTblPrint->setCaption(msg(msg_tar_print));
     relabelModeMenu();
+    ui->MBtnTarirCurve->setCaption(QCoreApplication::translate("TTarirPage", "Кривая"));
+    m_curve->relabel();
 }
 
 // --- entering the page and the live level ---
@@ -184,6 +198,27 @@ void TTarirPage::RenewTarirData(uint32_t rawFreq) {
     ui->LbTarirRawFreq->setText(view.rawFreqText);
     setTextColour(ui->LbLevelProcTarir, QColor::fromRgb(view.textRgb));
     setTextColour(ui->LbTarirRawFreq, QColor::fromRgb(view.textRgb));
+    showLiveOnCurve();
+}
+
+// --- the curve ---
+
+void TTarirPage::MBtnTarirCurveClick(QObject *) {
+    showTableOnCurve();
+    showLiveOnCurve();
+    m_curve->show();
+    m_curve->raise();
+    m_curve->activateWindow();
+}
+
+void TTarirPage::showTableOnCurve() {
+    m_curve->chart()->setTable(Table());
+}
+
+// The marker shows what a new row would take now.
+void TTarirPage::showLiveOnCurve() {
+    const std::optional<uint16_t> value = m_shownLevel ? newRowValue() : std::nullopt;
+    m_curve->chart()->setLiveValue(value ? std::optional<double>(*value) : std::nullopt);
 }
 
 // --- the grid ---
@@ -198,6 +233,10 @@ void TTarirPage::SetTable(const TareTable &table) {
 
 CellMark TTarirPage::ErrCell() const {
     return m_model->mark();
+}
+
+const QList<TareOrderBreak> &TTarirPage::OrderBreaks() const {
+    return m_model->breaks();
 }
 
 int TTarirPage::currentGridRow() const {

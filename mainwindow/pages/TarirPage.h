@@ -8,6 +8,7 @@
 #include "mainwindow/Page.h"
 #include "mainwindow/tare/FreqSteady.h"
 #include "mainwindow/tare/TareCell.h"
+#include "mainwindow/tare/TareOrder.h"
 #include "protocol/LevelCalc.h"
 
 #include <functional>
@@ -27,6 +28,7 @@ class TFDrainStart;
 class TFTankGeometry;
 class TareKeyFilter;
 struct AddRowResult;
+class TTareCurveWindow;
 class TareTable;
 class TareTableModel;
 class TareTitleProxy;
@@ -72,11 +74,16 @@ public:
     void TarirDrainClick(QObject *sender);
     void TarirGeometryClick(QObject *sender);
     bool Draining() const { return m_fullVolume.has_value(); }
+    // Opens the tare curve window, or brings it to the front.
+    void MBtnTarirCurveClick(QObject *sender);
 
     // The screen table and its marked cell (ErrRow / ErrCol).
     const TareTable &Table() const;
     void SetTable(const TareTable &table);
     CellMark ErrCell() const;
+    // The cells that break the rising order, as the grid and the curve show them.
+    const QList<TareOrderBreak> &OrderBreaks() const;
+    TTareCurveWindow *CurveWindow() const { return m_curve; }
 
     // Tests choose the files and watch the preview here.
     void SetFileChooser(TareFileChooser chooser) { m_files = std::move(chooser); }
@@ -108,6 +115,9 @@ private:
     void addDrainingRow();
     // The question before the screen table is replaced; true when the user agrees.
     bool confirmReplacingTable();
+    // The curve window follows the table and the live value.
+    void showTableOnCurve();
+    void showLiveOnCurve();
 
     // Transfers (TarirTransfer.cpp).
     bool transferStart(int action);
@@ -134,6 +144,7 @@ private:
     TFTankGeometry *m_geometry;
     // The full tank's volume while taring by draining; nothing while filling.
     std::optional<int> m_fullVolume;
+    TTareCurveWindow *m_curve;
 
     FreqHistory m_freqHistory;
     // The level shown since the page was last entered: what a new row takes.

@@ -1,9 +1,12 @@
 #include "TareReport.h"
 
+#include "TareCurve.h"
+#include "TareCurvePaint.h"
 #include "mainwindow/logging/WholeFile.h"
 #include "ui/uresstr.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -69,9 +72,18 @@ void drawRow(QPainter &painter, const ReportGeometry &g, const ReportSlot &slot,
                 false);
 }
 
-void drawTitle(QPainter &painter, const ReportGeometry &g) {
+void drawTitle(QPainter &painter, const ReportGeometry &g, const QString &title) {
     painter.setFont(reportFont(kTitleFontSize, false));
-    painter.drawText(reportTitleRect(g), Qt::AlignCenter, msg(msg_mfsc_tar_table));
+    painter.drawText(reportTitleRect(g), Qt::AlignCenter, title);
+}
+
+// The curve of the table on a page of its own after the rows, as wide as the rows' two columns.
+void drawCurvePage(QPainter &painter, const ReportGeometry &g, const TareTable &table) {
+    drawTitle(painter, g, QCoreApplication::translate("TareReport", "Тарировочная кривая"));
+    const QRectF title = reportTitleRect(g);
+    const QRectF area(g.marginLeft, title.bottom() + g.rowHeight, g.contentWidth(), g.contentWidth() * 0.75);
+    painter.setFont(reportFont(kTableFontSize, false));
+    paintTareCurve(painter, area, table);
 }
 
 } // namespace
@@ -91,7 +103,7 @@ bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
     const ReportGeometry geometry = geometryFor(*device);
     const ReportLayout layout = reportLayout(geometry);
 
-    drawTitle(painter, geometry);
+    drawTitle(painter, geometry, msg(msg_mfsc_tar_table));
     int page = 0;
     for (int index = 0; index < table.rowCount(); ++index) {
         const ReportSlot slot = reportSlot(index, layout);
@@ -102,6 +114,10 @@ bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
         if (slot.slot == 0)
             drawHeader(painter, geometry, page == 0, slot.column);
         drawRow(painter, geometry, slot, index + 1, table);
+    }
+    if (!tareCurve(table).isEmpty()) {
+        device->newPage();
+        drawCurvePage(painter, geometry, table);
     }
     return painter.end();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The printed tare table: title, then the rows in two columns per A4 page, each column headed by
-// "№ / Объём, л / Знач. ДУТ" on grey, every line framed.
+// "№ / Объём, л / Знач. ДУТ" on grey, every line framed; then the table's curve on a
+// page of its own when at least one row holds a volume and a value.
 
 #include "ReportLayout.h"
 #include "TareTable.h"

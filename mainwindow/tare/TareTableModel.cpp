@@ -3,12 +3,24 @@
 #include "ui/uresstr.h"
 
 #include <QColor>
+#include <QCoreApplication>
 
 namespace orsa {
 
 namespace {
 
 constexpr int kColumns = 3;
+
+QString breakToolTip(const TareOrderBreak &b, const TareTable &table) {
+    const QString previous = table.text(b.previousRow, b.cell.column);
+    if (b.repeated)
+        return QCoreApplication::translate("TareTableModel", "Повторяет значение строки %1 (%2)")
+            .arg(b.previousRow)
+            .arg(previous);
+    return QCoreApplication::translate("TareTableModel", "Меньше значения строки %1 (%2)")
+        .arg(b.previousRow)
+        .arg(previous);
+}
 
 } // namespace
 
@@ -17,7 +29,25 @@ TareTableModel::TareTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 void TareTableModel::setTable(const TareTable &table) {
     beginResetModel();
     m_table = table;
+    m_breaks = findTareOrderBreaks(m_table);
     endResetModel();
+}
+
+void TareTableModel::recheckOrder() {
+    QList<TareOrderBreak> breaks = findTareOrderBreaks(m_table);
+    if (breaks == m_breaks)
+        return;
+    std::swap(breaks, m_breaks);
+    repaintBreaks(breaks);
+    repaintBreaks(m_breaks);
+}
+
+void TareTableModel::repaintBreaks(const QList<TareOrderBreak> &breaks) {
+    for (const TareOrderBreak &b : breaks) {
+        const QModelIndex cell = indexOfCell(b.cell.row, b.cell.column);
+        if (cell.isValid())
+            emit dataChanged(cell, cell, {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
 }
 
 void TareTableModel::setMark(const CellMark &mark) {
@@ -70,6 +100,12 @@ QVariant TareTableModel::data(const QModelIndex &index, int role) const {
     case Qt::BackgroundRole:
         if (m_mark.isSet() && m_mark == CellMark{gridRow, index.column()})
             return QColor::fromRgb(kTareMarkedCellRgb);
+        if (findBreakOfCell(m_breaks, gridRow, index.column()))
+            return QColor::fromRgb(kTareBreakCellRgb);
+        return {};
+    case Qt::ToolTipRole:
+        if (const TareOrderBreak *b = findBreakOfCell(m_breaks, gridRow, index.column()))
+            return breakToolTip(*b, m_table);
         return {};
     default:
         return {};
@@ -84,6 +120,7 @@ bool TareTableModel::setData(const QModelIndex &index, const QVariant &value, in
     const QString text = value.toString();
     m_table.setText(cell.row, cell.column, text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    recheckOrder();
     if (checkTareNumber(text).problem == TareCellProblem::TooLarge) {
         setMark(cell);
         emit numberTooLarge(cell, text);
@@ -123,6 +160,7 @@ bool TareTableModel::insertRows(int row, int count, const QModelIndex &parent) {
     beginInsertRows(parent, row, row);
     m_table.insertRow(row + 1);
     endInsertRows();
+    recheckOrder();
     // Every row below moved: its number changed.
     if (row + 1 < rowCount())
         emit dataChanged(index(row + 1, TareColNumber), index(rowCount() - 1, TareColNumber));
@@ -135,6 +173,7 @@ bool TareTableModel::removeRows(int row, int count, const QModelIndex &parent) {
     beginRemoveRows(parent, row, row);
     m_table.removeRow(row + 1);
     endRemoveRows();
+    recheckOrder();
     if (row < rowCount())
         emit dataChanged(index(row, TareColNumber), index(rowCount() - 1, TareColNumber));
     return true;

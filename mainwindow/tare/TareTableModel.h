@@ -1,10 +1,12 @@
 #pragma once
 
 // The tare table as an item model for the tare page's grid: three columns (row number, volume,
-// value) with the catalogue's titles, centred cells, the number column read-only, and the marked
-// cell (ErrRow / ErrCol) on the error background. Model row i is grid row i + 1.
+// value) with the catalogue's titles, centred cells, the number column read-only, the marked
+// cell (ErrRow / ErrCol) on the error background, and every cell that breaks the rising order on
+// the break colour with a tooltip that says why, as soon as it is typed. Model row i is grid row i + 1.
 
 #include "TareCell.h"
+#include "TareOrder.h"
 #include "TareTable.h"
 
 #include <QAbstractTableModel>
@@ -14,6 +16,8 @@ namespace orsa {
 
 // Background of the marked cell.
 constexpr QRgb kTareMarkedCellRgb = 0xFFC6C6;
+// Background of a cell that breaks the rising order: a warning, lighter than the mark of a refusal.
+constexpr QRgb kTareBreakCellRgb = 0xFFE0B2;
 
 class TareTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -26,6 +30,8 @@ public:
     void setTable(const TareTable &table);
 
     CellMark mark() const { return m_mark; }
+    // The cells that break the rising order now.
+    const QList<TareOrderBreak> &breaks() const { return m_breaks; }
     void setMark(const CellMark &mark);
     void clearMark() { setMark(CellMark{}); }
     // The model index of a grid cell (invalid for row 0 or outside the table).
@@ -54,9 +60,13 @@ signals:
 
 private:
     void markChanged(const CellMark &mark);
+    // Finds the breaks again after an edit and repaints the cells whose colour changed.
+    void recheckOrder();
+    void repaintBreaks(const QList<TareOrderBreak> &breaks);
 
     TareTable m_table;
     CellMark m_mark;
+    QList<TareOrderBreak> m_breaks;
 };
 
 } // namespace orsa

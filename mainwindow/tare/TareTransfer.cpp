@@ -1,5 +1,7 @@
 #include "TareTransfer.h"
 
+#include "TareOrder.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -31,15 +33,11 @@ bool convertRows(const TareTable &grid, TableWritePlan &plan) {
     return true;
 }
 
+// Every cell is a number here, so the first break is the first pair of rows that does not rise.
 void checkRising(const TareTable &grid, TableWritePlan &plan) {
-    for (int r = 1; r < plan.rowCount; ++r) {
-        const TableRow &lower = plan.image[r - 1];
-        const TableRow &upper = plan.image[r];
-        if (upper.Volume <= lower.Volume)
-            return refuse(plan, grid, {r + 1, TareColVolume}, TareCellProblem::NotRising);
-        if (upper.Value <= lower.Value)
-            return refuse(plan, grid, {r + 1, TareColValue}, TareCellProblem::NotRising);
-    }
+    const QList<TareOrderBreak> breaks = findTareOrderBreaks(grid);
+    if (!breaks.isEmpty())
+        refuse(plan, grid, breaks.first().cell, TareCellProblem::NotRising);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "mainwindow/pages/GeneralPage.h"
 #include "mainwindow/pages/GeneralView.h"
 #include "mainwindow/pages/LevelGauge.h"
+#include "mainwindow/pages/LevelTrendChart.h"
 #include "protocol/SensorDefaults.h"
 #include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
@@ -251,6 +252,71 @@ private slots:
         QCOMPARE(textColour(f.child<QLabel>("LbGnrlRawFreq")), QColor(255, 60, 60));
         QCOMPARE(f.child<TLevelGauge>("Chart1")->level(), 0);
         QCOMPARE(f.child<TLevelGauge>("Chart1")->barColour(), QColor(255, 60, 60, 170));
+    }
+
+    // --- the trend ---
+
+    // Each polling tick adds the readings the gauge shows, with no request of its own; the chart
+    // colours N's points as the gauge, and readings older than ten minutes drop out.
+    void trendFollowsThePolling() {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config));
+        qint64 now = 0;
+        page()->SetTrendClock([&now] { return now; });
+        select(); // entering the page runs the first tick
+        const auto *chart = f.child<TLevelTrendChart>("ChartTrend");
+        QCOMPARE(page()->Trend().samples().size(), std::size_t(1));
+        QCOMPARE(chart->stablePointCount(), 1);
+
+        setSensor([](sim::SensorModel &s) {
+            s.state().rawFreq = kFreqEmpty;
+            s.state().stable = false;
+            s.state().temperature = -5;
+        });
+        now = 6 * 60 * 1000;
+        const uint64_t framesBefore = f.bus->framesSeen();
+        f.window->TimerExchTimer();
+        // The live data and the raw frequency, as without the trend.
+        QCOMPARE(f.bus->framesSeen() - framesBefore, uint64_t(2));
+        const TrendSample newest = page()->Trend().samples().back();
+        QCOMPARE(newest, (TrendSample{now, 30, newest.freqF, -5, false}));
+        QCOMPARE(chart->stablePointCount(), 1);
+        QCOMPARE(chart->unstablePointCount(), 1);
+        QCOMPARE(chart->frequencyPointCount(), 2);
+        QCOMPARE(chart->temperaturePointCount(), 2);
+
+        now = 12 * 60 * 1000;
+        f.window->TimerExchTimer();
+        QCOMPARE(page()->Trend().samples().size(), std::size_t(2));
+        QCOMPARE(page()->Trend().samples().front().atMs, 6 * 60 * 1000);
+        QCOMPARE(chart->stablePointCount() + chart->unstablePointCount(), 2);
+    }
+
+    // Another selection, even of the same address, starts a new trend.
+    void trendClearsOnANewSelection() {
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config));
+        qint64 now = 1000;
+        page()->SetTrendClock([&now] { return now; });
+        select();
+        now = 2000;
+        f.window->TimerExchTimer();
+        QCOMPARE(page()->Trend().samples().size(), std::size_t(2));
+
+        now = 3000;
+        page()->SetSensorChooser([this] { f.dut.Connected = false; });
+        click("MBtnDevSel");
+        QVERIFY(page()->Trend().isEmpty());
+        QCOMPARE(f.child<TLevelTrendChart>("ChartTrend")->frequencyPointCount(), 0);
+
+        now = 4000;
+        select();
+        QCOMPARE(page()->Trend().samples().size(), std::size_t(1));
+        QCOMPARE(page()->Trend().samples().front().atMs, 4000);
     }
 
     void passwordCheck_data() {

@@ -4,6 +4,9 @@
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "mainwindow/pages/TareCurveChart.h"
+#include "mainwindow/pages/TareCurveWindow.h"
+#include "mainwindow/pages/TarirPage.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
@@ -12,8 +15,10 @@
 #include "ui/MyChBox.h"
 #include "ui/uresstr.h"
 
+#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QChart>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -209,6 +214,27 @@ private slots:
         QCOMPARE(label(w.get()), QStringLiteral("EN"));
         QCOMPARE(w->StoredLang(), QStringLiteral("RU"));
         QCOMPARE(catalogueCaptions(w.get()), russian);
+    }
+
+    // The tare curve window, its button and the General page's trend follow the switch.
+    void curveAndTrendFollowTheSwitch() {
+        const auto w = showWindow();
+        auto *tare = qobject_cast<TTarirPage *>(w->Page(PageTarir));
+        QVERIFY(tare);
+        tare->MBtnTarirCurveClick(nullptr);
+        const auto *axes = tare->CurveWindow()->chart()->chart();
+        const auto axisTitle = [axes](Qt::Orientation o) { return axes->axes(o).front()->titleText(); };
+        QCOMPARE(tare->CurveWindow()->windowTitle(), QStringLiteral("Тарировочная кривая"));
+        clickLabel(w.get());
+        QCOMPARE(tare->CurveWindow()->windowTitle(), QStringLiteral("Tare curve"));
+        QCOMPARE(child<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Curve"));
+        QCOMPARE(axisTitle(Qt::Horizontal), msg(msg_tar_sensor));
+        QCOMPARE(axisTitle(Qt::Vertical), msg(msg_tar_value));
+        QVERIFY(!axisTitle(Qt::Vertical).contains(kCyrillic));
+        QVERIFY(!child<QWidget>(w.get(), "ChartTrend")->toolTip().contains(kCyrillic));
+        clickLabel(w.get());
+        QCOMPARE(child<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Кривая"));
+        QCOMPARE(axisTitle(Qt::Vertical), QStringLiteral("Объём, л"));
     }
 
     void statusLineShowsTheCurrentPageInTheNewLanguage_data() {

@@ -8,8 +8,11 @@
 #include "mainwindow/DeferredActions.h"
 #include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "mainwindow/pages/TareCurveChart.h"
+#include "mainwindow/pages/TareCurveWindow.h"
 #include "mainwindow/pages/TarirPage.h"
 #include "mainwindow/tare/TareTable.h"
+#include "mainwindow/tare/TareTableModel.h"
 #include "protocol/LevelCalc.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
@@ -525,6 +528,100 @@ private slots:
         changeSensor([](SensorState &s) { s.rawFreq = 85000; });
         pollTick();
         QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("85000 Гц"));
+    }
+
+    // --- the curve and the order breaks ---
+
+    QVariant cellBackground(int gridRow, int column) const {
+        return grid()->model()->index(gridRow - 1, column).data(Qt::BackgroundRole);
+    }
+    TTareCurveChart *curveChart() const { return m_page->CurveWindow()->chart(); }
+    void typeIntoCell(int gridRow, int column, const QString &digits) {
+        grid()->setCurrentIndex(grid()->model()->index(gridRow - 1, column));
+        // The first key opens the cell's editor with that key as its text, the others go to it.
+        QTest::keyClick(grid(), digits.front().toLatin1());
+        auto *editor = grid()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, digits.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(m_page->Table().text(gridRow, column), digits);
+    }
+
+    // A repeated value and a fall are marked in the grid and on the curve before any write.
+    void breaksAreMarkedInTheGridAndOnTheCurve_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("repeated value") << QStringList{"0", "30", "10", "100", "20", "100"} << 3
+                                        << int(TareColValue) << "Повторяет значение строки 2 (100)";
+        QTest::newRow("value falls") << QStringList{"0", "300", "10", "100", "20", "400"} << 2
+                                     << int(TareColValue) << "Меньше значения строки 1 (300)";
+        QTest::newRow("repeated volume") << QStringList{"0", "30", "0", "100"} << 2 << int(TareColVolume)
+                                         << "Повторяет значение строки 1 (0)";
+    }
+    void breaksAreMarkedInTheGridAndOnTheCurve() {
+        QFETCH(QStringList, cells);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, toolTip);
+        m_window->ShowPage(PageTarir);
+        m_page->SetTable(textTable(cells));
+        click("MBtnTarirCurve");
+        QVERIFY(m_page->CurveWindow()->isVisible());
+        QCOMPARE(cellBackground(row, column).value<QColor>(), QColor::fromRgb(kTareBreakCellRgb));
+        QCOMPARE(grid()->model()->index(row - 1, column).data(Qt::ToolTipRole).toString(), toolTip);
+        QCOMPARE(m_page->OrderBreaks().size(), 1);
+        QCOMPARE(curveChart()->brokenRows(), QList<int>{row});
+        QCOMPARE(curveChart()->curvePoints().size(), cells.size() / 2);
+        // Nothing was sent and nothing is marked as a refusal.
+        QVERIFY(!m_page->ErrCell().isSet());
+    }
+
+    // Typing mends or makes breaks at once, and the curve takes every edit.
+    void curveFollowsTheEdits() {
+        m_window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({{0, 30}, {10, 100}, {20, 100}}));
+        click("MBtnTarirCurve");
+        QCOMPARE(curveChart()->brokenRows(), QList<int>{3});
+
+        typeIntoCell(3, TareColValue, QStringLiteral("200"));
+        QVERIFY(!cellBackground(3, TareColValue).isValid());
+        QVERIFY(curveChart()->brokenRows().isEmpty());
+        QCOMPARE(curveChart()->curvePoints().last(), QPointF(200, 20));
+
+        typeIntoCell(2, TareColValue, QStringLiteral("5"));
+        QCOMPARE(curveChart()->brokenRows(), QList<int>{2});
+        QCOMPARE(cellBackground(2, TareColValue).value<QColor>(), QColor::fromRgb(kTareBreakCellRgb));
+
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        m_dlg.answer = DlgApplied;
+        m_page->DelStrClick(nullptr);
+        QVERIFY(curveChart()->brokenRows().isEmpty());
+        QCOMPARE(curveChart()->curvePoints(), (QList<QPointF>{{30, 0}, {200, 20}}));
+        // The write refuses what the grid showed: the repeated value, first break of the table.
+        m_page->SetTable(tableOf({{0, 30}, {10, 100}, {20, 100}}));
+        click("MBtnTarTblWrite");
+        QCOMPARE(m_page->ErrCell(), (CellMark{3, TareColValue}));
+    }
+
+    // The live level is a ring on the curve at the value a new row would take.
+    void liveLevelIsMarkedOnTheCurve() {
+        changeSensor([](SensorState &s) {
+            s.calibState = 3;
+            s.freqEmpty = 100000;
+            s.freqFull = 80000;
+            s.output.freqOutMax = 2000;
+            s.rawFreq = 90000; // N 1836, F 905
+        });
+        QVERIFY(m_dut.Identify());
+        m_page->SetTable(tableOf({{0, 30}, {100, 1030}, {200, 2030}}));
+        click("MBtnTarirCurve");
+        QVERIFY(!curveChart()->liveMarker());
+        enterPage();
+        QCOMPARE(curveChart()->liveMarker(), std::optional<QPointF>(QPointF(1836, 180.6)));
+        QTest::mouseClick(child<TMyChBox>("ChBoxTarirFreqF"), Qt::LeftButton);
+        QCOMPARE(curveChart()->liveMarker(), std::optional<QPointF>(QPointF(905, 87.5)));
     }
 
     // --- adding rows ---

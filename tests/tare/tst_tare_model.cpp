@@ -123,8 +123,46 @@ private slots:
         QCOMPARE(column(*m_model, 1), (QStringList{"0", ""}));
     }
 
+    // A break of the rising order is shown as soon as it is typed, and gone as soon as it is mended;
+    // the repaint reaches the cells whose colour changed.
+    void breaksFollowTheEdits() {
+        m_model->setTable(tableOf({"0:30", "10:40", "20:50"}));
+        const QModelIndex value3 = m_model->indexOfCell(3, TareColValue);
+        QVERIFY(!m_model->data(value3, Qt::BackgroundRole).isValid());
+        QSignalSpy spy(m_model.get(), &QAbstractItemModel::dataChanged);
+        QVERIFY(m_model->setData(value3, QStringLiteral("40")));
+        QCOMPARE(m_model->data(value3, Qt::BackgroundRole).value<QColor>(),
+                 QColor::fromRgb(kTareBreakCellRgb));
+        QCOMPARE(m_model->data(value3, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Повторяет значение строки 2 (40)"));
+        QCOMPARE(m_model->breaks().size(), 1);
+        QVERIFY(spy.count() >= 2); // the text, then its colour
+
+        QVERIFY(m_model->setData(value3, QStringLiteral("35")));
+        QCOMPARE(m_model->data(value3, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Меньше значения строки 2 (40)"));
+
+        // Deleting row 2 mends it: 35 rises over 30. (The model tester would take the renumbering
+        // of the rows below for changed data.)
+        m_tester.reset();
+        QVERIFY(m_model->removeRows(1, 1));
+        QVERIFY(m_model->breaks().isEmpty());
+        QVERIFY(!m_model->data(m_model->indexOfCell(2, TareColValue), Qt::BackgroundRole).isValid());
+        QVERIFY(m_model->data(m_model->indexOfCell(2, TareColValue), Qt::ToolTipRole).isNull());
+    }
+
+    // The refusal's mark is the stronger colour where both fall on one cell.
+    void markWinsOverABreak() {
+        m_model->setTable(tableOf({"0:30", "10:30"}));
+        const QModelIndex cell = m_model->indexOfCell(2, TareColValue);
+        QCOMPARE(m_model->data(cell, Qt::BackgroundRole).value<QColor>(), QColor::fromRgb(kTareBreakCellRgb));
+        m_model->setMark(CellMark{2, TareColValue});
+        QCOMPARE(m_model->data(cell, Qt::BackgroundRole).value<QColor>(),
+                 QColor::fromRgb(kTareMarkedCellRgb));
+    }
+
     void markedCellHasTheErrorBackground() {
-        m_model->setTable(tableOf({"0:30", "10:40", "10:50"}));
+        m_model->setTable(tableOf({"0:30", "10:40", "20:50"}));
         QSignalSpy spy(m_model.get(), &QAbstractItemModel::dataChanged);
         m_model->setMark(CellMark{3, 1});
         QCOMPARE(spy.count(), 1);

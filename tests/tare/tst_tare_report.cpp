@@ -149,12 +149,16 @@ private slots:
         const Word *title = findWord(words, QStringLiteral("Тарировочная"));
         QVERIFY(title);
         QCOMPARE(title->page, 0);
-        int headers[2] = {0, 0};
+        int headers[3] = {0, 0, 0};
         for (const Word &word : words)
-            if (word.text == u"ДУТ")
+            if (word.text == u"ДУТ" && word.page < 3)
                 ++headers[word.page];
         QCOMPARE(headers[0], 2); // one header per column
         QCOMPARE(headers[1], 1);
+        QCOMPARE(headers[2], 1); // the curve's axis title
+        const Word *curve = findWord(words, QStringLiteral("кривая"));
+        QVERIFY(curve);
+        QCOMPARE(curve->page, 2);
 
         const ReportLayout layout{28, 31, 2};
         const Word *previous = nullptr;
@@ -178,6 +182,29 @@ private slots:
         }
     }
 
+    // The curve needs a row with a volume and a value; a table without one prints only its rows.
+    void curvePageOnlyForACurve_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("rows") << QStringList{"0", "30", "10", "100"} << 2;
+        QTest::newRow("one complete row") << QStringList{"0", "30", "", ""} << 2;
+        QTest::newRow("no complete row") << QStringList{"", "", "5", ""} << 1;
+    }
+
+    void curvePageOnlyForACurve() {
+        QFETCH(QStringList, cells);
+        QFETCH(int, pages);
+        QList<TareRow> rows;
+        for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
+            rows.append({cells[i], cells[i + 1]});
+        std::unique_ptr<QPrintPreviewDialog> dialog(
+            createTarePrintPreview(TareTable::fromRows(rows), nullptr));
+        auto *view = dialog->findChild<QPrintPreviewWidget *>();
+        QVERIFY(view);
+        view->updatePreview();
+        QCOMPARE(view->pageCount(), pages);
+    }
+
     void unwritablePdfIsReported() {
         QVERIFY(!saveTareReportPdf(m_dir.filePath(QStringLiteral("missing/table.pdf")), numberedTable(3)));
     }
@@ -192,7 +219,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
         view->updatePreview();
-        QCOMPARE(view->pageCount(), 2);
+        QCOMPARE(view->pageCount(), 3); // two of rows, one of the curve
     }
 };
 

@@ -4,7 +4,11 @@
 #include "ShotSensor.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/FormSettings.h"
+#include "mainwindow/pages/GeneralPage.h"
+#include "mainwindow/pages/TareCurveWindow.h"
+#include "mainwindow/pages/TarirPage.h"
 #include "protocol/UDUTCmd.h"
+#include "sim/FillProfile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,6 +21,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace orsa::shots {
 
@@ -160,6 +165,49 @@ bool ShotSession::page(const char *menuButton, const QString &picture, const cha
         WaitMs(1500);
     }
     return save(*m_window, picture);
+}
+
+bool ShotSession::generalWithTrend(const QString &picture) {
+    auto *general = qobject_cast<TGeneralPage *>(m_window->Page(PageGeneral));
+    if (!general || !click("MBtnGeneral"))
+        return fail(QStringLiteral("no General page"));
+    WaitMs(1000);
+    // One polling tick every 15 s of the trend's clock over 10 minutes, the tank filled on the way
+    // from a little fuel to where the other pictures show it.
+    constexpr int kTicks = 40;
+    constexpr int kTickMs = 15000;
+    auto now = std::make_shared<qint64>(0);
+    general->SetTrendClock([now] { return *now; });
+    uint32_t frequency = 0;
+    m_bus->withSensor(kShotAddress, [&](sim::SensorModel &s) { frequency = s.state().rawFreq; });
+    for (int tick = 0; tick <= kTicks; ++tick) {
+        const sim::FillPoint point =
+            sim::FillAt(tick * kTickMs / 1000.0, kTicks * kTickMs / 1000.0, 97000, frequency);
+        m_bus->withSensor(kShotAddress, [&](sim::SensorModel &s) {
+            s.state().rawFreq = point.freq;
+            s.state().stable = point.stable;
+            s.state().temperature = int8_t(17 + tick / 20);
+        });
+        *now = qint64(tick) * kTickMs;
+        m_window->TimerExchTimer();
+        WaitMs(20);
+    }
+    m_bus->withSensor(kShotAddress, [](sim::SensorModel &s) { s.state().stable = true; });
+    return save(*m_window, picture);
+}
+
+bool ShotSession::tareCurve(const QString &picture) {
+    auto *tare = qobject_cast<TTarirPage *>(m_window->Page(PageTarir));
+    if (!tare || tare->Table().rowCount() < 7)
+        return fail(QStringLiteral("no tare table on screen"));
+    TareTable table = tare->Table();
+    table.setText(7, TareColValue, table.text(6, TareColValue));
+    tare->SetTable(table);
+    tare->MBtnTarirCurveClick(nullptr);
+    WaitMs(400);
+    const bool saved = save(*tare->CurveWindow(), picture);
+    tare->CurveWindow()->hide();
+    return saved;
 }
 
 bool ShotSession::dialog(QWidget *dialog, const QString &picture) {

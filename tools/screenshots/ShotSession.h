@@ -36,6 +36,12 @@ public:
     // Clicks the menu button of a page, lets it read the sensor, optionally clicks one of the page's
     // buttons and waits for its transfer, then pictures the window.
     bool page(const char *menuButton, const QString &picture, const char *pageButton = nullptr);
+    // The General page after ten minutes of polling while the tank was filled, on a clock that runs
+    // fast for the trend.
+    bool generalWithTrend(const QString &picture);
+    // Opens the tare curve of the table on screen, with one row made to repeat the value above it
+    // so that the picture shows how a break is marked.
+    bool tareCurve(const QString &picture);
     // Pictures one of the program's dialogs as it opens.
     bool dialog(QWidget *dialog, const QString &picture);
     TFMain &window() { return *m_window; }

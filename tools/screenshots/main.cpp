@@ -26,9 +26,10 @@ int usage() {
 bool takeAll(ShotSession &session, const QString &suffix) {
     const auto name = [&suffix](const char *base) { return QLatin1String(base) + suffix; };
     orsa::TFMain &window = session.window();
-    return session.searchAndSelect(name("search")) && session.page("MBtnGeneral", name("general")) &&
+    return session.searchAndSelect(name("search")) && session.generalWithTrend(name("general")) &&
            session.page("MBtnCalib", name("calibration")) &&
            session.page("MBtnTarir", name("tare"), "MBtnGetTarTbl") &&
+           session.tareCurve(name("tare-curve")) &&
            session.dialog(window.Page(orsa::PageTarir)->findChild<orsa::TFTankGeometry *>(),
                           name("tank-geometry")) &&
            session.page("MBtnLog", name("changelog"), "MBtnLogLoad") &&
