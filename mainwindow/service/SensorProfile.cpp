@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -184,7 +185,11 @@ QByteArray ProfileToJson(const SensorProfile &profile) {
                      {kTableKey, table}};
     if (profile.address)
         root.insert(kAddressKey, *profile.address);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // One key a line, and one table row a line as it reads in the tare grid.
+    static const QRegularExpression row(QStringLiteral("\\[\\s*(\\d+),\\s*(\\d+)\\s*\\]"));
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented))
+        .replace(row, QStringLiteral("[\\1, \\2]"))
+        .toUtf8();
 }
 
 std::optional<SensorProfile> ProfileFromJson(const QByteArray &text, QString &error) {

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(root.value(QStringLiteral("version")).toInt(), 1);
         QCOMPARE(root.value(QStringLiteral("settings")).toObject().value(QStringLiteral("speed")).toInt(),
                  57600);
-        QVERIFY(sampleJson().contains('\n')); // indented, one key a line
+        QVERIFY(sampleJson().contains("\n        [100, 400],\n")); // one table row a line
     }
 
     void withoutAddressOrTable() {
