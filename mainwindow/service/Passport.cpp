@@ -1,5 +1,6 @@
 #include "Passport.h"
 
+#include "ProfileApply.h"
 #include "SensorTable.h"
 #include "protocol/ChangeLogText.h"
 #include "protocol/SensorLink.h"
@@ -114,7 +115,7 @@ bool ReadPassport(TDUT &sensor, PassportData &data) {
     const SensorLink::Hold hold(sensor.link());
     data.date = QDateTime::currentDateTime();
     data.address = sensor.Address;
-    if (!sensor.ReadSerialNumber() || !sensor.ReadFirmwareInfo() || !sensor.ReadPullUp() ||
+    if (!ReadSensorSettings(sensor) || !sensor.ReadSerialNumber() || !sensor.ReadFirmwareInfo() ||
         !sensor.ReadCalibFreqs() || !ReadSensorTable(sensor, data.table))
         return false;
     data.serialNumber = sensor.SerialNumber;

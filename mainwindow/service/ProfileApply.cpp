@@ -126,10 +126,20 @@ bool writeSettings(TDUT &sensor, const SettingsEdit &wanted) {
 
 } // namespace
 
+bool ReadSensorSettings(TDUT &sensor) {
+    if (!sensor.Identify()) {
+        // Identification reports nothing itself: a search asks silent addresses with it.
+        if (sensor.host() && !sensor.Skipped())
+            sensor.host()->StatMsg(StatError, msg(msg_dutcmd_not_ack));
+        return false;
+    }
+    return sensor.ReadPullUp();
+}
+
 bool ReadSensorSetup(TDUT &sensor, SensorSetup &state) {
     // One transfer: polling skips its ticks until it ends.
     const SensorLink::Hold hold(sensor.link());
-    if (!sensor.ReadPullUp() || !ReadSensorTable(sensor, state.table))
+    if (!ReadSensorSettings(sensor) || !ReadSensorTable(sensor, state.table))
         return false;
     state.settings = SettingsEditOf(sensor);
     state.address = sensor.Address;

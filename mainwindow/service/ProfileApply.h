@@ -18,8 +18,12 @@ struct SensorSetup {
     QList<TableRow> table;
 };
 
-// Reads the pull-up and the tare table; the other settings are the sensor object's (from the
-// identification at selection or the last write). False when a read failed (reported).
+// Reads the operating settings and the pull-up into the sensor object: as the sensor has them now,
+// not as they were at selection. False when a read failed (reported).
+bool ReadSensorSettings(TDUT &sensor);
+
+// Reads the settings, the pull-up and the tare table into state and the sensor object. False when a
+// read failed (reported).
 bool ReadSensorSetup(TDUT &sensor, SensorSetup &state);
 
 // A value that differs between a profile and a sensor.
