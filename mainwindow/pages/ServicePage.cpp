@@ -21,6 +21,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace orsa {
 
 namespace {
@@ -58,6 +60,7 @@ TServicePage::TServicePage(TPageHost &host, QWidget *parent)
     m_showDocument = [](QWidget *parent, const PrintedDocument &document) {
         showReportPreview(document, parent);
     };
+    m_formMinimumHeight = minimumHeight();
     ui->BCPServiceDAC->installEventFilter(this);
     placeDocumentPanels();
     Relabel();
@@ -93,6 +96,8 @@ void TServicePage::placeDocumentPanels() {
         above == ui->BCPServiceDAC ? above->geometry().bottom() + 1 + kPanelGap : above->y() + kPanelStep;
     ui->BCPServiceProfile->move(ui->BCPServiceProfile->x(), top);
     ui->BCPServicePassport->move(ui->BCPServicePassport->x(), top + kPanelStep);
+    // The page's scroll box reaches the lowest panel.
+    setMinimumHeight(std::max(m_formMinimumHeight, ui->BCPServicePassport->geometry().bottom() + 1 + kPanelGap));
 }
 
 void TServicePage::Relabel() {

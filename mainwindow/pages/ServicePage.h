@@ -73,6 +73,7 @@ private:
     std::unique_ptr<Ui::TServicePage> ui;
     TareFileChooser m_chooseFile = TareFileChooser::system();
     DocumentViewer m_showDocument;
+    int m_formMinimumHeight = 0;
 };
 
 } // namespace orsa

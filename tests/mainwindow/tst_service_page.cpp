@@ -352,8 +352,10 @@ private slots:
         m_rig.child<QWidget>("BCPServiceDAC")->show();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 446);
         QCOMPARE(m_rig.child<QWidget>("BCPServicePassport")->y(), 502);
+        QCOMPARE(page()->minimumHeight(), 558); // scrolled to, not cut off
         m_rig.child<QWidget>("BCPServiceDAC")->hide();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 288);
+        QCOMPARE(page()->minimumHeight(), 446);
     }
 
     void documentButtonsNeedASensor_data() {
