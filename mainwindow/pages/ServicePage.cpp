@@ -97,7 +97,8 @@ void TServicePage::placeDocumentPanels() {
     ui->BCPServiceProfile->move(ui->BCPServiceProfile->x(), top);
     ui->BCPServicePassport->move(ui->BCPServicePassport->x(), top + kPanelStep);
     // The page's scroll box reaches the lowest panel.
-    setMinimumHeight(std::max(m_formMinimumHeight, ui->BCPServicePassport->geometry().bottom() + 1 + kPanelGap));
+    setMinimumHeight(
+        std::max(m_formMinimumHeight, ui->BCPServicePassport->geometry().bottom() + 1 + kPanelGap));
 }
 
 void TServicePage::Relabel() {

@@ -234,10 +234,10 @@ std::optional<SensorProfile> LoadProfile(const QString &path, QString &error) {
 }
 
 bool SaveProfile(const QString &path, const SensorProfile &profile, QString &error) {
-    if (WriteFileWhole(path, ProfileToJson(profile)))
+    QString reason;
+    if (WriteFileWhole(path, ProfileToJson(profile), &reason))
         return true;
-    error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
-                                         QCoreApplication::translate("SensorProfile", "файл не записан"));
+    error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
     return false;
 }
 
