@@ -95,6 +95,22 @@ const QList<CliCommand> &Commands() {
              "(default 20). Rows are spread evenly over the probe's reach, N from 30 at its lower\n"
              "end to 4095 at its upper end, volumes in whole litres. Needs no sensor."),
          RunTare},
+        {QStringLiteral("profile"), QStringLiteral("profile save FILE | profile apply FILE [--with-address]"),
+         QStringLiteral(
+             "save: writes the sensor's settings (speed, mode, interval, filter, freqmax, pullup),\n"
+             "its address and its tare table to FILE, a JSON text (\"format\": \"orsa-sensor-profile\",\n"
+             "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), lists what\n"
+             "differs, then, with the password accepted, writes in the order of set (the address\n"
+             "only with --with-address) and the table last. A profile without table rows leaves the\n"
+             "sensor's table alone."),
+         RunProfile},
+        {QStringLiteral("passport"),
+         QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),
+         QStringLiteral(
+             "Writes the sensor's passport as a PDF: serial number, firmware, address, speed,\n"
+             "settings, calibration, the tare table, the change-log summary and last changes, the date,\n"
+             "and the vehicle, tank and engineer given (blank lines to fill in by hand otherwise)."),
+         RunPassport},
         {QStringLiteral("log"), QStringLiteral("log [--out FILE]"),
          QStringLiteral("Reads the sensor's change log and prints it; with --out, saves it to FILE instead\n"
                         "(UTF-8, CR LF line ends). With --json: \"summary\" and \"records\", each with\n"

@@ -11,6 +11,9 @@
 #include "ui/LanguageSwitch.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 using namespace orsa;
 using namespace orsa::cli;
@@ -37,10 +40,21 @@ int checkCommand(CliContext &context, const ParsedCommandLine &parsed) {
     return ExitOk;
 }
 
+// Only the passport is painted: a painter's fonts need Qt Gui, which the other commands go without.
+// The tool shows no window, so Qt Gui runs without a display.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "passport") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
     // A site's factory password and restart code, as the configurator takes them.
     ApplySensorOverrides(CurrentSensorDefaults(), QString::fromLatin1(kFormIniName));

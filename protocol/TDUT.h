@@ -104,6 +104,9 @@ public:
 
     // Settings (DutSettings.cpp); all guarded by the settings password.
     int CheckPassword(const QString &text);
+    // The guard every settings write runs, on its own: a series of writes asks it first, so that a
+    // refused password stops the series before anything is sent. Reports a refusal itself.
+    bool SettingsPasswordAccepted() { return passwordGuard(); }
     bool WriteAddress(uint8_t address);
     bool WriteSpeed(uint32_t baud);
     bool WriteOutMode(uint8_t mode);

@@ -418,22 +418,10 @@ void TGeneralPage::MBtnParamSaveClick() {
 }
 
 bool TGeneralPage::writeSettingsStep(SettingsStep step, const SettingsEdit &wanted) {
-    TDUT &sensor = dut();
-    switch (step) {
-    case SettingsStep::Speed:
-        return sensor.WriteSpeed(wanted.speed);
-    case SettingsStep::OutInterval:
-        return sensor.WriteOutInterval(wanted.outInterval);
-    case SettingsStep::FilterAndFreqMax:
-        return sensor.WriteFilterAndFreqMax(wanted.filterInterval, wanted.freqOutMax, 0);
-    case SettingsStep::OutMode:
-        return sensor.WriteOutMode(uint8_t(wanted.outMode));
-    case SettingsStep::PullUp:
-        if (sensor.WritePullUp(wanted.pullUp))
-            return true;
+    if (WriteSettingsStep(dut(), step, wanted))
+        return true;
+    if (step == SettingsStep::PullUp)
         host().StatMsg(StatError, msg(msg_mfsc_savesett_err));
-        return false;
-    }
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "GeneralView.h"
 
-#include "protocol/TDUT.h"
 #include "ui/uresstr.h"
 
 #include <algorithm>
@@ -43,32 +42,6 @@ QString HertzText(uint32_t hz) {
 
 QString OutOfRangeText(int value, int minimum, int maximum) {
     return msg(msg_mfsc_savesett_range) + QStringLiteral("%1 (%2..%3)").arg(value).arg(minimum).arg(maximum);
-}
-
-SettingsEdit SettingsEditOf(const TDUT &sensor) {
-    SettingsEdit edit;
-    edit.speed = sensor.Speed;
-    edit.outInterval = sensor.OutInterval;
-    edit.filterInterval = sensor.FilterInterval;
-    edit.freqOutMax = sensor.FreqOutMax;
-    edit.outMode = sensor.OutMode;
-    edit.pullUp = sensor.PullUp;
-    return edit;
-}
-
-std::vector<SettingsStep> SettingsWritePlan(const SettingsEdit &wanted, const SettingsEdit &current) {
-    std::vector<SettingsStep> steps;
-    if (wanted.speed != current.speed)
-        steps.push_back(SettingsStep::Speed);
-    if (wanted.outInterval != current.outInterval)
-        steps.push_back(SettingsStep::OutInterval);
-    if (wanted.filterInterval != current.filterInterval || wanted.freqOutMax != current.freqOutMax)
-        steps.push_back(SettingsStep::FilterAndFreqMax);
-    if (wanted.outMode != current.outMode)
-        steps.push_back(SettingsStep::OutMode);
-    if (wanted.pullUp != current.pullUp)
-        steps.push_back(SettingsStep::PullUp);
-    return steps;
 }
 
 } // namespace orsa

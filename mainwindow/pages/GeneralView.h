@@ -1,19 +1,18 @@
 #pragma once
 
 // What the General page shows and writes, worked out without widgets: the line-speed list, the
-// level gauge's percentage and colours, the identity texts and which settings a write must send.
+// level gauge's percentage and colours and the identity texts; which settings a write must send is
+// the settings write's own (protocol/SettingsWrite.h).
 
 #include "protocol/Codecs.h" // LevelPercent: the gauge's percentage of a level N
+#include "protocol/SettingsWrite.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace orsa {
-
-class TDUT;
 
 // Line speeds of the speed list, by item index.
 inline constexpr std::array<uint32_t, 5> kPortSpeeds{9600, 19200, 38400, 57600, 115200};
@@ -38,22 +37,5 @@ QString FirmwareText(const QString &version, const QString &date);
 QString HertzText(uint32_t hz);
 // The report on a setting outside the range the program writes: "... 75 (0..60)".
 QString OutOfRangeText(int value, int minimum, int maximum);
-
-// The operating settings as the page's controls hold them, or as the sensor object has them.
-struct SettingsEdit {
-    uint32_t speed = 0;
-    uint8_t outInterval = 0;
-    uint8_t filterInterval = 0;
-    uint16_t freqOutMax = 0;
-    int outMode = 0;
-    bool pullUp = false;
-};
-SettingsEdit SettingsEditOf(const TDUT &sensor);
-
-// The writes of a settings write, in the order they are sent.
-enum class SettingsStep { Speed, OutInterval, FilterAndFreqMax, OutMode, PullUp };
-// The steps whose values differ between the controls and the sensor object; averaging time and
-// frequency maximum travel together, so a change of either sends both.
-std::vector<SettingsStep> SettingsWritePlan(const SettingsEdit &wanted, const SettingsEdit &current);
 
 } // namespace orsa

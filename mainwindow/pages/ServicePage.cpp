@@ -3,18 +3,25 @@
 #include "ui_ServicePage.h"
 
 #include "AnalogOutputInput.h"
+#include "dialogs/FileFilter.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/PasswordFields.h"
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UMasterPwd.h"
 #include "dialogs/UPwdChange.h"
 #include "mainwindow/PageHost.h"
+#include "mainwindow/service/PassportReport.h"
+#include "mainwindow/service/ProfileApply.h"
+#include "mainwindow/tare/ReportPreview.h"
 #include "protocol/TDUT.h"
 #include "ui/ErrorMark.h"
 #include "ui/uresstr.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace orsa {
 
@@ -22,6 +29,16 @@ namespace {
 
 // The General page's settings-password field, named as the forms name it.
 constexpr char kPasswordField[] = "EdDUTPwd";
+
+// Between the specified panels: 8 above the first, 56 from one panel's top to the next.
+constexpr int kPanelGap = 8;
+constexpr int kPanelStep = 56;
+
+QString withExtension(QString path, const QString &extension) {
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    return path;
+}
 
 } // namespace
 
@@ -37,6 +54,15 @@ TServicePage::TServicePage(TPageHost &host, QWidget *parent)
     connect(ui->MBtnDefault, &TMyBCP::clicked, this, &TServicePage::MBtnDefaultClick);
     connect(ui->MBtnRestartDUT, &TMyBCP::clicked, this, &TServicePage::MBtnRestartDUTClick);
     connect(ui->MBtnDAC_Save, &TMyBCP::clicked, this, &TServicePage::MBtnDAC_SaveClick);
+    connect(ui->MBtnProfileSave, &TMyBCP::clicked, this, &TServicePage::MBtnProfileSaveClick);
+    connect(ui->MBtnProfileApply, &TMyBCP::clicked, this, &TServicePage::MBtnProfileApplyClick);
+    connect(ui->MBtnPassport, &TMyBCP::clicked, this, &TServicePage::MBtnPassportClick);
+    m_showDocument = [](QWidget *parent, const PrintedDocument &document) {
+        showReportPreview(document, parent);
+    };
+    m_formMinimumHeight = minimumHeight();
+    ui->BCPServiceDAC->installEventFilter(this);
+    placeDocumentPanels();
     Relabel();
 }
 
@@ -57,12 +83,33 @@ void TServicePage::changeEvent(QEvent *event) {
     TPage::changeEvent(event);
 }
 
+bool TServicePage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->BCPServiceDAC && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        placeDocumentPanels();
+    return TPage::eventFilter(watched, event);
+}
+
+// The analog-output panel keeps its place when it is shown; the added panels then move below it.
+void TServicePage::placeDocumentPanels() {
+    const QWidget *above = ui->BCPServiceDAC->isVisibleTo(this) ? ui->BCPServiceDAC : ui->BCPServiceResetDUT;
+    const int top =
+        above == ui->BCPServiceDAC ? above->geometry().bottom() + 1 + kPanelGap : above->y() + kPanelStep;
+    ui->BCPServiceProfile->move(ui->BCPServiceProfile->x(), top);
+    ui->BCPServicePassport->move(ui->BCPServicePassport->x(), top + kPanelStep);
+    // The page's scroll box reaches the lowest panel.
+    setMinimumHeight(
+        std::max(m_formMinimumHeight, ui->BCPServicePassport->geometry().bottom() + 1 + kPanelGap));
+}
+
 void TServicePage::Relabel() {
     ui->MBtnPwdChange->setCaption(msg(msg_serv_pwd_change));
     ui->MBtnResetPwd->setCaption(msg(msg_serv_pwd_reset));
     ui->MBtnFwUpd->setCaption(msg(msg_serv_fw_update));
     ui->MBtnDefault->setCaption(msg(msg_serv_default));
     ui->MBtnRestartDUT->setCaption(msg(msg_serv_reboot));
+    ui->MBtnProfileSave->setCaption(msg(msg_prof_save));
+    ui->MBtnProfileApply->setCaption(msg(msg_prof_apply));
+    ui->MBtnPassport->setCaption(msg(msg_pass_button));
 }
 
 // --- the dialogs' way to the main window ---
@@ -149,6 +196,92 @@ void TServicePage::MBtnDAC_SaveClick() {
         host().StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     else
         host().StatMsg(StatError, msg(msg_mfsc_savesett_err));
+}
+
+// --- profiles and the passport ---
+
+bool TServicePage::beginTransfer() {
+    if (!dut().Connected) {
+        host().StatMsg(StatError, msg(msg_mfsc_noconnect));
+        return false;
+    }
+    if (host().TransferBusy())
+        return false;
+    host().SetTransferBusy(true);
+    return true;
+}
+
+void TServicePage::endTransfer() {
+    host().ProgressHide();
+    host().SetTransferBusy(false);
+}
+
+void TServicePage::MBtnProfileSaveClick() {
+    if (!beginTransfer())
+        return;
+    const QString chosen = m_chooseFile.save(this, msg(msg_prof_save), QtFileFilter(msg(msg_prof_filter)));
+    SensorSetup setup;
+    if (!chosen.isEmpty() && dut().ReadSerialNumber() && ReadSensorSetup(dut(), setup)) {
+        QString error;
+        if (SaveProfile(withExtension(chosen, QStringLiteral(".json")), ProfileOf(dut(), setup.table), error))
+            host().StatMsg(StatSuccess, msg(msg_prof_save_ok));
+        else
+            host().StatMsg(StatError, msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + error);
+    }
+    endTransfer();
+}
+
+void TServicePage::MBtnProfileApplyClick() {
+    if (!beginTransfer())
+        return;
+    const QString chosen = m_chooseFile.open(this, msg(msg_prof_apply), QtFileFilter(msg(msg_prof_filter)));
+    QString error;
+    const std::optional<SensorProfile> profile = chosen.isEmpty() ? std::nullopt : LoadProfile(chosen, error);
+    SensorSetup setup;
+    if (!error.isEmpty())
+        host().StatMsg(StatError, msg(msg_prof_file_err) + QStringLiteral(": ") + error);
+    else if (profile && ReadSensorSetup(dut(), setup) && confirmApply(*profile, setup))
+        applyProfile(*profile, setup);
+    endTransfer();
+}
+
+bool TServicePage::confirmApply(const SensorProfile &profile, const SensorSetup &setup) {
+    // The address stays: several sensors on one bus are set up from one profile.
+    const QList<ProfileChange> changes = ProfileChanges(profile, setup, false);
+    if (changes.isEmpty()) {
+        host().StatMsg(StatInfo, msg(msg_prof_same));
+        return false;
+    }
+    return host().MsgDlg().ShowMsgDlg(MsgIconQuestion, msg(msg_prof_apply), ProfileChangesQuestion(changes),
+                                      MsgDlgBoth, msg(msg_mfsc_calibrst_cancel),
+                                      msg(msg_mf_new_addr_write)) == DlgApplied;
+}
+
+void TServicePage::applyProfile(const SensorProfile &profile, const SensorSetup &setup) {
+    const auto progress = [this](int done, int total) {
+        if (done == 1)
+            host().ProgressSetRange(0, total);
+        host().ProgressSetValue(done);
+    };
+    if (ApplyProfile(dut(), profile, setup, false, progress) == ApplyResult::Applied)
+        host().StatMsg(StatSuccess, msg(msg_prof_apply_ok));
+}
+
+void TServicePage::MBtnPassportClick() {
+    if (!beginTransfer())
+        return;
+    PassportData data;
+    data.fields = {ui->EdPassVehicle->text().trimmed(), ui->EdPassTank->text().trimmed(),
+                   ui->EdPassEngineer->text().trimmed()};
+    const bool read = ReadPassport(dut(), data);
+    endTransfer();
+    if (!read)
+        return;
+    const PrintedDocument document{msg(msg_pass_title),
+                                   [data](QPagedPaintDevice *device) { return paintPassport(device, data); },
+                                   [data](const QString &path) { return savePassportPdf(path, data); },
+                                   PassportFileName(data.serialNumber)};
+    m_showDocument(this, document);
 }
 
 } // namespace orsa

@@ -1,11 +1,14 @@
 #pragma once
 
 // Page 4 "Сервис": password change and reset, firmware update, factory reset, restart and the
-// analog output. The page is also the password and firmware dialogs' way to the main window.
+// analog output; sensor profiles and the sensor passport. The page is also the password and firmware
+// dialogs' way to the main window.
 
 #include "dialogs/ServiceHost.h"
 #include "mainwindow/Page.h"
+#include "mainwindow/pages/TareFileChooser.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -14,10 +17,17 @@ class TServicePage;
 
 namespace orsa {
 
+struct PrintedDocument;
+struct SensorProfile;
+struct SensorSetup;
+
 class TServicePage : public TPage, public IServiceHost {
     Q_OBJECT
 
 public:
+    // Shows a printed document (the passport) in the print preview.
+    using DocumentViewer = std::function<void(QWidget *parent, const PrintedDocument &document)>;
+
     explicit TServicePage(TPageHost &host, QWidget *parent = nullptr);
     ~TServicePage() override;
 
@@ -29,8 +39,13 @@ public:
     void setSettingsPassword(const QString &text) override;
     void returnToGeneralPage() override;
 
+    // Replace the system's file dialogs and the print preview (tests).
+    void setFileChooser(TareFileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setDocumentViewer(DocumentViewer viewer) { m_showDocument = std::move(viewer); }
+
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MBtnPwdChangeClick();
@@ -39,12 +54,26 @@ private:
     void MBtnDefaultClick();
     void MBtnRestartDUTClick();
     void MBtnDAC_SaveClick();
+    void MBtnProfileSaveClick();
+    void MBtnProfileApplyClick();
+    void MBtnPassportClick();
 
     void setUpDacFields();
+    // The profile and passport panels sit below the last specified panel that is shown.
+    void placeDocumentPanels();
+    // The start of a multi-transfer action: false (reported) without a sensor or during a transfer.
+    bool beginTransfer();
+    void endTransfer();
+    // Asks before an apply; true when the user agreed.
+    bool confirmApply(const SensorProfile &profile, const SensorSetup &setup);
+    void applyProfile(const SensorProfile &profile, const SensorSetup &setup);
     // Shows a password dialog when a sensor is selected.
     void showWhenConnected(QWidget *dialog);
 
     std::unique_ptr<Ui::TServicePage> ui;
+    TareFileChooser m_chooseFile = TareFileChooser::system();
+    DocumentViewer m_showDocument;
+    int m_formMinimumHeight = 0;
 };
 
 } // namespace orsa

@@ -38,15 +38,6 @@ ReportGeometry geometryFor(const QPagedPaintDevice &device) {
     return geometry;
 }
 
-// Maps page points onto the device's printable area.
-void mapPointsToDevice(QPainter &painter, const QPagedPaintDevice &device) {
-    const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
-    if (printable.width() <= 0 || printable.height() <= 0)
-        return;
-    painter.scale(device.width() / printable.width(), device.height() / printable.height());
-    painter.translate(-printable.left(), -printable.top());
-}
-
 void drawBox(QPainter &painter, const QRectF &box, const QString &text, bool filled) {
     if (filled)
         painter.fillRect(box, QColor(kTareReportHeaderGrey, kTareReportHeaderGrey, kTareReportHeaderGrey));
@@ -94,13 +85,17 @@ void prepareTareReportDevice(QPagedPaintDevice *device) {
     device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
-    QPainter painter;
-    if (!painter.begin(device))
-        return false;
-    mapPointsToDevice(painter, *device);
+void mapReportPoints(QPainter &painter, const QPagedPaintDevice &device) {
+    const QRectF printable = device.pageLayout().paintRect(QPageLayout::Point);
+    if (printable.width() <= 0 || printable.height() <= 0)
+        return;
+    painter.scale(device.width() / printable.width(), device.height() / printable.height());
+    painter.translate(-printable.left(), -printable.top());
+}
+
+void drawTareReport(QPainter &painter, QPagedPaintDevice &device, const TareTable &table) {
     painter.setPen(QPen(Qt::black, kFrameWidth));
-    const ReportGeometry geometry = geometryFor(*device);
+    const ReportGeometry geometry = geometryFor(device);
     const ReportLayout layout = reportLayout(geometry);
 
     drawTitle(painter, geometry, msg(msg_mfsc_tar_table));
@@ -108,7 +103,7 @@ bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
     for (int index = 0; index < table.rowCount(); ++index) {
         const ReportSlot slot = reportSlot(index, layout);
         if (slot.page != page) {
-            device->newPage();
+            device.newPage();
             page = slot.page;
         }
         if (slot.slot == 0)
@@ -116,28 +111,42 @@ bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
         drawRow(painter, geometry, slot, index + 1, table);
     }
     if (!tareCurve(table).isEmpty()) {
-        device->newPage();
+        device.newPage();
         drawCurvePage(painter, geometry, table);
     }
+}
+
+bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    mapReportPoints(painter, *device);
+    drawTareReport(painter, *device, table);
     return painter.end();
 }
 
 // The document is made in memory and then written whole, so that a full disk or a crash on the way
 // leaves the file that was there as it was.
-bool saveTareReportPdf(const QString &path, const TareTable &table) {
+bool saveReportPdf(const QString &path, const QString &title,
+                   const std::function<bool(QPagedPaintDevice *)> &paint) {
     QByteArray document;
     {
         QBuffer buffer(&document);
         buffer.open(QIODevice::WriteOnly);
         // The writer ends the document when painting ends and is gone before the bytes are used.
         QPdfWriter writer(&buffer);
-        writer.setTitle(msg(msg_mfsc_tar_table));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("ORSA Configurator"));
         prepareTareReportDevice(&writer);
-        if (!paintTareReport(&writer, table))
+        if (!paint(&writer))
             return false;
     }
     return WriteFileWhole(path, document);
+}
+
+bool saveTareReportPdf(const QString &path, const TareTable &table) {
+    return saveReportPdf(path, msg(msg_mfsc_tar_table),
+                         [&table](QPagedPaintDevice *device) { return paintTareReport(device, table); });
 }
 
 } // namespace orsa

@@ -9,7 +9,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
+class QPainter;
 
 namespace orsa {
 
@@ -24,6 +27,19 @@ void prepareTareReportDevice(QPagedPaintDevice *device);
 // allowed for. False when the device cannot be painted on (for instance a PDF file that cannot be
 // created).
 bool paintTareReport(QPagedPaintDevice *device, const TareTable &table);
+
+// The same report drawn with a painter already begun on the device and mapped by mapReportPoints,
+// from the device's current page on: so that a larger document (the sensor passport) carries it.
+void drawTareReport(QPainter &painter, QPagedPaintDevice &device, const TareTable &table);
+
+// Lets the painter draw in points of the whole page: the printable area's offset and the device's
+// resolution are allowed for.
+void mapReportPoints(QPainter &painter, const QPagedPaintDevice &device);
+
+// Writes a document painted by paint as a PDF file, replacing an existing file only once the whole
+// document is written; false (and an existing file left untouched) when it cannot be written.
+bool saveReportPdf(const QString &path, const QString &title,
+                   const std::function<bool(QPagedPaintDevice *)> &paint);
 
 // Writes the report as a PDF file, replacing an existing file only once the whole document is
 // written; false (and an existing file left untouched) when it cannot be written.

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,35 @@ QByteArray firmwareFile(int blocks) {
 bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A profile file as orsa-cli writes it, with the given version, speed and table.
+QByteArray profileText(int version, const char *speed, const char *table) {
+    return QStringLiteral(
+               "{\"format\": \"orsa-sensor-profile\", \"version\": %1, \"address\": 3,\n"
+               " \"settings\": {\"speed\": %2, \"outMode\": 1, \"outInterval\": 5, \"filter\": 4,\n"
+               " \"freqMax\": 1700, \"pullUp\": true}, \"table\": %3}\n")
+        .arg(version)
+        .arg(QLatin1String(speed), QLatin1String(table))
+        .toUtf8();
+}
+
+// The values of a sensor state that a profile carries.
+QJsonObject profileValues(const QJsonObject &state) {
+    QJsonObject values;
+    for (const char *key :
+         {"baud", "outMode", "outInterval", "filterTime", "freqOutMax", "pullUp", "table", "tableRows"})
+        values.insert(QLatin1String(key), state.value(QLatin1String(key)));
+    return values;
+}
+
+// The text of a PDF with its layout kept, or nothing without pdftotext.
+QString pdfText(const QString &path) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 QByteArray readFile(const QString &path) {
@@ -98,6 +128,9 @@ private slots:
                                      "tare clear",
                                      "tare use on|off",
                                      "tare generate FILE",
+                                     "profile save FILE",
+                                     "profile apply FILE [--with-address]",
+                                     "passport FILE.pdf",
                                      "log [--out FILE]",
                                      "firmware FILE.bin",
                                      "password change NEW",
@@ -192,6 +225,18 @@ private slots:
         QTest::newRow("value above 65535 under the export's heading")
             << "large-value.csv" << QByteArray("№;V;X\n1;10;65536\n") << QStringList{"tare", "write"}
             << "строка 2: значение датчика 65536 больше 65535";
+        QTest::newRow("profile not JSON")
+            << "p.json" << QByteArray("speed=19200\n") << QStringList{"profile", "apply"}
+            << "Ошибка в файле профиля: p.json: не JSON";
+        QTest::newRow("profile of a newer version")
+            << "v2.json" << profileText(2, "19200", "[[0,30],[10,40]]") << QStringList{"profile", "apply"}
+            << "v2.json: версия профиля 2";
+        QTest::newRow("profile speed not a line speed")
+            << "s.json" << profileText(1, "1200", "[]") << QStringList{"profile", "apply"}
+            << "1200 не скорость линии";
+        QTest::newRow("profile table falls")
+            << "t.json" << profileText(1, "19200", "[[0,30],[10,40],[5,50]]")
+            << QStringList{"profile", "apply"} << "строка 3: объём 5 не больше объёма строки выше (10)";
         QByteArray corrupt = firmwareFile(65);
         corrupt[100] = static_cast<char>(corrupt[100] ^ 1);
         QTest::newRow("firmware checksum")
@@ -362,6 +407,98 @@ private slots:
         QCOMPARE(run.out, QString());
         const QJsonObject object = cliJson(args, 1);
         QCOMPARE(object.keys(), (QStringList{"command", "exit", "messages"}));
+    }
+
+    // Two sensors on one bus: the first set up for a tank, its profile put into the second.
+    void profileRoundTripBetweenTwoSensors() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--sensor"),
+                  QStringLiteral("5:19200")});
+        const QStringList at3{QStringLiteral("--address"), QStringLiteral("3")};
+        const QStringList at5{QStringLiteral("--address"), QStringLiteral("5")};
+        QCOMPARE(
+            cli(at3 + QStringList{"set", "mode=2", "interval=7", "filter=9", "freqmax=1500", "pullup=on"})
+                .exitCode,
+            0);
+        QVERIFY(writeFile(file(QStringLiteral("tank.csv")), "0;40\n50;700\n120;1500\n200;2300\n260;3100\n"));
+        QCOMPARE(cli(at3 + QStringList{"tare", "write", file(QStringLiteral("tank.csv"))}).exitCode, 0);
+
+        CliRun run = cli(at3 + QStringList{"profile", "save", file(QStringLiteral("tank.json"))});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Профиль датчика сохранен")));
+        const int changesBefore = changeCount(m_sim->state(5));
+        run = cli(at5 + QStringList{"profile", "apply", file(QStringLiteral("tank.json"))});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("Режим выдачи: не выдавать данные → символьный")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Тарировочная таблица, строк: 0 → 5")), qPrintable(run.out));
+        QCOMPARE(profileValues(m_sim->state(5)), profileValues(m_sim->state(3)));
+        QCOMPARE(m_sim->state(5).value(QStringLiteral("address")).toInt(), 5);
+        QVERIFY(changeCount(m_sim->state(5)) > changesBefore); // stamped
+
+        run = cli(at5 + QStringList{"profile", "apply", file(QStringLiteral("tank.json"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Датчик уже настроен по профилю")));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void profileAddressOnlyWhenAskedFor() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("5:19200")});
+        QVERIFY(writeFile(file(QStringLiteral("a9.json")),
+                          profileText(1, "19200", "[]").replace("\"address\": 3", "\"address\": 9")));
+        const QStringList apply{QStringLiteral("--address"), QStringLiteral("5"), QStringLiteral("profile"),
+                                QStringLiteral("apply"), file(QStringLiteral("a9.json"))};
+        QCOMPARE(cli(apply).exitCode, 0);
+        QCOMPARE(m_sim->state(5).value(QStringLiteral("outInterval")).toInt(), 5);
+        QCOMPARE(cli(apply + QStringList{QStringLiteral("--with-address")}).exitCode, 0);
+        QVERIFY(m_sim->state(5).isEmpty());
+        QCOMPARE(m_sim->state(9).value(QStringLiteral("address")).toInt(), 9);
+    }
+
+    void profileUnderAWrongPasswordChangesNothing() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        QVERIFY(writeFile(file(QStringLiteral("p.json")), profileText(1, "38400", "[[0,30],[10,40]]")));
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run =
+            cli({QStringLiteral("profile"), QStringLiteral("apply"), file(QStringLiteral("p.json"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(kPwdErr), qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    void passportPdfHoldsTheSerialNumberAndEveryRow() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        startSim();
+        QCOMPARE(m_sim->control(QStringLiteral("set 3 serial 31415")), QStringLiteral("OK"));
+        QVERIFY(writeFile(file(QStringLiteral("tank.csv")), "0;40\n50;700\n120;1500\n"));
+        QCOMPARE(
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("tank.csv"))}).exitCode,
+            0);
+        const CliRun run =
+            cli({QStringLiteral("passport"), file(QStringLiteral("p.pdf")), QStringLiteral("--vehicle"),
+                 QStringLiteral("КамАЗ 65115"), QStringLiteral("--engineer"), QStringLiteral("Петров")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString text = pdfText(file(QStringLiteral("p.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("000031415")), qPrintable(text));
+        const QStringList rows{"1 0 40", "2 50 700", "3 120 1500"};
+        for (const QString &row : rows) {
+            QString pattern = QRegularExpression::escape(row);
+            pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+            QVERIFY2(text.contains(
+                         QRegularExpression(QStringLiteral("(^|\\s)") + pattern + QStringLiteral("(\\s|$)"))),
+                     qPrintable(row));
+        }
+        QVERIFY(text.contains(QStringLiteral("КамАЗ 65115")));
+        QVERIFY(text.contains(QStringLiteral("Петров")));
+    }
+
+    void passportToAnUnwritablePlaceSendsNothing() {
+        startSim();
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run = cli({QStringLiteral("passport"), file(QStringLiteral("no/such/folder/p.pdf"))});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
     }
 
     // A site's factory password in Form.ini is the default of --password, as for the configurator.

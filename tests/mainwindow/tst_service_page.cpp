@@ -7,9 +7,13 @@
 #include "dialogs/UPwdChange.h"
 #include "mainwindow/pages/AnalogOutputInput.h"
 #include "mainwindow/pages/ServicePage.h"
+#include "mainwindow/tare/ReportPreview.h"
 #include "ui/MyBCP.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace orsa;
@@ -18,6 +22,29 @@ using namespace orsa::test;
 namespace {
 
 constexpr uint8_t kAddress = 3;
+constexpr uint8_t kSecondAddress = 5;
+
+// The sensor of a tank: its own settings and a committed table of rows rows.
+void setUpForATank(sim::SensorModel &sensor, int rows) {
+    sim::SensorState &s = sensor.state();
+    s.output.outMode = 1;
+    s.output.outInterval = 9;
+    s.output.filterTime = 4;
+    s.output.freqOutMax = 1800;
+    s.output.pullUp = true;
+    s.serialNumber = 4242;
+    s.tableRows = uint8_t(rows);
+    for (int i = 0; i < rows; ++i)
+        s.table[std::size_t(i)] = {uint16_t(20 * i), uint16_t(300 + 25 * i)};
+}
+
+QString pdfText(const QString &path) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -39,6 +66,33 @@ class TestServicePage : public QObject {
                 isMarkedRefused(field("EdDAC_VMin"))};
     }
     uint64_t frames() const { return m_rig.bus->framesSeen(); }
+    TServicePage *page() const { return dynamic_cast<TServicePage *>(m_rig.window->Page(PageService)); }
+    // The page's file dialogs answer with these names; asked counts the questions.
+    void useFiles(const QString &save, const QString &open, int *asked = nullptr) {
+        TareFileChooser chooser;
+        chooser.save = [=](QWidget *, const QString &, const QString &) {
+            if (asked)
+                ++*asked;
+            return save;
+        };
+        chooser.open = [=](QWidget *, const QString &, const QString &) {
+            if (asked)
+                ++*asked;
+            return open;
+        };
+        page()->setFileChooser(chooser);
+    }
+    // Sensor 3 set up for a tank and sensor 5 as it left the factory, on one bus; 3 selected.
+    void restartWithTwoSensors() {
+        m_rig.stop();
+        QVERIFY(m_rig.start({{kAddress, 57600}, {kSecondAddress, 57600}}));
+        m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { setUpForATank(s, 6); });
+        m_rig.click("MBtnService");
+    }
+    void selectSecondSensor() {
+        m_rig.dut.Address = kSecondAddress;
+        QVERIFY(m_rig.dut.Identify());
+    }
     // Clicks a button that opens a modal dialog; true when that dialog was shown, and closes it.
     bool opensModal(const char *button, QDialog *dialog) {
         bool shown = false;
@@ -88,6 +142,13 @@ private slots:
                                  << "Перезагрузка";
         QTest::newRow("analog") << "BCPServiceDAC" << QRect(8, 286, 560, 152) << "MBtnDAC_Save"
                                 << "Записать";
+        // Added below the five panels shown, where the hidden analog panel would be.
+        QTest::newRow("profile save") << "BCPServiceProfile" << QRect(8, 288, 560, 48) << "MBtnProfileSave"
+                                      << "Сохранить профиль";
+        QTest::newRow("profile apply") << "BCPServiceProfile" << QRect(8, 288, 560, 48) << "MBtnProfileApply"
+                                       << "Применить профиль";
+        QTest::newRow("passport") << "BCPServicePassport" << QRect(8, 344, 560, 48) << "MBtnPassport"
+                                  << "Паспорт датчика";
     }
     void panels() {
         QFETCH(QString, panel);
@@ -285,6 +346,117 @@ private slots:
         QCOMPARE(dacMarks(), QList<bool>({true, true, true}));
         QTest::keyClick(field("EdDAC_Vdd"), Qt::Key_5);
         QCOMPARE(dacMarks(), QList<bool>({false, true, true}));
+    }
+
+    void documentPanelsGiveWayToTheAnalogPanel() {
+        m_rig.child<QWidget>("BCPServiceDAC")->show();
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 446);
+        QCOMPARE(m_rig.child<QWidget>("BCPServicePassport")->y(), 502);
+        QCOMPARE(page()->minimumHeight(), 558); // scrolled to, not cut off
+        m_rig.child<QWidget>("BCPServiceDAC")->hide();
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 288);
+        QCOMPARE(page()->minimumHeight(), 446);
+    }
+
+    void documentButtonsNeedASensor_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("profile save") << "MBtnProfileSave";
+        QTest::newRow("profile apply") << "MBtnProfileApply";
+        QTest::newRow("passport") << "MBtnPassport";
+    }
+    void documentButtonsNeedASensor() {
+        QFETCH(QString, button);
+        int asked = 0;
+        useFiles(QString(), QString(), &asked);
+        m_rig.dut.Connected = false;
+        const uint64_t before = frames();
+        m_rig.click(button.toLatin1().constData());
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Отсутствует подключение к датчику")));
+        QCOMPARE(asked, 0);
+        QCOMPARE(frames(), before);
+    }
+
+    // The profile of sensor 3 saved and put into sensor 5 through the page, with the question first.
+    void profileRoundTrip() {
+        restartWithTwoSensors();
+        useFiles(m_rig.dirPath(QStringLiteral("tank")), m_rig.dirPath(QStringLiteral("tank.json")));
+        m_rig.click("MBtnProfileSave");
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Профиль датчика сохранен")));
+        QVERIFY(QFile::exists(m_rig.dirPath(QStringLiteral("tank.json")))); // the extension added
+
+        selectSecondSensor();
+        m_rig.click("MBtnProfileApply");
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        const DialogCall call = m_rig.dlg.calls.first();
+        QCOMPARE(call.title, QStringLiteral("Применить профиль"));
+        QCOMPARE(call.text,
+                 QStringLiteral("В датчике будет изменено: Интервал выдачи, с, Фильтрация, с, Частотный "
+                                "выход, Гц, Режим выдачи, Подтяжка, Тарировочная таблица, строк."));
+        QCOMPARE(call.flags, 6);
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Профиль применен")));
+        const sim::SensorState want = m_rig.sensor(kAddress);
+        const sim::SensorState got = m_rig.sensor(kSecondAddress);
+        QVERIFY(got.output == want.output);
+        QCOMPARE(got.tableRows, want.tableRows);
+        QVERIFY(got.table == want.table);
+        QVERIFY(!m_rig.window->TransferBusy());
+    }
+
+    void profileApplyDeclinedWritesNothing() {
+        restartWithTwoSensors();
+        useFiles(m_rig.dirPath(QStringLiteral("tank.json")), m_rig.dirPath(QStringLiteral("tank.json")));
+        m_rig.click("MBtnProfileSave");
+        selectSecondSensor();
+        const sim::SensorState before = m_rig.sensor(kSecondAddress);
+        m_rig.dlg.answer = DlgCancelled;
+        m_rig.click("MBtnProfileApply");
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        const sim::SensorState after = m_rig.sensor(kSecondAddress);
+        QVERIFY(after.output == before.output);
+        QVERIFY(after.staging == before.staging);
+        QCOMPARE(after.changeCount, before.changeCount);
+    }
+
+    void badProfileSendsNothing() {
+        const QString path = m_rig.dirPath(QStringLiteral("bad.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "orsa-sensor-profile", "version": 1, "settings": {"speed": 19200}})");
+        file.close();
+        useFiles(QString(), path);
+        const uint64_t before = frames();
+        m_rig.click("MBtnProfileApply");
+        QVERIFY(m_rig.statusIs(StatError,
+                               QStringLiteral("Ошибка в файле профиля: bad.json: нет значения «outMode»")));
+        QVERIFY(m_rig.dlg.calls.isEmpty());
+        QCOMPARE(frames(), before);
+    }
+
+    void passportPrintsTheSensor() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { setUpForATank(s, 40); });
+        m_rig.child<QLineEdit>("EdPassVehicle")->setText(QStringLiteral("МАЗ 5440 В777ОР"));
+        m_rig.child<QLineEdit>("EdPassEngineer")->setText(QStringLiteral("Сидоров"));
+        std::optional<PrintedDocument> shown;
+        page()->setDocumentViewer([&shown](QWidget *, const PrintedDocument &document) { shown = document; });
+        m_rig.click("MBtnPassport");
+        QVERIFY(shown);
+        QCOMPARE(shown->title, QStringLiteral("Паспорт датчика уровня топлива"));
+        QCOMPARE(shown->pdfName, QStringLiteral("passport-000004242.pdf"));
+        const QString pdf = m_rig.dirPath(shown->pdfName);
+        QVERIFY(shown->savePdf(pdf));
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("000004242")));
+        QVERIFY(text.contains(QStringLiteral("МАЗ 5440 В777ОР")));
+        QVERIFY(text.contains(QStringLiteral("Сидоров")));
+        for (int i = 0; i < 40; ++i) {
+            const QRegularExpression row(
+                QStringLiteral("(^|\\s)%1\\s+%2\\s+%3(\\s|$)").arg(i + 1).arg(20 * i).arg(300 + 25 * i),
+                QRegularExpression::MultilineOption);
+            QVERIFY2(row.match(text).hasMatch(), qPrintable(QString::number(i + 1)));
+        }
+        QVERIFY(!m_rig.window->TransferBusy());
     }
 
     void checkAnalogOutputReadsUnsigned16Bit() {

@@ -14,13 +14,13 @@ private slots:
     void cleanup() { resetToDefaults(); }
 
     void hasEveryEntryOnce() {
-        QCOMPARE(int(MsgCount), 197);
+        QCOMPARE(int(MsgCount), 208);
         const QList<MsgEntry> entries = msgEntries();
-        QCOMPARE(entries.size(), 197);
+        QCOMPARE(entries.size(), 208);
         QSet<QString> names;
         for (const MsgEntry &entry : entries)
             names.insert(entry.name);
-        QCOMPARE(names.size(), 197);
+        QCOMPARE(names.size(), 208);
     }
 
     void namesAreCatalogIdentifiers() {
@@ -37,7 +37,9 @@ private slots:
         for (int i = 0; i < entries.size(); ++i)
             QCOMPARE(int(entries[i].id), i);
         QCOMPARE(entries.first().name, QLatin1String("msg_appver"));
-        QCOMPARE(entries.last().name, QLatin1String("msg_pwdchange_hide"));
+        // The profile and passport texts follow the password dialogs' last one.
+        QCOMPARE(entries[int(msg_prof_save) - 1].name, QLatin1String("msg_pwdchange_hide"));
+        QCOMPARE(entries.last().name, QLatin1String("msg_pass_saved"));
     }
 
     void defaultTexts_data() {

@@ -1,0 +1,52 @@
+// passport: the sensor's passport as a PDF file.
+
+#include "CliArgs.h"
+#include "CliCommands.h"
+#include "CliContext.h"
+#include "Session.h"
+#include "TareFile.h"
+#include "mainwindow/service/PassportReport.h"
+#include "ui/uresstr.h"
+
+namespace orsa::cli {
+
+namespace {
+
+const QString kName = QStringLiteral("passport");
+
+// Takes the free fields out of args; false when one is given without its text.
+bool takeFields(QStringList &args, PassportFields &fields) {
+    std::optional<QString> vehicle, tank, engineer;
+    if (!TakeOption(args, QStringLiteral("--vehicle"), vehicle) ||
+        !TakeOption(args, QStringLiteral("--tank"), tank) ||
+        !TakeOption(args, QStringLiteral("--engineer"), engineer))
+        return false;
+    fields = {vehicle.value_or(QString()), tank.value_or(QString()), engineer.value_or(QString())};
+    return true;
+}
+
+} // namespace
+
+int RunPassport(CliContext &context, const QStringList &arguments) {
+    QStringList args = arguments;
+    PassportData data;
+    if (!takeFields(args, data.fields) || args.size() != 1 ||
+        !args[0].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return context.usageError(kName, QStringLiteral("bad arguments"));
+    const QString path = args[0];
+    // A place that cannot be written costs no transfer.
+    if (QString why; !CanCreateFile(path, why))
+        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + why);
+    if (const int status = OpenSensor(context); status != ExitOk)
+        return status;
+    if (!ReadPassport(context.dut, data))
+        return ExitSensor;
+    if (!savePassportPdf(path, data))
+        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + path);
+    context.host.StatMsg(StatSuccess, msg(msg_pass_saved));
+    context.output.value(QStringLiteral("serialNumber"), qint64(data.serialNumber));
+    context.output.value(QStringLiteral("rows"), data.table.size());
+    return ExitOk;
+}
+
+} // namespace orsa::cli

@@ -1,0 +1,61 @@
+#pragma once
+
+// Putting a profile into a sensor: what would change (shown before anything is written) and the
+// writes themselves, in the General page's order with the change stamps the pages send.
+
+#include "SensorProfile.h"
+
+#include <QStringList>
+
+namespace orsa {
+
+class TDUT;
+
+// What the sensor holds now, as far as a profile touches it.
+struct SensorSetup {
+    SettingsEdit settings;
+    uint8_t address = 0;
+    QList<TableRow> table;
+};
+
+// Reads the operating settings and the pull-up into the sensor object: as the sensor has them now,
+// not as they were at selection. False when a read failed (reported).
+bool ReadSensorSettings(TDUT &sensor);
+
+// Reads the settings, the pull-up and the tare table into state and the sensor object. False when a
+// read failed (reported).
+bool ReadSensorSetup(TDUT &sensor, SensorSetup &state);
+
+// A value that differs between a profile and a sensor.
+struct ProfileChange {
+    QString name; // "Скорость линии"
+    QString from; // as the sensor has it
+    QString to;   // as the profile has it
+
+    // "Скорость линии: 19200 → 115200".
+    QString line() const;
+};
+
+// One change per value that differs, in the order of the writes; the table as one change of its row
+// count. The address counts only with withAddress. Empty: nothing to write.
+QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSetup &state, bool withAddress);
+
+// The question asked before an apply: "В датчике будет изменено: скорость линии, подтяжка, ...",
+// short enough for the message dialog.
+QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
+
+enum class ApplyResult {
+    Applied,   // everything that differed was written
+    Unchanged, // nothing differed; nothing was sent
+    Refused,   // the settings password was refused; nothing was written
+    Failed,    // a write failed; what came before it stays written (reported by the operation)
+};
+
+// Writes what differs between profile and state: the settings password is checked first; then the
+// address (only withAddress), the settings in the General page's order, the tare table and its
+// commit. The settings stamps report the profile's settings, as the page's stamps report its
+// controls. progress follows each table block.
+ApplyResult ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
+                         bool withAddress, const std::function<void(int done, int total)> &progress = {});
+
+} // namespace orsa

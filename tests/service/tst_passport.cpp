@@ -1,0 +1,167 @@
+// The sensor passport: what it reads from a simulated sensor on an in-memory link, and what its PDF
+// holds as pdftotext reads it back.
+
+#include "MemoryPort.h"
+#include "mainwindow/service/PassportReport.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+#include "sim/SensorModel.h"
+#include "tests/protocol/RecordingHost.h"
+#include "ui/LanguageSwitch.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orsa;
+namespace sim = orsa::sim;
+
+namespace {
+
+// The text of a PDF with its layout kept: a table row stays on one line.
+QString pdfText(const QString &path) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The printed line of table row number with its volume and value, wherever on the page it stands.
+bool holdsRow(const QString &text, int number, const TableRow &row) {
+    const QRegularExpression line(
+        QStringLiteral("(^|\\s)%1\\s+%2\\s+%3(\\s|$)").arg(number).arg(row.Volume).arg(row.Value),
+        QRegularExpression::MultilineOption);
+    return line.match(text).hasMatch();
+}
+
+PassportData sampleData(int rows) {
+    PassportData data;
+    data.serialNumber = 4711;
+    data.fwVersion = QStringLiteral("3.2.17");
+    data.fwDate = QStringLiteral("05.03.2019");
+    data.address = 3;
+    data.settings = {19200, 2, 15, 2000, 1, true};
+    data.calibState = 0x01;
+    data.freqEmpty = 100000;
+    for (int i = 0; i < rows; ++i)
+        data.table.append({uint16_t(10 * i), uint16_t(500 + 7 * i)});
+    data.log = {12, 34, 250};
+    data.lastChanges = {QStringLiteral("33   01.02.2026 10:00:00  A1B2C3D4  Изменение адреса 3")};
+    data.date = QDateTime(QDate(2026, 12, 15), QTime(12, 0));
+    data.fields = {QStringLiteral("КамАЗ А123ВС"), QStringLiteral("Бак левый"), QStringLiteral("Иванов")};
+    return data;
+}
+
+} // namespace
+
+class PassportTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+
+    void pdfHoldsTheSerialNumberAndEveryRow_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no table") << 0;
+        QTest::newRow("one row") << 1;
+        QTest::newRow("a full table over several pages") << 128;
+    }
+    void pdfHoldsTheSerialNumberAndEveryRow() {
+        QFETCH(int, rows);
+        const PassportData data = sampleData(rows);
+        const QString path = m_dir.filePath(QStringLiteral("passport-%1.pdf").arg(rows));
+        QVERIFY(savePassportPdf(path, data));
+        const QString text = pdfText(path);
+        QVERIFY(text.contains(QStringLiteral("000004711")));
+        for (int i = 0; i < rows; ++i)
+            QVERIFY2(holdsRow(text, i + 1, data.table[i]), qPrintable(QString::number(i + 1)));
+        for (const QString &field : {data.fields.vehicle, data.fields.tank, data.fields.engineer})
+            QVERIFY2(text.contains(field), qPrintable(field));
+        QVERIFY(text.contains(QStringLiteral("Изменение адреса 3")));
+        QVERIFY(text.contains(QStringLiteral("3.2.17")));
+    }
+
+    void emptyFieldsLeaveLinesToWriteOn() {
+        PassportData data = sampleData(2);
+        data.fields = {};
+        const QString path = m_dir.filePath(QStringLiteral("blank.pdf"));
+        QVERIFY(savePassportPdf(path, data));
+        QVERIFY(pdfText(path).contains(QStringLiteral("________")));
+    }
+
+    void inBothLanguages_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("ru") << "ru"
+                            << QStringList{"Паспорт датчика уровня топлива", "Серийный номер", "Калибровка"};
+        QTest::newRow("en") << "en"
+                            << QStringList{"Fuel level sensor passport", "Serial number", "Calibration"};
+    }
+    void inBothLanguages() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QVERIFY(switchLanguage(language));
+        const QString path = m_dir.filePath(language + QStringLiteral(".pdf"));
+        const bool saved = savePassportPdf(path, sampleData(1));
+        const QString text = pdfText(path);
+        switchLanguage(QStringLiteral("ru"));
+        QVERIFY(saved);
+        for (const QString &expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+
+    void unwritablePlaceKeepsNothing() {
+        QVERIFY(!savePassportPdf(m_dir.filePath(QStringLiteral("no/such/folder/p.pdf")), sampleData(1)));
+    }
+
+    void readFromASensor() {
+        sim::SensorConfig config;
+        config.address = 3;
+        sim::SensorState state = sim::FactoryState(config);
+        state.serialNumber = 987654;
+        state.tableRows = 3;
+        state.table[0] = {0, 40};
+        state.table[1] = {10, 90};
+        state.table[2] = {20, 150};
+        sim::SensorModel model(state);
+        auto *port = new MemoryPort;
+        port->setResponder([&model](const QByteArray &request) -> std::optional<QByteArray> {
+            const auto reply = model.handle(reinterpret_cast<const uint8_t *>(request.constData()),
+                                            std::size_t(request.size()));
+            if (!reply)
+                return std::nullopt;
+            return QByteArray(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size()));
+        });
+        SensorLink link{std::unique_ptr<PortAccess>(port)};
+        port->open232(QStringLiteral("memory"), state.baud);
+        RecordingHost host;
+        TDUT dut(link);
+        dut.setHost(&host);
+        dut.Address = 3;
+        dut.Speed = state.baud;
+        QVERIFY(dut.Identify());
+
+        PassportData data;
+        QVERIFY(ReadPassport(dut, data));
+        QCOMPARE(data.serialNumber, 987654u);
+        QCOMPARE(data.table.size(), 3);
+        QCOMPARE(data.table[2].Value, uint16_t(150));
+        QCOMPARE(data.log.changeCount, state.changeCount);
+        QCOMPARE(data.lastChanges.size(), std::min<int>(state.changeCount, kPassportLastChanges));
+        QCOMPARE(data.calibState, state.calibState);
+        QCOMPARE(data.freqEmpty, state.freqEmpty);
+        QVERIFY(!data.fwVersion.isEmpty());
+    }
+};
+
+QTEST_MAIN(PassportTest)
+#include "tst_passport.moc"

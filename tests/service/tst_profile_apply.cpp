@@ -1,0 +1,219 @@
+// A profile taken from one sensor and put into another, on in-memory links to two simulated sensors
+// (no pseudo-terminal, no timing): what the second sensor holds afterwards, which commands went out
+// in which order, the change stamps, and what a refused password or a refused write leaves.
+
+#include "MemoryPort.h"
+#include "mainwindow/service/ProfileApply.h"
+#include "protocol/Commands.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+#include "sim/SensorModel.h"
+#include "tests/protocol/RecordingHost.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace orsa;
+namespace sim = orsa::sim;
+
+namespace {
+
+const QList<uint8_t> kWriteCommands{CmdWriteAddress,          CmdWriteSpeed,   CmdWriteOutInterval,
+                                    CmdWriteFilterAndFreqMax, CmdWriteOutMode, CmdWritePullUp,
+                                    CmdWriteTableRows,        CmdCommitTable};
+
+// A simulated sensor behind a port in memory, with the sensor object that talks to it, selected.
+struct MemorySensor {
+    explicit MemorySensor(const sim::SensorState &state)
+        : model(state), port(new MemoryPort), link(std::unique_ptr<PortAccess>(port)), dut(link) {
+        port->setResponder([this](const QByteArray &request) -> std::optional<QByteArray> {
+            const auto reply = model.handle(reinterpret_cast<const uint8_t *>(request.constData()),
+                                            std::size_t(request.size()));
+            if (!reply)
+                return std::nullopt;
+            return QByteArray(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size()));
+        });
+        port->open232(QStringLiteral("memory"), state.baud);
+        dut.setHost(&host);
+        dut.Address = state.address;
+        dut.Speed = state.baud;
+        dut.Connected = dut.Identify();
+        port->clearRecord();
+    }
+
+    // The commands sent since the last clearRecord, in order.
+    QList<uint8_t> commands() const {
+        QList<uint8_t> result;
+        for (const QByteArray &request : port->requests())
+            result << uint8_t(request.at(2));
+        return result;
+    }
+
+    sim::SensorModel model;
+    MemoryPort *port; // owned by the link
+    SensorLink link;
+    RecordingHost host;
+    TDUT dut;
+};
+
+sim::SensorState factory(uint8_t address) {
+    sim::SensorConfig config;
+    config.address = address;
+    return sim::FactoryState(config);
+}
+
+// A sensor set up for one tank: its own settings and a committed tare table.
+sim::SensorState configured() {
+    sim::SensorState state = factory(3);
+    state.baud = 57600;
+    state.output.outMode = 2;
+    state.output.outInterval = 7;
+    state.output.filterTime = 9;
+    state.output.freqOutMax = 1500;
+    state.output.pullUp = true;
+    const uint16_t rows[][2] = {{0, 40}, {50, 700}, {120, 1500}, {200, 2300}, {260, 3100}, {300, 3900}};
+    state.tableRows = uint8_t(std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        state.table[i] = {rows[i][0], rows[i][1]};
+    return state;
+}
+
+SensorProfile profileOf(MemorySensor &sensor) {
+    SensorSetup setup;
+    if (!ReadSensorSetup(sensor.dut, setup))
+        return {};
+    return ProfileOf(sensor.dut, setup.table);
+}
+
+ApplyResult apply(MemorySensor &sensor, const SensorProfile &profile, bool withAddress) {
+    SensorSetup setup;
+    if (!ReadSensorSetup(sensor.dut, setup))
+        return ApplyResult::Failed;
+    sensor.port->clearRecord();
+    return ApplyProfile(sensor.dut, profile, setup, withAddress);
+}
+
+// The newest change-log record of a type.
+std::optional<LogRecord> newestOfType(const sim::SensorState &state, uint8_t type) {
+    const int records = std::min<int>(state.changeCount, int(sim::kLogCapacity));
+    for (int i = records - 1; i >= 0; --i) {
+        const LogRecord record = DecodeLogRecord(state.log[std::size_t(i)].data());
+        if (record.type == type)
+            return record;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class ProfileApplyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTripMakesTheSensorsEqual() {
+        MemorySensor source(configured());
+        MemorySensor target(factory(5));
+        QVERIFY(source.dut.Connected && target.dut.Connected);
+        QString error;
+        const auto profile = ProfileFromJson(ProfileToJson(profileOf(source)), error);
+        QVERIFY2(profile, qPrintable(error));
+
+        QCOMPARE(apply(target, *profile, false), ApplyResult::Applied);
+
+        const sim::SensorState &want = source.model.state();
+        const sim::SensorState &got = target.model.state();
+        QCOMPARE(got.baud, want.baud);
+        QCOMPARE(got.output.outMode, want.output.outMode);
+        QCOMPARE(got.output.outInterval, want.output.outInterval);
+        QCOMPARE(got.output.filterTime, want.output.filterTime);
+        QCOMPARE(got.output.freqOutMax, want.output.freqOutMax);
+        QCOMPARE(got.output.pullUp, want.output.pullUp);
+        QCOMPARE(got.tableRows, want.tableRows);
+        QVERIFY(got.table == want.table);
+        QCOMPARE(got.address, uint8_t(5)); // not asked for
+        // The object went along with the speed change and still reaches the sensor.
+        QCOMPARE(target.port->speed(), 57600u);
+        QVERIFY(target.dut.Identify());
+    }
+
+    void passwordFirstThenTheWritesInOrder() {
+        MemorySensor source(configured());
+        MemorySensor target(factory(5));
+        QCOMPARE(apply(target, profileOf(source), true), ApplyResult::Applied);
+        QList<uint8_t> writes;
+        for (const uint8_t command : target.commands())
+            if (kWriteCommands.contains(command) && (writes.isEmpty() || writes.last() != command))
+                writes << command;
+        QCOMPARE(target.commands().value(0), uint8_t(CmdCheckPassword));
+        const QList<uint8_t> expected{CmdWriteAddress,          CmdWriteSpeed,   CmdWriteOutInterval,
+                                      CmdWriteFilterAndFreqMax, CmdWriteOutMode, CmdWritePullUp,
+                                      CmdWriteTableRows,        CmdCommitTable};
+        QCOMPARE(writes, expected);
+        QCOMPARE(target.model.state().address, uint8_t(3));
+    }
+
+    void settingsStampsReportTheProfile() {
+        MemorySensor source(configured());
+        MemorySensor target(factory(5));
+        const SensorProfile profile = profileOf(source);
+        QCOMPARE(apply(target, profile, false), ApplyResult::Applied);
+        const auto stamp = newestOfType(target.model.state(), ChangeSettings);
+        QVERIFY(stamp);
+        const SettingsEdit &s = profile.settings;
+        const std::array<uint8_t, 5> expected{SettingsValueByte(SpeedCode(s.speed), s.outMode), s.outInterval,
+                                              s.filterInterval, uint8_t(s.freqOutMax >> 8),
+                                              uint8_t(s.freqOutMax)};
+        QVERIFY(stamp->values == expected);
+        QVERIFY(newestOfType(target.model.state(), ChangePullUp));
+        QVERIFY(newestOfType(target.model.state(), ChangeTableCommitted));
+    }
+
+    void refusedPasswordWritesNothing() {
+        MemorySensor source(configured());
+        MemorySensor target(factory(5));
+        target.host.password = QStringLiteral("9999");
+        const sim::SensorState before = target.model.state();
+        QCOMPARE(apply(target, profileOf(source), true), ApplyResult::Refused);
+        for (const uint8_t command : target.commands())
+            QVERIFY2(!kWriteCommands.contains(command), qPrintable(QString::number(command, 16)));
+        const sim::SensorState &after = target.model.state();
+        QVERIFY(after.output == before.output);
+        QVERIFY(after.staging == before.staging);
+        QCOMPARE(after.baud, before.baud);
+        QCOMPARE(after.changeCount, before.changeCount);
+        QCOMPARE(target.host.refusedMarks, 1);
+        QVERIFY(target.host.texts().contains(QStringLiteral("Неверный пароль для изменения настроек")));
+    }
+
+    void anEqualSensorGetsNothing() {
+        MemorySensor source(configured());
+        const SensorProfile profile = profileOf(source);
+        QCOMPARE(apply(source, profile, true), ApplyResult::Unchanged);
+        QVERIFY(source.commands().isEmpty());
+    }
+
+    void aRefusedWriteStopsTheRest() {
+        MemorySensor source(configured());
+        MemorySensor target(factory(5));
+        target.model.refuse(CmdWriteOutMode, 1);
+        QCOMPARE(apply(target, profileOf(source), false), ApplyResult::Failed);
+        const QList<uint8_t> sent = target.commands();
+        QVERIFY(sent.contains(CmdWriteOutMode));
+        QVERIFY(!sent.contains(CmdWritePullUp));
+        QVERIFY(!sent.contains(CmdWriteTableRows));
+        QCOMPARE(target.model.state().tableRows, uint8_t(0));
+    }
+
+    void tableReadSkipsNothingAndReadsNoMore() {
+        MemorySensor source(configured());
+        SensorSetup setup;
+        QVERIFY(ReadSensorSetup(source.dut, setup));
+        QCOMPARE(setup.table.size(), 6);
+        QCOMPARE(setup.table.last().Volume, uint16_t(300));
+        QCOMPARE(source.commands().count(CmdReadTableRows), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProfileApplyTest)
+#include "tst_profile_apply.moc"
