@@ -33,6 +33,7 @@ public:
     PortFault openFault() const override { return PortFault::None; }
     PortLog &log() override { return m_log; }
     const LinkTiming &timing() const override { return m_timing; }
+    void setTiming(const LinkTiming &timing) override { m_timing = timing; }
 
 private:
     uint16_t completedReply(uint8_t *buffer, std::size_t dataLen, bool spoilChecksum);

@@ -21,6 +21,7 @@ SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start,
     SearchOutcome outcome;
     SensorLink &link = probe.link();
     const SensorLink::Hold hold(link);
+    const SensorLink::Probing probing(link);
     PortAccess &port = link.port();
     if (port.PortOpen())
         port.close232();

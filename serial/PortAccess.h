@@ -54,6 +54,8 @@ public:
 
     virtual PortLog &log() = 0;
     virtual const LinkTiming &timing() const = 0;
+    // Takes effect at the next request.
+    virtual void setTiming(const LinkTiming &timing) = 0;
 };
 
 } // namespace orsa

@@ -50,7 +50,7 @@ public:
 
     PortLog &log() override { return m_log; }
     const LinkTiming &timing() const override { return m_timing; }
-    void setTiming(const LinkTiming &timing) { m_timing = timing; }
+    void setTiming(const LinkTiming &timing) override { m_timing = timing; }
 
 private:
     // The request a blocking call is waiting for, and what the worker delivered for it.

@@ -165,21 +165,12 @@ bool TVCOMThread::serveSend(const Request &request) {
     return true;
 }
 
-bool TVCOMThread::awaitReply(const Request &request) {
-    bool portOk = true;
-    const int firstByteSteps = m_timing.firstByteSteps(request.wait.timeoutMs);
-    for (int step = 0; step < firstByteSteps && Port->bytesAvailable() == 0 && portOk; ++step)
-        portOk = pumpFor(m_timing.firstByteStepMs, 1);
-    if (!portOk || Port->bytesAvailable() == 0)
-        return portOk;
-    qint64 waiting = Port->bytesAvailable();
-    for (int step = 0; step < m_timing.quietStepsMax && portOk; ++step) {
-        portOk = pumpFor(m_timing.quietMs, -1);
-        if (Port->bytesAvailable() <= waiting)
-            break;
-        waiting = Port->bytesAvailable();
-    }
-    return portOk;
+qint64 TVCOMThread::waiting() {
+    return Port->bytesAvailable();
+}
+
+QByteArray TVCOMThread::peek(qint64 count) {
+    return Port->peek(count);
 }
 
 bool TVCOMThread::serveReceive(const Request &request) {
@@ -189,7 +180,7 @@ bool TVCOMThread::serveReceive(const Request &request) {
     QByteArray received;
     try {
         Port->clearError();
-        if (!awaitReply(request)) {
+        if (!AwaitReply(*this, m_timing, request.wait)) {
             // A read error other than a time-out: the port is gone. No line, no state change.
             StopPort();
             return false;

@@ -13,6 +13,7 @@ void MemoryPort::clearRecord() {
     m_requests.clear();
     m_masks.clear();
     m_speeds.clear();
+    m_readTimings.clear();
 }
 
 void MemoryPort::reset() {
@@ -20,6 +21,7 @@ void MemoryPort::reset() {
     m_replies.clear();
     m_responder = nullptr;
     m_duringRead = nullptr;
+    m_timing = kTiming;
     m_name.clear();
     m_speed = 0;
     m_lastWait = {};
@@ -63,6 +65,7 @@ uint16_t MemoryPort::rs232rd(uint8_t *buffer, const orsa::ReplyWait &wait) {
     if (!m_open)
         return 0xFFFF;
     m_lastWait = wait;
+    m_readTimings.append(m_timing);
     if (m_duringRead) {
         const std::function<void()> action = std::move(m_duringRead);
         m_duringRead = nullptr;

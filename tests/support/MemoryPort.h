@@ -52,20 +52,24 @@ public:
     orsa::PortFault openFault() const override { return orsa::PortFault::None; }
     orsa::PortLog &log() override { return m_log; }
     const orsa::LinkTiming &timing() const override { return m_timing; }
+    void setTiming(const orsa::LinkTiming &timing) override { m_timing = timing; }
 
-    // The wait the last read was given.
+    // The wait the last read was given, and the link's timing then.
     orsa::ReplyWait lastWait() const { return m_lastWait; }
+    const QList<orsa::LinkTiming> &readTimings() const { return m_readTimings; }
 
 private:
     orsa::PortLog m_log;
     // A port in memory answers at once: nothing on it needs time to settle.
-    orsa::LinkTiming m_timing{.bootSettleMs = 0};
+    static constexpr orsa::LinkTiming kTiming{.bootSettleMs = 0};
+    orsa::LinkTiming m_timing = kTiming;
     std::deque<std::optional<QByteArray>> m_replies;
     Responder m_responder;
     std::function<void()> m_duringRead;
     QList<QByteArray> m_requests;
     QList<orsa::LogMask> m_masks;
     QList<uint32_t> m_speeds;
+    QList<orsa::LinkTiming> m_readTimings;
     QString m_name;
     uint32_t m_speed = 0;
     orsa::ReplyWait m_lastWait;
