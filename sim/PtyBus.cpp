@@ -217,6 +217,8 @@ void PtyBus::readInput(Clock::time_point now) {
         const ssize_t count = ::read(m_port.master(), buffer, sizeof buffer);
         if (count <= 0)
             break;
+        if (now < m_deafUntil)
+            continue; // no transceiver listens yet
         m_input.insert(m_input.end(), buffer, buffer + count);
         m_lastInput = now;
     }
@@ -316,8 +318,10 @@ void PtyBus::writeDue(Clock::time_point now) {
                 break; // the client does not read: what does not fit is lost, as on a real line
             written += static_cast<std::size_t>(count);
         }
-        if (m_pending.front().endsReply)
+        if (m_pending.front().endsReply) {
             ++m_repliesWritten;
+            m_deafUntil = now + std::chrono::milliseconds(m_options.turnaroundMs);
+        }
         m_pending.pop_front();
     }
 }

@@ -35,6 +35,9 @@ public:
         std::string linkPath; // empty: no link, the client opens slavePath()
         int replyDelayMs = 5;
         BroadcastMode broadcast = BroadcastMode::All;
+        // The sensors' transceivers listen again only this long after a reply has left: bytes that
+        // arrive sooner are lost. 0: at once.
+        int turnaroundMs = 0;
     };
 
     explicit PtyBus(Options options);
@@ -122,6 +125,7 @@ private:
     std::deque<PendingWrite> m_pending;
     Clock::time_point m_lineFreeAt{};
     Bytes m_previousReply;
+    Clock::time_point m_deafUntil{};
 
     int m_wakeFd = -1;
     std::atomic<bool> m_stop{false};

@@ -113,7 +113,9 @@ private slots:
                                      "--password",
                                      "--lang",
                                      "--json",
-                                     "--verbose"})
+                                     "--verbose",
+                                     "--fast",
+                                     "--turnaround MS"})
             QVERIFY2(run.out.contains(QString::fromLatin1(synopsis)), synopsis);
     }
 
@@ -146,6 +148,12 @@ private slots:
         QTest::newRow("calibrate what") << QStringList{"calibrate", "middle"} << "give empty, full or reset";
         QTest::newRow("manual frequency not a number")
             << QStringList{"calibrate-manual", "full", "fast"} << "give empty or full";
+        QTest::newRow("turnaround below the floor")
+            << QStringList{"--fast", "--turnaround", "1", "info"} << "--turnaround must be 2..1000";
+        QTest::newRow("turnaround not a number")
+            << QStringList{"--fast", "--turnaround", "soon", "info"} << "--turnaround must be 2..1000";
+        QTest::newRow("turnaround without the fast exchange")
+            << QStringList{"--turnaround", "5", "info"} << "give --fast too";
         QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count";
         QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.doc"} << ".csv";
         QTest::newRow("serial number too big")
@@ -575,6 +583,29 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("exit")).toInt(), 0);
         QCOMPARE(object.value(QStringLiteral("freqFull")).toInt(), 80000);
         QCOMPARE(object.value(QStringLiteral("bootloader")).toBool(), false);
+    }
+
+    // A transceiver that listens again only 25 ms after its reply loses requests sent 2 ms after it:
+    // the tool says so, goes back to the protocol's timing and still reads everything.
+    void fastExchangeFallsBackOnASlowTransceiver() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--turnaround"),
+                  QStringLiteral("25")});
+        const CliRun run = cli({QStringLiteral("--fast"), QStringLiteral("--turnaround"), QStringLiteral("2"),
+                                QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("serial: 001903017")), qPrintable(run.out));
+        QCOMPARE(run.err.count(QStringLiteral("быстрый обмен выключен")), 1);
+    }
+
+    // On a sensor that keeps up, the fast exchange reads what the protocol's timing reads.
+    void fastExchangeReadsTheSame() {
+        startSim();
+        const CliRun slow = cli({QStringLiteral("info")});
+        const CliRun fast = cli({QStringLiteral("--fast"), QStringLiteral("--turnaround"),
+                                 QStringLiteral("2"), QStringLiteral("info")});
+        QCOMPARE(fast.exitCode, 0);
+        QCOMPARE(fast.out, slow.out);
+        QVERIFY2(!fast.err.contains(QStringLiteral("быстрый обмен")), qPrintable(fast.err));
     }
 
     // A sensor too slow for the reply time-out leaves its reply on the line after the run has given
