@@ -585,11 +585,12 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("bootloader")).toBool(), false);
     }
 
-    // A transceiver that listens again only 25 ms after its reply loses requests sent 2 ms after it:
-    // the tool says so, goes back to the protocol's timing and still reads everything.
+    // A transceiver that listens again only 33 ms after its reply loses a request sent 2 ms after it,
+    // but none sent after the protocol's 20 ms of quiet and 15 ms pause: the tool says so, goes back
+    // to the protocol's timing and still reads everything.
     void fastExchangeFallsBackOnASlowTransceiver() {
         startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--turnaround"),
-                  QStringLiteral("25")});
+                  QStringLiteral("33")});
         const CliRun run = cli({QStringLiteral("--fast"), QStringLiteral("--turnaround"), QStringLiteral("2"),
                                 QStringLiteral("info")});
         QCOMPARE(run.exitCode, 0);
