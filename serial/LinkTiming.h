@@ -10,6 +10,8 @@ namespace orsa {
 inline constexpr int kProtocolTurnaroundMs = 15;
 // Below this a sensor's transceiver cannot switch back to listening, however fast its UART.
 inline constexpr int kMinTurnaroundMs = 2;
+// How long a transaction waits for the first byte of its reply.
+inline constexpr uint16_t kProtocolReplyTimeoutMs = 100;
 
 struct LinkTiming {
     // The worker looks for a request at least this often when nobody wakes it.
@@ -32,7 +34,7 @@ struct LinkTiming {
     int openCloseStepMs = 10;
     int transferStepMs = 2;
     // How long a transaction waits for the first byte of its reply.
-    uint16_t replyTimeoutMs = 100;
+    uint16_t replyTimeoutMs = kProtocolReplyTimeoutMs;
     // Pause after the bootloader has taken the start of a firmware update, before the first block.
     int bootSettleMs = 250;
 

@@ -36,6 +36,7 @@ bool AwaitReply(ReplyLine &line, const LinkTiming &timing, const ReplyWait &wait
         lineOk = line.pass(timing.firstByteStepMs, 1);
     if (!lineOk || line.waiting() == 0)
         return lineOk;
+    line.firstByteArrived();
     qint64 waiting = line.waiting();
     for (int step = 0; step < timing.quietStepsMax && lineOk; ++step) {
         if (fastEnd(line, timing, wait, waiting))

@@ -25,6 +25,8 @@ public:
     // Lets up to ms milliseconds pass while bytes come in; may return early once `enough` bytes wait
     // (never for enough <= 0). False when the line failed (anything but a time-out).
     virtual bool pass(int ms, qint64 enough) = 0;
+    // The first byte of the reply is there (told once per read, not for a read without reply).
+    virtual void firstByteArrived() {}
 };
 
 // True when bytes are a complete reply of the expected length: the fast exchange may end there.

@@ -41,6 +41,7 @@ public:
         return rs232rd(buffer, ReplyWait{firstByteTimeoutMs, 0});
     }
 
+    int lastReplyLatencyMs() const override { return m_lastReplyLatencyMs; }
     bool PortOpen() const override;
     bool PortBusy() const override { return m_portBusy; }
     // The worker's state code as last delivered to this link's thread.
@@ -57,6 +58,7 @@ private:
     struct Waiting {
         quint64 requestId = 0;
         QByteArray received;
+        int replyLatencyMs = -1;
     };
 
     void deliverWorkerNotice(const WorkerNotice &notice);
@@ -76,6 +78,7 @@ private:
     uint8_t m_portState = PsIdle;
     PortFault m_openFault = PortFault::None;
     quint64 m_lastRequestId = 0;
+    int m_lastReplyLatencyMs = -1;
     Waiting m_waiting;
 };
 

@@ -151,6 +151,7 @@ bool TVCOMThread::serveSend(const Request &request) {
         Port->clearError();
         written =
             Port->write(request.tx) == request.tx.size() && Port->waitForBytesWritten(1000) && !portFailed();
+        m_sinceSent.start();
         QThread::msleep(static_cast<unsigned long>(m_timing.writePauseMs(int(request.tx.size()))));
     } catch (...) {
         written = false;
@@ -177,6 +178,7 @@ bool TVCOMThread::serveReceive(const Request &request) {
     m_activeRequest = request.id;
     State = PsReceiving;
     LogText.clear();
+    m_replyLatencyMs = -1;
     QByteArray received;
     try {
         Port->clearError();
@@ -255,6 +257,11 @@ PortFault TVCOMThread::openFault() const {
     return ClassifyOpenFailure(InspectPortPath(PortSystemLocation(PortName)), report);
 }
 
+// A reply already waiting when the read began gets the time up to then: more than it took, never less.
+void TVCOMThread::firstByteArrived() {
+    m_replyLatencyMs = m_sinceSent.isValid() ? int(m_sinceSent.elapsed()) : 0;
+}
+
 bool TVCOMThread::pumpFor(int ms, qint64 enough) {
     QElapsedTimer clock;
     clock.start();
@@ -291,6 +298,7 @@ void TVCOMThread::ShowLog(bool final, const QByteArray &received, PortFault faul
     notice.logText = LogText;
     notice.final = final;
     notice.received = received;
+    notice.replyLatencyMs = received.isEmpty() ? -1 : m_replyLatencyMs;
     notice.fault = fault;
     m_channel->deliver(notice);
 }

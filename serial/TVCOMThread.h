@@ -8,6 +8,7 @@
 #include "WorkerChannel.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QThread>
 
@@ -66,6 +67,7 @@ private:
     qint64 waiting() override;
     QByteArray peek(qint64 count) override;
     bool pass(int ms, qint64 enough) override { return pumpFor(ms, enough); }
+    void firstByteArrived() override;
     // Sleeps up to ms milliseconds while letting the port take in bytes; returns early once `enough`
     // bytes wait. Returns false when the port reports an error other than a time-out.
     bool pumpFor(int ms, qint64 enough);
@@ -84,6 +86,9 @@ private:
     uint8_t State = 0;
     QSerialPort *Port = nullptr;
     quint64 m_activeRequest;
+    // Runs from the end of the last request written; the reply's latency is read from it.
+    QElapsedTimer m_sinceSent;
+    int m_replyLatencyMs = -1;
 
     std::mutex m_mutex;
     std::condition_variable m_wakeupEvent;

@@ -45,8 +45,9 @@ public:
     PtyBus(const PtyBus &) = delete;
     PtyBus &operator=(const PtyBus &) = delete;
 
-    // Sensors are added before start.
-    void addSensor(const SensorModel &sensor);
+    // Sensors are added before start. replyDelayMs is this sensor's own pause between request and
+    // reply; -1 takes the bus's (Options::replyDelayMs, setReplyDelay).
+    void addSensor(const SensorModel &sensor, int replyDelayMs = -1);
 
     // Creates the pseudo-terminal and the link, then starts serving.
     bool start(std::string *error = nullptr);
@@ -91,6 +92,11 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // A sensor's reply and the pause it takes before answering.
+    struct Answer {
+        Bytes bytes;
+        int delayMs = 0;
+    };
     struct PendingWrite {
         Clock::time_point due;
         Bytes bytes;
@@ -103,8 +109,9 @@ private:
     void readInput(Clock::time_point now);
     void processInput(Clock::time_point now);
     void processFrame(const Bytes &frame, Clock::time_point now);
-    std::vector<Bytes> answersTo(const Bytes &frame, uint32_t baud);
-    void schedule(const std::vector<Bytes> &replies, std::size_t requestBytes, uint32_t baud,
+    std::vector<Answer> answersTo(const Bytes &frame, uint32_t baud);
+    int replyDelayOf(std::size_t sensor) const;
+    void schedule(std::vector<Answer> replies, std::size_t requestBytes, uint32_t baud,
                   Clock::time_point now);
     void writeDue(Clock::time_point now);
     bool consumeFault();
@@ -114,6 +121,7 @@ private:
     mutable std::mutex m_mutex;
     Options m_options;
     std::vector<SensorModel> m_sensors;
+    std::vector<int> m_replyDelays; // one per sensor, -1: the bus's
     FaultSpec m_fault;
     PtyPort m_port;
     std::string m_linkTarget; // what the link points at while it is ours
