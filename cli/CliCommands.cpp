@@ -55,10 +55,13 @@ const QList<CliCommand> &Commands() {
     static const QList<CliCommand> commands{
         {QStringLiteral("ports"), QStringLiteral("ports"),
          QStringLiteral("Lists the serial ports of this PC (and those given with --port)."), RunPorts, false},
-        {QStringLiteral("search"), QStringLiteral("search [--range A-B]"),
+        {QStringLiteral("search"), QStringLiteral("search [--range A-B [--quick]]"),
          QStringLiteral("Finds sensors on --port at each of the five line speeds: by one broadcast request,\n"
                         "or by asking every address A..B (0..254). Lists at most eight, as\n"
-                        "\" n. PORT : ADDRESS : SPEED \"."),
+                        "\" n. PORT : ADDRESS : SPEED \".\n"
+                        "--quick: one broadcast per speed first; the range is asked only at the speeds\n"
+                        "where something answered, with a shorter wait where the sensors answer fast.\n"
+                        "Finds the same sensors as long as each one answers the broadcast."),
          RunSearch},
         {QStringLiteral("info"), QStringLiteral("info"),
          QStringLiteral("Shows the settings, serial number, firmware, pull-up, calibration, tare table size\n"

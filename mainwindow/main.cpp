@@ -6,7 +6,6 @@
 #include "CaptionReport.h"
 #include "ConfigOverrides.h"
 #include "FormSettings.h"
-#include "LinkSettings.h"
 #include "UMain.h"
 #include "protocol/SensorDefaults.h"
 #include "protocol/UDUTCmd.h"
@@ -73,7 +72,6 @@ int main(int argc, char *argv[]) {
     DUT.ReadPcId();
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(DUT, command.options, ini);
     FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
-    link.port().setTiming(orsa::LoadLinkSettings(ini).applyTo(link.port().timing()));
     link.setFallbackNotice([&FMain](const QString &text) { FMain->StatMsg(orsa::StatInfo, text); });
     if (command.options.printCaptions)
         return printCaptions(*FMain);

@@ -87,7 +87,7 @@ private slots:
         const CliRun run = RunCli({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
         for (const char *synopsis : {"ports",
-                                     "search [--range A-B]",
+                                     "search [--range A-B [--quick]]",
                                      "info",
                                      "live [--count N]",
                                      "set KEY=VALUE...",
@@ -137,6 +137,8 @@ private slots:
             << QStringList{"--password", "абвг", "calibrate", "reset"} << kPwdLength;
         QTest::newRow("reversed range")
             << QStringList{"search", "--range", "5-3"} << "Указан неверный диапазон адресов";
+        QTest::newRow("quick without a range")
+            << QStringList{"search", "--quick"} << "--quick applies to a range";
         QTest::newRow("analog vdd 4499")
             << QStringList{"analog", "4499", "500", "3000"} << "Ошибка параметра (параметров)";
         QTest::newRow("analog not a number")
@@ -569,6 +571,20 @@ private slots:
             QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("sensors")).toArray();
         QCOMPARE(sensors.size(), 1);
         QCOMPARE(sensors[0].toObject().value(QStringLiteral("speed")).toInt(), 57600);
+    }
+
+    // The quick search lists what the full one lists, asking the range only where a broadcast answered.
+    void quickSearch() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("7:19200"), QStringLiteral("--sensor"),
+                  QStringLiteral("4:57600"), QStringLiteral("--sensor"), QStringLiteral("5:57600")});
+        const QStringList range{QStringLiteral("search"), QStringLiteral("--range"), QStringLiteral("3-8")};
+        const CliRun full = cli(range);
+        const CliRun quick = cli(range + QStringList{QStringLiteral("--quick")});
+        QCOMPARE(quick.exitCode, 0);
+        QCOMPARE(quick.out, full.out);
+        QCOMPARE(quick.out, QStringLiteral(" 1. %1 : 7 : 19200 \n 2. %1 : 4 : 57600 \n 3. %1 : 5 : 57600 \n")
+                                .arg(m_sim->link()));
+        QVERIFY(quick.err.contains(QStringLiteral("Поиск датчиков завершен")));
     }
 
     void info() {
