@@ -65,7 +65,10 @@ uint16_t SensorLink::Transact(uint8_t address, std::size_t n, LogMask mask) {
 uint16_t SensorLink::exchange(LogMask mask) {
     if (m_port->rs232send(m_sent, m_sentLength, mask) != 0)
         return kTrPortFailure;
-    const ReplyWait wait{m_port->timing().replyTimeoutMs, expectedReplyLength(m_sentCommand)};
+    // A broadcast may draw several replies, one after the other: only silence ends its read, or the
+    // later replies would be taken for the reply to the next request.
+    const uint8_t expected = m_sentAddress == kBroadcastAddress ? 0 : expectedReplyLength(m_sentCommand);
+    const ReplyWait wait{m_port->timing().replyTimeoutMs, expected};
     const uint16_t received = m_port->rs232rd(RxFrame, wait);
     if (received == 0xFFFF)
         return kTrPortFailure;

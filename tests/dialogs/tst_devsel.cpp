@@ -126,6 +126,13 @@ private:
         child<QSpinBox>("BCTBStop")->setValue(stop);
     }
     void search() { QTest::mouseClick(searchButton(), Qt::LeftButton); }
+    // The control Tab goes to from this one (an up-down editor's own line edit is part of it).
+    static QWidget *nextFocus(QWidget *from) {
+        QWidget *next = from->nextInFocusChain();
+        while (from->isAncestorOf(next) || next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        return next;
+    }
     // The result rows in full, as their hints give them (a row shortens a long port name).
     QStringList shownRows() const {
         QStringList rows;
@@ -141,6 +148,7 @@ private:
 private slots:
     void init() {
         m_sensor = TDUT(m_link);
+        m_link.port().setTiming(LinkTiming{});
         m_host = RecordingSearchHost{};
         m_ports.clear();
         m_port.clear();
@@ -428,8 +436,8 @@ private slots:
         QCOMPARE(fast->caption(), QStringLiteral("Быстрый обмен"));
         QCOMPARE(QAccessible::queryAccessibleInterface(quick)->text(QAccessible::Name), quick->caption());
         QCOMPARE(QAccessible::queryAccessibleInterface(fast)->text(QAccessible::Name), fast->caption());
-        QCOMPARE(child<QSpinBox>("BCTBStop")->nextInFocusChain(), quick);
-        QCOMPARE(quick->nextInFocusChain(), fast);
+        QCOMPARE(nextFocus(child<QSpinBox>("BCTBStop")), quick);
+        QCOMPARE(nextFocus(quick), fast);
         // Within the dialog, clear of the search controls and of the result rows.
         const QRect inside = m_dialog->rect().adjusted(5, 5, -5, -5);
         for (QWidget *box : {static_cast<QWidget *>(quick), static_cast<QWidget *>(fast)}) {

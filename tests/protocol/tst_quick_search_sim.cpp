@@ -107,6 +107,19 @@ private slots:
         QCOMPARE(m_link->port().timing().replyTimeoutMs, kProtocolReplyTimeoutMs);
     }
 
+    // With the fast exchange on, a broadcast still ends by silence: the second sensor's reply is not
+    // left on the line for the next speed's broadcast.
+    void quickSearchWithTheFastExchange() {
+        startBus({{2, 19200}, {4, 19200}, {3, 57600}}, BroadcastMode::All);
+        const SearchOutcome full = search(0, 5, SearchPace::Full);
+        const uint64_t fullFrames = m_bus->framesSeen();
+        PortAccess &port = m_link->port();
+        port.setTiming(port.timing().fast(kMinTurnaroundMs));
+        const SearchOutcome quick = search(0, 5, SearchPace::Quick);
+        QCOMPARE(found(quick), found(full));
+        QCOMPARE(m_bus->framesSeen() - fullFrames, uint64_t(5 + 2 * 6));
+    }
+
     // The port tells how long a reply took to begin: the search's measure of a sensor's latency.
     void replyLatencyIsMeasured() {
         startBus({{3, 19200, 40}}, BroadcastMode::All);
