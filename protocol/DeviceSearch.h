@@ -29,9 +29,9 @@ enum class SearchPace { Full, Quick };
 
 struct SearchHooks {
     std::function<void()> step;                                  // one request is about to go out
-    std::function<void(int requests)> skipped;                   // a quick search leaves these out
     std::function<void(const SearchResult &, int number)> found; // number counts from 1
     std::function<bool()> abortRequested;                        // asked after every address
+    std::function<void(int requests)> skipped;                   // a quick search leaves these out
 };
 
 struct SearchOutcome {
