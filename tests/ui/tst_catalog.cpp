@@ -14,13 +14,13 @@ private slots:
     void cleanup() { resetToDefaults(); }
 
     void hasEveryEntryOnce() {
-        QCOMPARE(int(MsgCount), 197);
+        QCOMPARE(int(MsgCount), 201);
         const QList<MsgEntry> entries = msgEntries();
-        QCOMPARE(entries.size(), 197);
+        QCOMPARE(entries.size(), 201);
         QSet<QString> names;
         for (const MsgEntry &entry : entries)
             names.insert(entry.name);
-        QCOMPARE(names.size(), 197);
+        QCOMPARE(names.size(), 201);
     }
 
     void namesAreCatalogIdentifiers() {
