@@ -2,6 +2,9 @@
 // bootloader, compared with its floor: the start request, the 250 ms settle pause, every block
 // request (70 bytes) with its 5-byte reply, and the finish request, each at the floor of an
 // answered transaction (BenchSupport.h). Prints "firmware@BAUD MEASURED FLOOR RATIO" in seconds.
+// With the fast exchange and a 2 ms turnaround it is compared with the wire limit instead: every
+// request and reply on the line, the sensor's reply delay each time, and the settle pause, which the
+// bootloader needs either way: "firmware-fast@BAUD MEASURED WIRE RATIO".
 
 #include "BenchSupport.h"
 
@@ -32,10 +35,27 @@ double floorSeconds(uint32_t baud, int dataBlocks) {
     return ms / 1000.0;
 }
 
-bool measure(uint32_t baud, const orsa::FirmwareImage &image) {
+double wireSeconds(uint32_t baud, int dataBlocks) {
+    using orsa::bench::WireMs;
+    const auto exchange = [baud](int requestBytes) {
+        return WireMs(requestBytes, baud) + orsa::bench::kReplyDelayMs + WireMs(kReplyBytes, baud);
+    };
+    const double ms = exchange(kStartRequestBytes) + orsa::LinkTiming{}.bootSettleMs +
+                      dataBlocks * exchange(kBlockRequestBytes) + exchange(kFinishRequestBytes);
+    return ms / 1000.0;
+}
+
+std::string name(uint32_t baud, bool fast) {
+    return std::string(fast ? "firmware-fast@" : "firmware@") + std::to_string(baud);
+}
+
+bool measure(uint32_t baud, bool fast, const orsa::FirmwareImage &image) {
     orsa::bench::SimLink link;
     if (!link.start({{1, baud, true}}, baud))
         return false;
+    orsa::PortAccess &port = link.link().port();
+    if (fast)
+        port.setTiming(port.timing().fast(orsa::kMinTurnaroundMs));
     orsa::TDUT sensor(link.link());
     sensor.Address = 1;
     QElapsedTimer clock;
@@ -52,7 +72,12 @@ bool measure(uint32_t baud, const orsa::FirmwareImage &image) {
             static_cast<unsigned long long>(link.bus().repliesWritten()));
         return false;
     }
-    orsa::bench::Report("firmware@" + std::to_string(baud), seconds, floorSeconds(baud, image.dataBlocks));
+    if (port.timing().fastReply != fast) {
+        std::fprintf(stderr, "%s fell back to the protocol's timing\n", name(baud, fast).c_str());
+        return false;
+    }
+    orsa::bench::Report(name(baud, fast), seconds,
+                        fast ? wireSeconds(baud, image.dataBlocks) : floorSeconds(baud, image.dataBlocks));
     return true;
 }
 
@@ -66,9 +91,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     bool ok = true;
-    for (uint32_t baud : {19200u, 115200u})
-        ok = orsa::bench::WithOneRetry("firmware@" + std::to_string(baud),
-                                       [&] { return measure(baud, load.image); }) &&
-             ok;
+    for (bool fast : {false, true})
+        for (uint32_t baud : {19200u, 115200u})
+            ok = orsa::bench::WithOneRetry(name(baud, fast),
+                                           [&] { return measure(baud, fast, load.image); }) &&
+                 ok;
     return ok ? 0 : 1;
 }

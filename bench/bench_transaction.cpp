@@ -1,6 +1,8 @@
-// Time of one transaction (4-byte request, 10-byte reply) against the simulated sensor, compared
-// with the floor that the protocol's fixed timings impose (BenchSupport.h). Prints
-// "transaction@BAUD MEASURED FLOOR RATIO" in milliseconds, the median of 60 transactions.
+// Time of one transaction (4-byte request, 10-byte reply) against the simulated sensor, the median of
+// 60 transactions in milliseconds. On the protocol's timing it is compared with the floor that the
+// fixed waits impose (BenchSupport.h): "transaction@BAUD MEASURED FLOOR RATIO". With the fast
+// exchange and a 2 ms turnaround it is compared with the wire limit, the request's and the reply's
+// time on the line plus the sensor's reply delay: "transaction-fast@BAUD MEASURED WIRE RATIO".
 
 #include "BenchSupport.h"
 
@@ -18,10 +20,17 @@ namespace {
 
 constexpr int kTransactions = 60;
 
-bool measure(uint32_t baud) {
+std::string name(uint32_t baud, bool fast) {
+    return std::string(fast ? "transaction-fast@" : "transaction@") + std::to_string(baud);
+}
+
+bool measure(uint32_t baud, bool fast) {
     orsa::bench::SimLink link;
     if (!link.start({{1, baud}}, baud))
         return false;
+    orsa::PortAccess &port = link.link().port();
+    if (fast)
+        port.setTiming(port.timing().fast(orsa::kMinTurnaroundMs));
     orsa::TDUT sensor(link.link());
     sensor.Address = 1;
     std::vector<double> times;
@@ -38,8 +47,14 @@ bool measure(uint32_t baud) {
             return false;
         }
     }
-    orsa::bench::Report("transaction@" + std::to_string(baud), orsa::bench::Median(times),
-                        orsa::bench::TransactionFloorMs(baud, 4, 10));
+    if (port.timing().fastReply != fast) {
+        std::fprintf(stderr, "%s fell back to the protocol's timing\n", name(baud, fast).c_str());
+        return false;
+    }
+    const double wire =
+        orsa::bench::WireMs(4, baud) + orsa::bench::kReplyDelayMs + orsa::bench::WireMs(10, baud);
+    orsa::bench::Report(name(baud, fast), orsa::bench::Median(times),
+                        fast ? wire : orsa::bench::TransactionFloorMs(baud, 4, 10));
     return true;
 }
 
@@ -48,9 +63,9 @@ bool measure(uint32_t baud) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     bool ok = true;
-    for (uint32_t baud : {19200u, 115200u})
-        ok = orsa::bench::WithOneRetry("transaction@" + std::to_string(baud),
-                                       [baud] { return measure(baud); }) &&
-             ok;
+    for (bool fast : {false, true})
+        for (uint32_t baud : {19200u, 115200u})
+            ok = orsa::bench::WithOneRetry(name(baud, fast), [baud, fast] { return measure(baud, fast); }) &&
+                 ok;
     return ok ? 0 : 1;
 }

@@ -21,6 +21,12 @@ const char *const kOptionsHelp =
     "                    address is then used\n"
     "  --password PWD    settings password (4 bytes) for the commands that change the sensor;\n"
     "                    default the factory password (FactoryPassword of ./Form.ini, else 0000)\n"
+    "  --fast            fast exchange: a reply ends as soon as it is complete, and the pause\n"
+    "                    after it is --turnaround; after a lost or faulty reply the tool goes back\n"
+    "                    to the protocol's timing (a reading request is sent once more). For a bench\n"
+    "                    of known sensors; leave it off for an unknown sensor\n"
+    "  --turnaround MS   with --fast: pause after each reply, 2..1000 ms (default 15, the\n"
+    "                    protocol's)\n"
     "  --lang ru|en      language of the messages (default ru)\n"
     "  --json            results as one JSON object on standard output: the results, \"command\",\n"
     "                    \"exit\" and \"messages\", each {\"kind\": K, \"text\": T} with K 0 success,\n"
@@ -49,10 +55,13 @@ const QList<CliCommand> &Commands() {
     static const QList<CliCommand> commands{
         {QStringLiteral("ports"), QStringLiteral("ports"),
          QStringLiteral("Lists the serial ports of this PC (and those given with --port)."), RunPorts, false},
-        {QStringLiteral("search"), QStringLiteral("search [--range A-B]"),
+        {QStringLiteral("search"), QStringLiteral("search [--range A-B [--quick]]"),
          QStringLiteral("Finds sensors on --port at each of the five line speeds: by one broadcast request,\n"
                         "or by asking every address A..B (0..254). Lists at most eight, as\n"
-                        "\" n. PORT : ADDRESS : SPEED \"."),
+                        "\" n. PORT : ADDRESS : SPEED \".\n"
+                        "--quick: one broadcast per speed first; the range is asked only at the speeds\n"
+                        "where something answered, with a shorter wait where the sensors answer fast.\n"
+                        "Finds the same sensors as long as each one answers the broadcast."),
          RunSearch},
         {QStringLiteral("info"), QStringLiteral("info"),
          QStringLiteral("Shows the settings, serial number, firmware, pull-up, calibration, tare table size\n"

@@ -28,6 +28,9 @@ struct GlobalOptions {
     QString lang = QStringLiteral("ru");
     bool json = false;
     bool verbose = false;
+    // The fast exchange (--fast) and its pause after each reply (--turnaround).
+    bool fast = false;
+    int turnaroundMs = kProtocolTurnaroundMs;
 };
 
 // The sensor object's host on a terminal: reports go to the output, the settings password comes

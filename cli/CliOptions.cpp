@@ -50,6 +50,16 @@ QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
     }
     if (parser.isSet(QStringLiteral("password")))
         options.password = parser.value(QStringLiteral("password"));
+    options.fast = parser.isSet(QStringLiteral("fast"));
+    if (parser.isSet(QStringLiteral("turnaround"))) {
+        const auto turnaround =
+            ParseNumber(parser.value(QStringLiteral("turnaround")), kMinTurnaroundMs, 1000);
+        if (!turnaround)
+            return QStringLiteral("--turnaround must be %1..1000 (milliseconds)").arg(kMinTurnaroundMs);
+        if (!options.fast)
+            return QStringLiteral("--turnaround applies to the fast exchange only: give --fast too");
+        options.turnaroundMs = int(*turnaround);
+    }
     return {};
 }
 
@@ -65,8 +75,8 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({valueOption("port"), valueOption("speed"), valueOption("address"),
-                       valueOption("password"), valueOption("lang"),
-                       QCommandLineOption(QStringLiteral("json")),
+                       valueOption("password"), valueOption("lang"), valueOption("turnaround"),
+                       QCommandLineOption(QStringLiteral("fast")), QCommandLineOption(QStringLiteral("json")),
                        QCommandLineOption(QStringLiteral("verbose")),
                        QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
                        QCommandLineOption(QStringLiteral("version"))});

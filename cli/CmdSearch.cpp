@@ -48,8 +48,13 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
     const QString name = QStringLiteral("search");
     QStringList args = arguments;
     std::optional<QString> rangeText;
+    const bool quick = args.removeAll(QStringLiteral("--quick")) > 0;
     if (!TakeOption(args, QStringLiteral("--range"), rangeText) || !args.isEmpty())
         return context.usageError(name, QStringLiteral("bad arguments"));
+    if (quick && !rangeText)
+        return context.usageError(name,
+                                  QStringLiteral("--quick applies to a range search: give --range A-B"));
+    const SearchPace pace = quick ? SearchPace::Quick : SearchPace::Full;
     Range range;
     if (rangeText) {
         const auto parsed = parseRange(*rangeText);
@@ -67,9 +72,10 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
     TDUT &probe = context.dut;
     const QString port = context.options.port;
     int steps = 0;
-    const int total = SearchRequestCount(range.start, range.stop);
+    const int total = SearchRequestCount(range.start, range.stop, pace);
     SearchHooks hooks;
     hooks.step = [&] { context.output.progress(QStringLiteral("%1/%2").arg(++steps).arg(total)); };
+    hooks.skipped = [&](int requests) { steps += requests; };
     hooks.found = [&](const SearchResult &result, int number) {
         context.output.line(QStringLiteral("rows"),
                             SearchRowText(number, port, result.address, result.speed));
@@ -77,7 +83,7 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
                               QJsonObject{{QStringLiteral("address"), result.address},
                                           {QStringLiteral("speed"), qint64(result.speed)}});
     };
-    const SearchOutcome outcome = SearchSensors(probe, port, range.start, range.stop, hooks);
+    const SearchOutcome outcome = SearchSensors(probe, port, range.start, range.stop, hooks, pace);
     if (outcome.portFailed) {
         host.StatMsg(StatError, PortFaultText(context.link.port().openFault(), port));
         return ExitSensor;

@@ -39,10 +39,20 @@ void runTagged(const CliCommand &command, const GlobalOptions &options, const QS
         context.output.finish(command.name, run.status);
 }
 
+// Puts the link on the fast exchange when asked; its fallback is told like any other status.
+void useFastExchange(CliContext &context) {
+    if (!context.options.fast)
+        return;
+    PortAccess &port = context.link.port();
+    port.setTiming(port.timing().fast(context.options.turnaroundMs));
+    context.link.setFallbackNotice([&context](const QString &text) { context.host.StatMsg(StatInfo, text); });
+}
+
 } // namespace
 
 int RunOnPort(CliContext &context, const CliCommand &command, const QStringList &args) {
     context.host.password = context.options.password;
+    useFastExchange(context);
     if (context.options.verbose)
         QObject::connect(&context.link.port().log(), &PortLog::line,
                          [&context](const QString &line) { context.output.printErr(PortLogLineText(line)); });

@@ -69,6 +69,7 @@ TFDevSel::TFDevSel(ISearchHost &host, TDUT &sensor, QWidget *parent)
             [this](int key) { ChBoxSearchKeyDown(key, ui->ChBoxSearchRange, ui->ChBoxSearchBroadCast); });
     connect(ui->BCTBStart, &QSpinBox::valueChanged, this, &TFDevSel::BCTBChange);
     connect(ui->BCTBStop, &QSpinBox::valueChanged, this, &TFDevSel::BCTBChange);
+    connect(ui->ChBoxFastExchange, &TMyChBox::changedByUser, this, &TFDevSel::ChBoxFastExchangeChange);
     FormCreate();
 }
 
@@ -92,6 +93,11 @@ void TFDevSel::styleControls() {
         editor->setFont(look::pixelFont(15));
         editor->setAlignment(Qt::AlignCenter);
     }
+    for (TMyChBox *box : {ui->ChBoxQuickSearch, ui->ChBoxFastExchange}) {
+        box->setImageSet(TMyChBox::CheckBoxImages);
+        box->setClnormal(look::dialogBackground());
+        box->setColor(look::dialogBackground());
+    }
     ui->BCTBStart->setValue(kDefaultRangeStart);
     ui->BCTBStop->setValue(kDefaultRangeStop);
 }
@@ -99,6 +105,10 @@ void TFDevSel::styleControls() {
 void TFDevSel::applyCatalogueTexts() {
     ui->ChBoxSearchBroadCast->setCaption(msg(msg_devsel_broadcast));
     ui->ChBoxSearchRange->setCaption(msg(msg_devsel_range));
+    ui->ChBoxQuickSearch->setCaption(msg(msg_devsel_quick));
+    ui->ChBoxQuickSearch->setToolTip(msg(msg_devsel_quick_hint));
+    ui->ChBoxFastExchange->setCaption(msg(msg_devsel_fast));
+    ui->ChBoxFastExchange->setToolTip(msg(msg_devsel_fast_hint));
     setSearching(m_searching);
 }
 
@@ -172,6 +182,26 @@ void TFDevSel::BCTBChange() {
     clearRefusedMark(ui->BCTBStop);
 }
 
+void TFDevSel::setFastExchange(bool fast, int turnaroundMs) {
+    ui->ChBoxFastExchange->setChecked(fast);
+    m_turnaroundMs = turnaroundMs;
+    applyLinkTiming();
+}
+
+bool TFDevSel::fastExchange() const {
+    return ui->ChBoxFastExchange->checked();
+}
+
+void TFDevSel::ChBoxFastExchangeChange() {
+    applyLinkTiming();
+    emit fastExchangeChosen(fastExchange());
+}
+
+void TFDevSel::applyLinkTiming() {
+    PortAccess &port = m_dut.link().port();
+    port.setTiming(fastExchange() ? port.timing().fast(m_turnaroundMs) : port.timing().protocol());
+}
+
 void TFDevSel::setSearching(bool searching) {
     m_searching = searching;
     ui->MBtnSearch->setCaption(msg(searching ? msg_devsel_abort : msg_devsel_search));
@@ -209,15 +239,17 @@ void TFDevSel::runSearch() {
     m_abort = false;
     const QString portName = ui->ComboComPort->currentText();
     m_found = 0;
-    m_host.ProgressSetRange(0, SearchRequestCount(range->start, range->stop));
+    const SearchPace pace = ui->ChBoxQuickSearch->checked() ? SearchPace::Quick : SearchPace::Full;
+    m_host.ProgressSetRange(0, SearchRequestCount(range->start, range->stop, pace));
 
     SearchHooks hooks;
     hooks.step = [this] { m_host.ProgressAdvance(1); };
+    hooks.skipped = [this](int requests) { m_host.ProgressAdvance(requests); };
     hooks.found = [this, &portName](const SearchResult &result, int number) {
         showResult(portName, result, number);
     };
     hooks.abortRequested = [this] { return m_abort; };
-    const SearchOutcome outcome = SearchSensors(m_dut, portName, range->start, range->stop, hooks);
+    const SearchOutcome outcome = SearchSensors(m_dut, portName, range->start, range->stop, hooks, pace);
 
     if (outcome.portFailed) {
         m_host.StatMsg(StatError, msg(msg_devsel_port_fail));
@@ -301,6 +333,7 @@ void TFDevSel::selectResult(int slot) {
     m_dut.PortName = ui->ComboComPort->currentText();
     m_dut.Speed = picked.speed;
     m_dut.Address = picked.address;
+    applyLinkTiming(); // a new session: a fast exchange that fell back is tried again
     const bool answered = port.open232(m_dut.PortName, m_dut.Speed) == 0 && m_dut.Identify();
     m_selecting = false;
     // Closed with the close picture while the sensor was being asked: the user wants no sensor.

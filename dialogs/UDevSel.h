@@ -5,9 +5,16 @@
 // selected sensor. The search runs inside the search button's handler; the serial waits keep the
 // dialog responsive, so the same button aborts it and a click on a row aborts it and picks that row
 // once the search has wound up.
+//
+// Two options sit beside the search: the quick range search (one broadcast per speed first, silent
+// speeds left out, shorter waits) for this dialog's searches, and the fast exchange with the sensors,
+// which the program keeps in "Form.ini" and which takes effect at once: for the next search and for
+// the sensor picked. Each pick starts a new session, so a fast exchange that fell back to the
+// protocol's timing is tried again with the next sensor picked.
 
 #include "BorderlessDialog.h"
 #include "DevSelLogic.h"
+#include "serial/LinkTiming.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -49,6 +56,14 @@ public:
     // Results of the last search, 0..8.
     int found() const { return m_found; }
 
+    // The fast exchange as "Form.ini" holds it, with its pause after each reply; put on the link.
+    void setFastExchange(bool fast, int turnaroundMs);
+    bool fastExchange() const;
+
+signals:
+    // The user has turned the fast exchange on or off (already on the link): the choice to keep.
+    void fastExchangeChosen(bool fast);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -68,6 +83,7 @@ private:
     void ChBoxSearchClick();
     void ChBoxSearchKeyDown(int key, TMyChBox *box, TMyChBox *other);
     void BCTBChange();
+    void ChBoxFastExchangeChange();
     void MBtnSearchClick();
     void PResClick(int slot);
     void TmrNextActTimer();
@@ -81,6 +97,8 @@ private:
     void showNotice(const QString &text);
     void selectResult(int slot);
     void cancelPendingPick();
+    // Puts the link on the fast exchange or on the protocol's timing, as the box says.
+    void applyLinkTiming();
 
     std::unique_ptr<Ui::TFDevSel> ui;
     ISearchHost &m_host;
@@ -95,6 +113,7 @@ private:
     bool m_selecting = false;
     bool m_abort = false;
     int m_pendingPick = 0;
+    int m_turnaroundMs = kProtocolTurnaroundMs;
 };
 
 } // namespace orsa

@@ -27,12 +27,14 @@ public:
     uint8_t rs232conf(uint32_t) override { return m_open ? 0 : 255; }
     uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) override;
     uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) override;
+    int lastReplyLatencyMs() const override { return 0; }
     bool PortOpen() const override { return m_open; }
     bool PortBusy() const override { return false; }
     QString PortName() const override { return m_name; }
     PortFault openFault() const override { return PortFault::None; }
     PortLog &log() override { return m_log; }
     const LinkTiming &timing() const override { return m_timing; }
+    void setTiming(const LinkTiming &timing) override { m_timing = timing; }
 
 private:
     uint16_t completedReply(uint8_t *buffer, std::size_t dataLen, bool spoilChecksum);

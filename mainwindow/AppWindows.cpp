@@ -1,6 +1,7 @@
 #include "AppWindows.h"
 
 #include "ConfigOverrides.h"
+#include "LinkSettings.h"
 #include "UMain.h"
 #include "dialogs/MakerInfo.h"
 #include "dialogs/SearchHost.h"
@@ -49,6 +50,10 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     dialogs.FMyMsgDlg = new TFMyMsgDlg(FMain.get());
     auto *searchHost = new WindowSearchHost(*FMain, options.preselectedPort());
     dialogs.FDevSel = new TFDevSel(*searchHost, dut, FMain.get());
+    const LinkSettings link = LoadLinkSettings(iniPath);
+    dialogs.FDevSel->setFastExchange(link.fast, link.turnaroundMs);
+    QObject::connect(dialogs.FDevSel, &TFDevSel::fastExchangeChosen,
+                     [iniPath](bool fast) { SaveLinkFast(fast, iniPath); });
     // The service page is the password and firmware dialogs' way back to the window.
     auto *service = static_cast<TServicePage *>(FMain->Page(PageService));
     dialogs.FPwdChange = new TFPwdChange(dut, *service, FMain.get());

@@ -12,7 +12,8 @@ namespace orsa {
 class TDUT;
 class TFMain;
 
-// `iniPath` is where the maker's web address may be configured ("Form.ini").
+// `iniPath` is "Form.ini": the maker's web address may be configured there, and the search dialog keeps
+// the choice of the fast exchange there.
 std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, const QString &iniPath);
 
 } // namespace orsa

@@ -72,6 +72,7 @@ int main(int argc, char *argv[]) {
     DUT.ReadPcId();
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(DUT, command.options, ini);
     FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
+    link.setFallbackNotice([&FMain](const QString &text) { FMain->StatMsg(orsa::StatInfo, text); });
     if (command.options.printCaptions)
         return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);

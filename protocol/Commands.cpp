@@ -54,6 +54,26 @@ std::optional<CommandInfo> FindCommand(uint8_t code) {
     return std::nullopt;
 }
 
+bool IsReadOnlyCommand(uint8_t code) {
+    switch (code) {
+    case CmdReadLiveData:
+    case CmdReadRawFreq:
+    case CmdReadTableRows:
+    case CmdIdentify:
+    case CmdReadFirmwareInfo:
+    case CmdReadCalibState:
+    case CmdReadLogSummary:
+    case CmdReadLogRecord:
+    case CmdReadSerialNumber:
+    case CmdReadCalibFreqs:
+    case CmdReadDeltaStab:
+    case CmdReadPullUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::size_t StampChangeBytes(uint8_t changeType) {
     switch (changeType) {
     case 2:

@@ -56,6 +56,10 @@ struct CommandInfo {
 // The command's row of the protocol table, or nothing for an unknown code.
 std::optional<CommandInfo> FindCommand(uint8_t code);
 
+// Whether the command only reads (identity, live data, table rows, log records, raw frequency and
+// the other reads): such a request may be sent again after a lost reply without changing anything.
+bool IsReadOnlyCommand(uint8_t code);
+
 // Change stamp: number of change bytes (type byte included) that follow the fixed part for a
 // change type, or 0 when the type is not one the configurator writes.
 std::size_t StampChangeBytes(uint8_t changeType);

@@ -1,55 +1,163 @@
 #include "DeviceSearch.h"
 
 #include "protocol/Commands.h"
+#include "protocol/QuickSearch.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace orsa {
 
 namespace {
 
 constexpr uint32_t kFirstSearchSpeed = 9600;
+constexpr int kSpeedCount = static_cast<int>(std::size(kSpeeds));
+
+// Gives the link its first-byte time-out back when the search ends, however it ends.
+class ReplyTimeoutKeeper {
+public:
+    explicit ReplyTimeoutKeeper(PortAccess &port) : m_port(port), m_saved(port.timing().replyTimeoutMs) {}
+    ~ReplyTimeoutKeeper() { set(m_saved); }
+    ReplyTimeoutKeeper(const ReplyTimeoutKeeper &) = delete;
+    ReplyTimeoutKeeper &operator=(const ReplyTimeoutKeeper &) = delete;
+
+    void set(uint16_t timeoutMs) {
+        if (m_port.timing().replyTimeoutMs == timeoutMs)
+            return;
+        LinkTiming timing = m_port.timing();
+        timing.replyTimeoutMs = timeoutMs;
+        m_port.setTiming(timing);
+    }
+
+private:
+    PortAccess &m_port;
+    const uint16_t m_saved;
+};
+
+// One search over the open port; ended is set by the eighth result or an abort.
+class Search {
+public:
+    Search(TDUT &probe, const SearchHooks &hooks) : m_probe(probe), m_hooks(hooks) {}
+
+    SearchOutcome outcome;
+
+    // Asks every address of the range at the port's present speed. A quick pass sets each request's
+    // first-byte time-out and learns from the replies.
+    void rangePass(uint32_t speed, uint8_t start, uint8_t stop, QuickSpeedPass *quick = nullptr,
+                   ReplyTimeoutKeeper *timeout = nullptr) {
+        for (int address = start; address <= stop && !m_ended; ++address) {
+            if (quick)
+                timeout->set(quick->replyTimeoutMs());
+            const ReplySeen seen = ask(uint8_t(address));
+            if (quick)
+                quick->seen(seen);
+            if (seen.valid)
+                found(speed);
+            checkAbort();
+        }
+    }
+
+    // The broadcast of a quick search at the port's present speed: what came back.
+    ReplySeen broadcast() {
+        const ReplySeen seen = ask(kBroadcastAddress);
+        checkAbort();
+        return seen;
+    }
+
+    bool ended() const { return m_ended; }
+
+private:
+    ReplySeen ask(uint8_t address) {
+        if (m_hooks.step)
+            m_hooks.step();
+        m_probe.Address = address;
+        const bool valid = m_probe.Identify();
+        const int latency = m_probe.link().port().lastReplyLatencyMs();
+        return ReplySeen{latency >= 0, valid, std::max(latency, 0)};
+    }
+
+    void found(uint32_t speed) {
+        outcome.results.append(SearchResult{m_probe.link().RxFrame[1], speed});
+        if (m_hooks.found)
+            m_hooks.found(outcome.results.last(), static_cast<int>(outcome.results.size()));
+        if (outcome.results.size() == kMaxSearchResults)
+            m_ended = true;
+    }
+
+    void checkAbort() {
+        if (m_ended || !m_hooks.abortRequested || !m_hooks.abortRequested())
+            return;
+        outcome.aborted = true;
+        m_ended = true;
+    }
+
+    TDUT &m_probe;
+    const SearchHooks &m_hooks;
+    bool m_ended = false;
+};
+
+void fullSearch(Search &search, PortAccess &port, uint8_t start, uint8_t stop) {
+    for (uint32_t speed : kSpeeds) {
+        if (search.ended())
+            return;
+        port.rs232conf(speed);
+        search.rangePass(speed, start, stop);
+    }
+}
+
+void quickSearch(Search &search, PortAccess &port, uint8_t start, uint8_t stop, const SearchHooks &hooks) {
+    std::vector<QuickSpeedPass> passes;
+    for (uint32_t speed : kSpeeds) {
+        if (search.ended())
+            return;
+        port.rs232conf(speed);
+        passes.emplace_back(search.broadcast());
+    }
+    ReplyTimeoutKeeper timeout(port);
+    const int rangeRequests = stop - start + 1;
+    for (int i = 0; i < kSpeedCount && !search.ended(); ++i) {
+        if (!passes[i].worthSearching()) {
+            if (hooks.skipped)
+                hooks.skipped(rangeRequests);
+            continue;
+        }
+        port.rs232conf(kSpeeds[i]);
+        search.rangePass(kSpeeds[i], start, stop, &passes[i], &timeout);
+    }
+}
 
 } // namespace
 
-int SearchRequestCount(uint8_t start, uint8_t stop) {
-    return (stop - start) * static_cast<int>(std::size(kSpeeds)) + static_cast<int>(std::size(kSpeeds));
+int SearchRequestCount(uint8_t start, uint8_t stop, SearchPace pace) {
+    const int full = (stop - start) * kSpeedCount + kSpeedCount;
+    const bool broadcastOnly = start == kBroadcastAddress && stop == kBroadcastAddress;
+    return pace == SearchPace::Quick && !broadcastOnly ? full + kSpeedCount : full;
 }
 
 SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start, uint8_t stop,
-                            const SearchHooks &hooks) {
-    SearchOutcome outcome;
+                            const SearchHooks &hooks, SearchPace pace) {
     SensorLink &link = probe.link();
     const SensorLink::Hold hold(link);
+    const SensorLink::Probing probing(link);
     PortAccess &port = link.port();
     if (port.PortOpen())
         port.close232();
     if (port.open232(portName, kFirstSearchSpeed) != 0) {
         if (port.PortOpen())
             port.close232();
-        outcome.portFailed = true;
-        return outcome;
+        SearchOutcome failed;
+        failed.portFailed = true;
+        return failed;
     }
-    for (uint32_t speed : kSpeeds) {
-        port.rs232conf(speed);
-        for (int address = start; address <= stop; ++address) {
-            if (hooks.step)
-                hooks.step();
-            probe.Address = static_cast<uint8_t>(address);
-            if (probe.Identify()) {
-                outcome.results.append(SearchResult{link.RxFrame[1], speed});
-                if (hooks.found)
-                    hooks.found(outcome.results.last(), static_cast<int>(outcome.results.size()));
-                if (outcome.results.size() == kMaxSearchResults)
-                    return outcome;
-            }
-            if (hooks.abortRequested && hooks.abortRequested()) {
-                outcome.aborted = true;
-                return outcome;
-            }
-        }
-    }
-    return outcome;
+    Search search(probe, hooks);
+    const bool broadcastOnly = start == kBroadcastAddress && stop == kBroadcastAddress;
+    if (pace == SearchPace::Quick && !broadcastOnly)
+        quickSearch(search, port, start, stop, hooks);
+    else
+        fullSearch(search, port, start, stop);
+    return search.outcome;
 }
 
 } // namespace orsa

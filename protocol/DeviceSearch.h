@@ -3,6 +3,10 @@
 // Finding sensors on a port: at each of the five line speeds, one broadcast request or one request
 // per address of a range, until eight have answered. The search dialog and orsa-cli drive it and
 // show its results their own way.
+//
+// A quick range search (QuickSearch.h) asks one broadcast per speed first, leaves out the speeds where
+// nothing came back and waits a shorter time for each silent address where the sensors seen answer
+// fast. It finds what the full search finds as long as every sensor answers the broadcast.
 
 #include <QList>
 #include <QString>
@@ -21,10 +25,13 @@ struct SearchResult {
     uint32_t speed = 0;
 };
 
+enum class SearchPace { Full, Quick };
+
 struct SearchHooks {
     std::function<void()> step;                                  // one request is about to go out
     std::function<void(const SearchResult &, int number)> found; // number counts from 1
     std::function<bool()> abortRequested;                        // asked after every address
+    std::function<void(int requests)> skipped;                   // a quick search leaves these out
 };
 
 struct SearchOutcome {
@@ -33,13 +40,15 @@ struct SearchOutcome {
     bool portFailed = false; // the port could not be opened: nothing was sent
 };
 
-// Requests a search of the range start..stop makes (5 per address), the progress maximum.
-int SearchRequestCount(uint8_t start, uint8_t stop);
+// Requests a search of the range start..stop makes at most (5 per address, and a quick search's
+// 5 broadcasts), the progress maximum.
+int SearchRequestCount(uint8_t start, uint8_t stop, SearchPace pace = SearchPace::Full);
 
 // Searches portName with the probe object, holding its link meanwhile (its Address is left at the
 // last address asked; the port stays open at the last speed tried). start 255 = stop 255 is the broadcast
-// search; the caller makes sure start <= stop.
+// search (always at full pace: it is one broadcast per speed already); the caller makes sure
+// start <= stop.
 SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start, uint8_t stop,
-                            const SearchHooks &hooks = {});
+                            const SearchHooks &hooks = {}, SearchPace pace = SearchPace::Full);
 
 } // namespace orsa

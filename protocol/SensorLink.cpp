@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace orsa {
 
 namespace {
@@ -25,6 +27,10 @@ uint8_t expectedReplyLength(uint8_t command) {
     return info ? info->replyLength : 0;
 }
 
+QString hexByte(uint8_t byte) {
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 SensorLink::SensorLink(std::unique_ptr<PortAccess> port) : m_port(std::move(port)) {}
@@ -43,23 +49,53 @@ uint16_t SensorLink::Transact(uint8_t address, std::size_t n, LogMask mask) {
     if (InTransaction())
         return refuseBusy();
     const InProgress inProgress(m_inTransaction);
-    const std::size_t length = CompleteRequest(TxFrame, address, n);
-    m_sentAddress = TxFrame[1];
-    m_sentCommand = TxFrame[2];
-    if (m_port->rs232send(TxFrame, static_cast<uint8_t>(length), mask) != 0)
+    m_sentLength = static_cast<uint8_t>(CompleteRequest(TxFrame, address, n));
+    std::copy(TxFrame, TxFrame + m_sentLength, m_sent);
+    m_sentAddress = m_sent[1];
+    m_sentCommand = m_sent[2];
+    uint16_t result = exchange(mask);
+    if (!fastExchangeFailed(result))
+        return result;
+    fallBack();
+    if (IsReadOnlyCommand(m_sentCommand))
+        result = exchange(mask);
+    return result;
+}
+
+uint16_t SensorLink::exchange(LogMask mask) {
+    if (m_port->rs232send(m_sent, m_sentLength, mask) != 0)
         return kTrPortFailure;
-    const ReplyWait wait{m_port->timing().replyTimeoutMs, expectedReplyLength(m_sentCommand)};
+    // A broadcast may draw several replies, one after the other: only silence ends its read, or the
+    // later replies would be taken for the reply to the next request.
+    const uint8_t expected = m_sentAddress == kBroadcastAddress ? 0 : expectedReplyLength(m_sentCommand);
+    const ReplyWait wait{m_port->timing().replyTimeoutMs, expected};
     const uint16_t received = m_port->rs232rd(RxFrame, wait);
     if (received == 0xFFFF)
         return kTrPortFailure;
     return CheckReply(RxFrame, received, m_sentAddress, m_sentCommand);
 }
 
+bool SensorLink::fastExchangeFailed(uint16_t result) const {
+    const bool failed = result == kTrNoReply || result == kTrBadChecksum || result == kTrBadFrame;
+    return failed && m_port->timing().fastReply && m_probes == 0;
+}
+
+void SensorLink::fallBack() {
+    m_port->setTiming(m_port->timing().protocol());
+    const QString text =
+        QCoreApplication::translate("SensorLink", "Запрос %1: нет ответа или ответ с ошибкой, быстрый "
+                                                  "обмен выключен до конца сеанса")
+            .arg(hexByte(m_sentCommand));
+    m_port->log().appendTimed(text);
+    if (m_fallbackNotice)
+        m_fallbackNotice(text);
+}
+
 uint16_t SensorLink::refuseBusy() {
     // The command byte is the refused caller's own: it wrote it before asking.
-    const QString command = QStringLiteral("%1").arg(TxFrame[2], 2, 16, QLatin1Char('0')).toUpper();
     m_port->log().appendTimed(
-        QCoreApplication::translate("SensorLink", "Запрос %1 не отправлен: идёт другой обмен").arg(command));
+        QCoreApplication::translate("SensorLink", "Запрос %1 не отправлен: идёт другой обмен")
+            .arg(hexByte(TxFrame[2])));
     return kTrLinkBusy;
 }
 
@@ -69,6 +105,14 @@ SensorLink::Hold::Hold(SensorLink &link) : m_link(link) {
 
 SensorLink::Hold::~Hold() {
     --m_link.m_holds;
+}
+
+SensorLink::Probing::Probing(SensorLink &link) : m_link(link) {
+    ++m_link.m_probes;
+}
+
+SensorLink::Probing::~Probing() {
+    --m_link.m_probes;
 }
 
 } // namespace orsa

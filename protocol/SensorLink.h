@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace orsa {
@@ -36,7 +37,19 @@ public:
     // sends it, reads the reply into RxFrame and checks it against what was sent. Returns the reply
     // length or a TransactResult. Bytes of the request that must not appear in the port log (a
     // password) are named by mask.
+    //
+    // With the fast exchange on, a request that gets no reply or a faulty one is reported as usual,
+    // and the link goes back to the protocol's timing until the fast exchange is chosen again: a sensor
+    // that needs more time than the short turnaround must not lose request after request. A request
+    // that only reads is then sent once more, on the protocol's timing; one that changes the sensor
+    // never is.
     uint16_t Transact(uint8_t address, std::size_t n, LogMask mask = {});
+
+    // Told once when a failed fast exchange puts the link back on the protocol's timing, with the
+    // text the port log got; the main window shows it in its status line.
+    void setFallbackNotice(std::function<void(const QString &)> notice) {
+        m_fallbackNotice = std::move(notice);
+    }
 
     // A transaction is in progress, a port call waits, or a transfer holds the link: exchanges that
     // nobody asked for now (timer ticks) skip themselves, clicks wait for their turn.
@@ -57,17 +70,40 @@ public:
     };
     bool Held() const { return m_holds > 0; }
 
+    // While it lives, the link only probes for sensors: silence is an answer then, not a fault, and
+    // the next request goes to another sensor, so nothing falls back.
+    class Probing {
+    public:
+        explicit Probing(SensorLink &link);
+        ~Probing();
+        Probing(const Probing &) = delete;
+        Probing &operator=(const Probing &) = delete;
+
+    private:
+        SensorLink &m_link;
+    };
+
 private:
+    // Sends the request as it went out (m_sent) and reads and checks its reply.
+    uint16_t exchange(LogMask mask);
+    // A fast exchange that failed this way puts the link back on the protocol's timing.
+    bool fastExchangeFailed(uint16_t result) const;
+    void fallBack();
+
     // Refuses a transaction asked for during another: logs it and returns kTrLinkBusy.
     uint16_t refuseBusy();
 
     std::unique_ptr<PortAccess> m_port;
     // The request as it went out: the reply is checked against it, not against TxFrame, which a
     // refused caller may have written meanwhile.
+    uint8_t m_sent[kFrameSize] = {};
+    uint8_t m_sentLength = 0;
     uint8_t m_sentAddress = 0;
     uint8_t m_sentCommand = 0;
     bool m_inTransaction = false;
     int m_holds = 0;
+    int m_probes = 0;
+    std::function<void(const QString &)> m_fallbackNotice;
 };
 
 // Where a password travels in a request: the four bytes after the command byte.

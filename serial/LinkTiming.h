@@ -7,6 +7,12 @@ namespace orsa {
 // Every wait of the serial link in one place: the link holds one of these and hands a copy to its
 // worker with each request, so a change takes effect at the next request. The defaults are the
 // protocol's own timing.
+inline constexpr int kProtocolTurnaroundMs = 15;
+// Below this a sensor's transceiver cannot switch back to listening, however fast its UART.
+inline constexpr int kMinTurnaroundMs = 2;
+// How long a transaction waits for the first byte of its reply.
+inline constexpr uint16_t kProtocolReplyTimeoutMs = 100;
+
 struct LinkTiming {
     // The worker looks for a request at least this often when nobody wakes it.
     int idleWakeupMs = 500;
@@ -18,18 +24,37 @@ struct LinkTiming {
     int quietMs = 20;
     int quietStepsMax = 25;
     // Pause after a read before its result is delivered; the sensor needs it before the next request.
-    int turnaroundMs = 15;
+    int turnaroundMs = kProtocolTurnaroundMs;
+    // Fast exchange: a read ends as soon as the expected reply length has arrived with a valid
+    // checksum (anything else still ends by silence), and turnaroundMs may be shorter than the
+    // protocol's pause. Off, every wait is the protocol's own.
+    bool fastReply = false;
     // A blocking call waits at most this many steps: open and close in long steps, transfers in short.
     int callSteps = 500;
     int openCloseStepMs = 10;
     int transferStepMs = 2;
     // How long a transaction waits for the first byte of its reply.
-    uint16_t replyTimeoutMs = 100;
+    uint16_t replyTimeoutMs = kProtocolReplyTimeoutMs;
     // Pause after the bootloader has taken the start of a firmware update, before the first block.
     int bootSettleMs = 250;
 
     int firstByteSteps(uint16_t timeoutMs) const { return timeoutMs / firstByteStepMs + 2; }
     int writePauseMs(int bytes) const { return bytes / writeBytesPerMs; }
+
+    // This timing with the fast exchange on and the given pause after a read (raised to the minimum).
+    LinkTiming fast(int turnaround) const {
+        LinkTiming timing = *this;
+        timing.fastReply = true;
+        timing.turnaroundMs = turnaround < kMinTurnaroundMs ? kMinTurnaroundMs : turnaround;
+        return timing;
+    }
+    // This timing back on the protocol's waits: what a link falls back to when a fast exchange fails.
+    LinkTiming protocol() const {
+        LinkTiming timing = *this;
+        timing.fastReply = false;
+        timing.turnaroundMs = kProtocolTurnaroundMs;
+        return timing;
+    }
 };
 
 } // namespace orsa

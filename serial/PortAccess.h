@@ -43,6 +43,9 @@ public:
     // Reads one reply into buffer (at least 255 bytes): number of bytes (0 = no reply), 0xFFFF failed
     // or port not open.
     virtual uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) = 0;
+    // How long the reply of the last read took to begin, in milliseconds from the end of the request
+    // before it; -1 when no byte came.
+    virtual int lastReplyLatencyMs() const = 0;
 
     // True from the moment the port is open until it is closed or fails.
     virtual bool PortOpen() const = 0;
@@ -54,6 +57,8 @@ public:
 
     virtual PortLog &log() = 0;
     virtual const LinkTiming &timing() const = 0;
+    // Takes effect at the next request.
+    virtual void setTiming(const LinkTiming &timing) = 0;
 };
 
 } // namespace orsa

@@ -58,8 +58,10 @@ void SerialLink::deliverWorkerNotice(const WorkerNotice &notice) {
     // A failed worker can serve nobody any more, so its failure reaches whoever waits.
     if (awaited || notice.state == PsFailed) {
         m_portState = notice.state;
-        if (awaited && notice.final)
+        if (awaited && notice.final) {
             m_waiting.received = notice.received;
+            m_waiting.replyLatencyMs = notice.replyLatencyMs;
+        }
         if (notice.fault != PortFault::None)
             m_openFault = notice.fault;
     }
@@ -167,6 +169,7 @@ uint16_t SerialLink::rs232rd(uint8_t *buffer, const ReplyWait &wait) {
     waitWhile(m_timing.transferStepMs, [this] { return m_portState == PsReceiving; });
     processMessages();
     const QByteArray received = m_waiting.received;
+    m_lastReplyLatencyMs = received.isEmpty() ? -1 : m_waiting.replyLatencyMs;
     endWaiting();
     m_portBusy = false;
     if (m_portState != PsIdle)

@@ -41,6 +41,7 @@ public:
         return rs232rd(buffer, ReplyWait{firstByteTimeoutMs, 0});
     }
 
+    int lastReplyLatencyMs() const override { return m_lastReplyLatencyMs; }
     bool PortOpen() const override;
     bool PortBusy() const override { return m_portBusy; }
     // The worker's state code as last delivered to this link's thread.
@@ -50,13 +51,14 @@ public:
 
     PortLog &log() override { return m_log; }
     const LinkTiming &timing() const override { return m_timing; }
-    void setTiming(const LinkTiming &timing) { m_timing = timing; }
+    void setTiming(const LinkTiming &timing) override { m_timing = timing; }
 
 private:
     // The request a blocking call is waiting for, and what the worker delivered for it.
     struct Waiting {
         quint64 requestId = 0;
         QByteArray received;
+        int replyLatencyMs = -1;
     };
 
     void deliverWorkerNotice(const WorkerNotice &notice);
@@ -76,6 +78,7 @@ private:
     uint8_t m_portState = PsIdle;
     PortFault m_openFault = PortFault::None;
     quint64 m_lastRequestId = 0;
+    int m_lastReplyLatencyMs = -1;
     Waiting m_waiting;
 };
 

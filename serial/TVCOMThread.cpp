@@ -151,6 +151,7 @@ bool TVCOMThread::serveSend(const Request &request) {
         Port->clearError();
         written =
             Port->write(request.tx) == request.tx.size() && Port->waitForBytesWritten(1000) && !portFailed();
+        m_sinceSent.start();
         QThread::msleep(static_cast<unsigned long>(m_timing.writePauseMs(int(request.tx.size()))));
     } catch (...) {
         written = false;
@@ -165,31 +166,23 @@ bool TVCOMThread::serveSend(const Request &request) {
     return true;
 }
 
-bool TVCOMThread::awaitReply(const Request &request) {
-    bool portOk = true;
-    const int firstByteSteps = m_timing.firstByteSteps(request.wait.timeoutMs);
-    for (int step = 0; step < firstByteSteps && Port->bytesAvailable() == 0 && portOk; ++step)
-        portOk = pumpFor(m_timing.firstByteStepMs, 1);
-    if (!portOk || Port->bytesAvailable() == 0)
-        return portOk;
-    qint64 waiting = Port->bytesAvailable();
-    for (int step = 0; step < m_timing.quietStepsMax && portOk; ++step) {
-        portOk = pumpFor(m_timing.quietMs, -1);
-        if (Port->bytesAvailable() <= waiting)
-            break;
-        waiting = Port->bytesAvailable();
-    }
-    return portOk;
+qint64 TVCOMThread::waiting() {
+    return Port->bytesAvailable();
+}
+
+QByteArray TVCOMThread::peek(qint64 count) {
+    return Port->peek(count);
 }
 
 bool TVCOMThread::serveReceive(const Request &request) {
     m_activeRequest = request.id;
     State = PsReceiving;
     LogText.clear();
+    m_replyLatencyMs = -1;
     QByteArray received;
     try {
         Port->clearError();
-        if (!awaitReply(request)) {
+        if (!AwaitReply(*this, m_timing, request.wait)) {
             // A read error other than a time-out: the port is gone. No line, no state change.
             StopPort();
             return false;
@@ -264,6 +257,11 @@ PortFault TVCOMThread::openFault() const {
     return ClassifyOpenFailure(InspectPortPath(PortSystemLocation(PortName)), report);
 }
 
+// A reply already waiting when the read began gets the time up to then: more than it took, never less.
+void TVCOMThread::firstByteArrived() {
+    m_replyLatencyMs = m_sinceSent.isValid() ? int(m_sinceSent.elapsed()) : 0;
+}
+
 bool TVCOMThread::pumpFor(int ms, qint64 enough) {
     QElapsedTimer clock;
     clock.start();
@@ -300,6 +298,7 @@ void TVCOMThread::ShowLog(bool final, const QByteArray &received, PortFault faul
     notice.logText = LogText;
     notice.final = final;
     notice.received = received;
+    notice.replyLatencyMs = received.isEmpty() ? -1 : m_replyLatencyMs;
     notice.fault = fault;
     m_channel->deliver(notice);
 }

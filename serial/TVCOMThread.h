@@ -4,9 +4,11 @@
 
 #include "LinkTiming.h"
 #include "PortAccess.h"
+#include "ReplyRead.h"
 #include "WorkerChannel.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QThread>
 
@@ -22,7 +24,7 @@ namespace orsa {
 // It opens and configures the port when it starts, clears what waits in its input, then serves one
 // request at a time (send, receive, change speed) after each wake-up, and closes the port when told
 // to end or when the port fails. Its notifications reach the link's thread through the channel.
-class TVCOMThread : public QThread {
+class TVCOMThread : public QThread, private ReplyLine {
     Q_OBJECT
 public:
     TVCOMThread(std::shared_ptr<WorkerChannel> channel, const QString &portName, uint32_t speed,
@@ -61,9 +63,11 @@ private:
     bool configurePort(uint32_t speed);
     bool portFailed() const;
     PortFault openFault() const;
-    // Waits for the first byte of a reply, then for its end; false when the port reports an error
-    // other than a time-out.
-    bool awaitReply(const Request &request);
+    // The port as the line a reply is awaited on (ReplyRead.h).
+    qint64 waiting() override;
+    QByteArray peek(qint64 count) override;
+    bool pass(int ms, qint64 enough) override { return pumpFor(ms, enough); }
+    void firstByteArrived() override;
     // Sleeps up to ms milliseconds while letting the port take in bytes; returns early once `enough`
     // bytes wait. Returns false when the port reports an error other than a time-out.
     bool pumpFor(int ms, qint64 enough);
@@ -82,6 +86,9 @@ private:
     uint8_t State = 0;
     QSerialPort *Port = nullptr;
     quint64 m_activeRequest;
+    // Runs from the end of the last request written; the reply's latency is read from it.
+    QElapsedTimer m_sinceSent;
+    int m_replyLatencyMs = -1;
 
     std::mutex m_mutex;
     std::condition_variable m_wakeupEvent;

@@ -33,6 +33,7 @@ struct WorkerNotice {
     QString logText;
     bool final = false;                // the request is complete; state and bytes are its outcome
     QByteArray received;               // bytes of a completed receive
+    int replyLatencyMs = -1;           // from the end of the request to the reply's first byte
     PortFault fault = PortFault::None; // why the port could not be opened
 };
 

@@ -61,9 +61,15 @@ PtyBus::~PtyBus() {
         ::close(m_wakeFd);
 }
 
-void PtyBus::addSensor(const SensorModel &sensor) {
+void PtyBus::addSensor(const SensorModel &sensor, int replyDelayMs) {
     std::lock_guard lock(m_mutex);
     m_sensors.push_back(sensor);
+    m_replyDelays.push_back(replyDelayMs);
+}
+
+int PtyBus::replyDelayOf(std::size_t sensor) const {
+    const int own = m_replyDelays[sensor];
+    return own >= 0 ? own : m_options.replyDelayMs;
 }
 
 bool PtyBus::start(std::string *error) {
@@ -217,6 +223,8 @@ void PtyBus::readInput(Clock::time_point now) {
         const ssize_t count = ::read(m_port.master(), buffer, sizeof buffer);
         if (count <= 0)
             break;
+        if (now < m_deafUntil)
+            continue; // no transceiver listens yet
         m_input.insert(m_input.end(), buffer, buffer + count);
         m_lastInput = now;
     }
@@ -255,33 +263,45 @@ void PtyBus::processFrame(const Bytes &frame, Clock::time_point now) {
         m_dropped = true;
         return;
     }
-    const std::vector<Bytes> replies = answersTo(frame, baud);
+    std::vector<Answer> replies = answersTo(frame, baud);
     if (!replies.empty())
-        schedule(replies, frame.size(), baud, now);
+        schedule(std::move(replies), frame.size(), baud, now);
 }
 
-std::vector<Bytes> PtyBus::answersTo(const Bytes &frame, uint32_t baud) {
-    std::vector<Bytes> replies;
-    for (SensorModel &sensor : m_sensors) {
+std::vector<PtyBus::Answer> PtyBus::answersTo(const Bytes &frame, uint32_t baud) {
+    std::vector<Answer> replies;
+    for (std::size_t i = 0; i < m_sensors.size(); ++i) {
+        SensorModel &sensor = m_sensors[i];
         if (sensor.state().baud != baud || !sensor.accepts(frame.data(), frame.size()))
             continue;
         if (auto reply = sensor.handle(frame))
-            replies.push_back(std::move(*reply));
+            replies.push_back(Answer{std::move(*reply), replyDelayOf(i)});
         if (m_options.broadcast == BroadcastMode::First)
             break;
     }
-    if (m_options.broadcast == BroadcastMode::Collide && replies.size() > 1)
-        return {MergeCollision(replies)};
-    return replies;
+    if (m_options.broadcast != BroadcastMode::Collide || replies.size() < 2)
+        return replies;
+    // Overlapping replies garble each other from the moment the quickest sensor starts.
+    std::vector<Bytes> overlapping;
+    int quickest = replies.front().delayMs;
+    for (const Answer &answer : replies) {
+        overlapping.push_back(answer.bytes);
+        quickest = std::min(quickest, answer.delayMs);
+    }
+    return {Answer{MergeCollision(overlapping), quickest}};
 }
 
-// Each reply leaves after the request has crossed the line, the sensor's reply delay and its own
-// time on the line; the line carries one reply after the other.
-void PtyBus::schedule(const std::vector<Bytes> &replies, std::size_t requestBytes, uint32_t baud,
+// Each reply leaves after the request has crossed the line, its sensor's reply delay and its own
+// time on the line; the line carries one reply after the other, the quickest sensor's first.
+void PtyBus::schedule(std::vector<Answer> replies, std::size_t requestBytes, uint32_t baud,
                       Clock::time_point now) {
-    Clock::time_point start = now + millis(WireTimeMs(requestBytes, baud) + m_options.replyDelayMs);
-    start = std::max(start, m_lineFreeAt);
-    for (const Bytes &reply : replies) {
+    std::stable_sort(replies.begin(), replies.end(),
+                     [](const Answer &a, const Answer &b) { return a.delayMs < b.delayMs; });
+    const Clock::time_point requestEnd = now + millis(WireTimeMs(requestBytes, baud));
+    Clock::time_point start = m_lineFreeAt;
+    for (const Answer &answer : replies) {
+        const Bytes &reply = answer.bytes;
+        start = std::max(start, requestEnd + std::chrono::milliseconds(answer.delayMs));
         const FaultSpec fault = m_fault;
         const bool faulty = consumeFault();
         const std::vector<WireChunk> chunks =
@@ -316,8 +336,10 @@ void PtyBus::writeDue(Clock::time_point now) {
                 break; // the client does not read: what does not fit is lost, as on a real line
             written += static_cast<std::size_t>(count);
         }
-        if (m_pending.front().endsReply)
+        if (m_pending.front().endsReply) {
             ++m_repliesWritten;
+            m_deafUntil = now + std::chrono::milliseconds(m_options.turnaroundMs);
+        }
         m_pending.pop_front();
     }
 }

@@ -35,6 +35,9 @@ public:
         std::string linkPath; // empty: no link, the client opens slavePath()
         int replyDelayMs = 5;
         BroadcastMode broadcast = BroadcastMode::All;
+        // The sensors' transceivers listen again only this long after a reply has left: bytes that
+        // arrive sooner are lost. 0: at once.
+        int turnaroundMs = 0;
     };
 
     explicit PtyBus(Options options);
@@ -42,8 +45,9 @@ public:
     PtyBus(const PtyBus &) = delete;
     PtyBus &operator=(const PtyBus &) = delete;
 
-    // Sensors are added before start.
-    void addSensor(const SensorModel &sensor);
+    // Sensors are added before start. replyDelayMs is this sensor's own pause between request and
+    // reply; -1 takes the bus's (Options::replyDelayMs, setReplyDelay).
+    void addSensor(const SensorModel &sensor, int replyDelayMs = -1);
 
     // Creates the pseudo-terminal and the link, then starts serving.
     bool start(std::string *error = nullptr);
@@ -88,6 +92,11 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // A sensor's reply and the pause it takes before answering.
+    struct Answer {
+        Bytes bytes;
+        int delayMs = 0;
+    };
     struct PendingWrite {
         Clock::time_point due;
         Bytes bytes;
@@ -100,8 +109,9 @@ private:
     void readInput(Clock::time_point now);
     void processInput(Clock::time_point now);
     void processFrame(const Bytes &frame, Clock::time_point now);
-    std::vector<Bytes> answersTo(const Bytes &frame, uint32_t baud);
-    void schedule(const std::vector<Bytes> &replies, std::size_t requestBytes, uint32_t baud,
+    std::vector<Answer> answersTo(const Bytes &frame, uint32_t baud);
+    int replyDelayOf(std::size_t sensor) const;
+    void schedule(std::vector<Answer> replies, std::size_t requestBytes, uint32_t baud,
                   Clock::time_point now);
     void writeDue(Clock::time_point now);
     bool consumeFault();
@@ -111,6 +121,7 @@ private:
     mutable std::mutex m_mutex;
     Options m_options;
     std::vector<SensorModel> m_sensors;
+    std::vector<int> m_replyDelays; // one per sensor, -1: the bus's
     FaultSpec m_fault;
     PtyPort m_port;
     std::string m_linkTarget; // what the link points at while it is ours
@@ -122,6 +133,7 @@ private:
     std::deque<PendingWrite> m_pending;
     Clock::time_point m_lineFreeAt{};
     Bytes m_previousReply;
+    Clock::time_point m_deafUntil{};
 
     int m_wakeFd = -1;
     std::atomic<bool> m_stop{false};

@@ -43,6 +43,10 @@ std::optional<std::string> applyValue(const std::string &option, const std::stri
         if (!ParseInteger(value, 0, 10000, number))
             return "bad --reply-delay " + value;
         options.replyDelayMs = static_cast<int>(number);
+    } else if (option == "--turnaround") {
+        if (!ParseInteger(value, 0, 10000, number))
+            return "bad --turnaround " + value;
+        options.turnaroundMs = static_cast<int>(number);
     } else if (option == "--fill") {
         if (!ParseInteger(value, 1, 86400, number))
             return "bad --fill " + value;
@@ -63,8 +67,8 @@ std::optional<std::string> applyValue(const std::string &option, const std::stri
 }
 
 bool takesValue(const std::string &option) {
-    for (const char *known : {"--sensor", "--link", "--password", "--master", "--reply-delay", "--fill",
-                              "--broadcast", "--fault"})
+    for (const char *known : {"--sensor", "--link", "--password", "--master", "--reply-delay", "--turnaround",
+                              "--fill", "--broadcast", "--fault"})
         if (option == known)
             return true;
     return false;
@@ -125,6 +129,8 @@ const char *SimUsage() {
            "  --master PWD           master password of every sensor (4 bytes, default 1234)\n"
            "  --bootloader           the sensors start in their bootloader, waiting for firmware\n"
            "  --reply-delay MS       sensor's pause between request and reply (default 5)\n"
+           "  --turnaround MS        the sensors listen again only MS after a reply has left: a\n"
+           "                         request that comes sooner is lost (default 0)\n"
            "  --fill SECONDS         demo: the tank fills step by step over SECONDS\n"
            "  --broadcast MODE       who answers a broadcast heard by several sensors: all (one after\n"
            "                         the other, default), first, collide\n"

@@ -15,6 +15,7 @@ struct SimOptions {
     std::vector<SensorConfig> sensors; // at least one after parsing
     std::string linkPath;
     int replyDelayMs = 5;
+    int turnaroundMs = 0;
     double fillSeconds = 0;
     BroadcastMode broadcast = BroadcastMode::All;
     std::optional<FaultSpec> fault;

@@ -100,7 +100,8 @@ int main(int argc, char **argv) {
         std::perror("orsa-sim");
         return 1;
     }
-    PtyBus bus(PtyBus::Options{options.linkPath, options.replyDelayMs, options.broadcast});
+    PtyBus bus(
+        PtyBus::Options{options.linkPath, options.replyDelayMs, options.broadcast, options.turnaroundMs});
     for (const SensorConfig &sensor : options.sensors)
         bus.addSensor(SensorModel(sensor));
     if (options.fault)

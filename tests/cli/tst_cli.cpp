@@ -117,7 +117,7 @@ private slots:
         const CliRun run = RunCli({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
         for (const char *synopsis : {"ports",
-                                     "search [--range A-B]",
+                                     "search [--range A-B [--quick]]",
                                      "info",
                                      "live [--count N]",
                                      "set KEY=VALUE...",
@@ -146,7 +146,9 @@ private slots:
                                      "--password",
                                      "--lang",
                                      "--json",
-                                     "--verbose"})
+                                     "--verbose",
+                                     "--fast",
+                                     "--turnaround MS"})
             QVERIFY2(run.out.contains(QString::fromLatin1(synopsis)), synopsis);
     }
 
@@ -168,6 +170,8 @@ private slots:
             << QStringList{"--password", "абвг", "calibrate", "reset"} << kPwdLength;
         QTest::newRow("reversed range")
             << QStringList{"search", "--range", "5-3"} << "Указан неверный диапазон адресов";
+        QTest::newRow("quick without a range")
+            << QStringList{"search", "--quick"} << "--quick applies to a range";
         QTest::newRow("analog vdd 4499")
             << QStringList{"analog", "4499", "500", "3000"} << "Ошибка параметра (параметров)";
         QTest::newRow("analog not a number")
@@ -179,6 +183,12 @@ private slots:
         QTest::newRow("calibrate what") << QStringList{"calibrate", "middle"} << "give empty, full or reset";
         QTest::newRow("manual frequency not a number")
             << QStringList{"calibrate-manual", "full", "fast"} << "give empty or full";
+        QTest::newRow("turnaround below the floor")
+            << QStringList{"--fast", "--turnaround", "1", "info"} << "--turnaround must be 2..1000";
+        QTest::newRow("turnaround not a number")
+            << QStringList{"--fast", "--turnaround", "soon", "info"} << "--turnaround must be 2..1000";
+        QTest::newRow("turnaround without the fast exchange")
+            << QStringList{"--turnaround", "5", "info"} << "give --fast too";
         QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count";
         QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.doc"} << ".csv";
         QTest::newRow("serial number too big")
@@ -700,6 +710,20 @@ private slots:
         QCOMPARE(sensors[0].toObject().value(QStringLiteral("speed")).toInt(), 57600);
     }
 
+    // The quick search lists what the full one lists, asking the range only where a broadcast answered.
+    void quickSearch() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("7:19200"), QStringLiteral("--sensor"),
+                  QStringLiteral("4:57600"), QStringLiteral("--sensor"), QStringLiteral("5:57600")});
+        const QStringList range{QStringLiteral("search"), QStringLiteral("--range"), QStringLiteral("3-8")};
+        const CliRun full = cli(range);
+        const CliRun quick = cli(range + QStringList{QStringLiteral("--quick")});
+        QCOMPARE(quick.exitCode, 0);
+        QCOMPARE(quick.out, full.out);
+        QCOMPARE(quick.out, QStringLiteral(" 1. %1 : 7 : 19200 \n 2. %1 : 4 : 57600 \n 3. %1 : 5 : 57600 \n")
+                                .arg(m_sim->link()));
+        QVERIFY(quick.err.contains(QStringLiteral("Поиск датчиков завершен")));
+    }
+
     void info() {
         startSim();
         CliRun run = cli({QStringLiteral("info")});
@@ -712,6 +736,30 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("exit")).toInt(), 0);
         QCOMPARE(object.value(QStringLiteral("freqFull")).toInt(), 80000);
         QCOMPARE(object.value(QStringLiteral("bootloader")).toBool(), false);
+    }
+
+    // A transceiver that listens again only 33 ms after its reply loses a request sent 2 ms after it,
+    // but none sent after the protocol's 20 ms of quiet and 15 ms pause: the tool says so, goes back
+    // to the protocol's timing and still reads everything.
+    void fastExchangeFallsBackOnASlowTransceiver() {
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--turnaround"),
+                  QStringLiteral("33")});
+        const CliRun run = cli({QStringLiteral("--fast"), QStringLiteral("--turnaround"), QStringLiteral("2"),
+                                QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("serial: 001903017")), qPrintable(run.out));
+        QCOMPARE(run.err.count(QStringLiteral("быстрый обмен выключен")), 1);
+    }
+
+    // On a sensor that keeps up, the fast exchange reads what the protocol's timing reads.
+    void fastExchangeReadsTheSame() {
+        startSim();
+        const CliRun slow = cli({QStringLiteral("info")});
+        const CliRun fast = cli({QStringLiteral("--fast"), QStringLiteral("--turnaround"),
+                                 QStringLiteral("2"), QStringLiteral("info")});
+        QCOMPARE(fast.exitCode, 0);
+        QCOMPARE(fast.out, slow.out);
+        QVERIFY2(!fast.err.contains(QStringLiteral("быстрый обмен")), qPrintable(fast.err));
     }
 
     // A sensor too slow for the reply time-out leaves its reply on the line after the run has given

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -125,6 +126,13 @@ private:
         child<QSpinBox>("BCTBStop")->setValue(stop);
     }
     void search() { QTest::mouseClick(searchButton(), Qt::LeftButton); }
+    // The control Tab goes to from this one (an up-down editor's own line edit is part of it).
+    static QWidget *nextFocus(QWidget *from) {
+        QWidget *next = from->nextInFocusChain();
+        while (from->isAncestorOf(next) || next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        return next;
+    }
     // The result rows in full, as their hints give them (a row shortens a long port name).
     QStringList shownRows() const {
         QStringList rows;
@@ -140,6 +148,7 @@ private:
 private slots:
     void init() {
         m_sensor = TDUT(m_link);
+        m_link.port().setTiming(LinkTiming{});
         m_host = RecordingSearchHost{};
         m_ports.clear();
         m_port.clear();
@@ -413,6 +422,80 @@ private slots:
         QCOMPARE(m_sensor.PortName, QStringLiteral("/nonexistent/orsa-port"));
         QVERIFY(!m_sensor.Connected);
         QVERIFY(m_dialog->isVisible());
+    }
+
+    // The two options: named by their captions, reached with Tab after the range, unchecked by default.
+    void optionsBesideTheSearch() {
+        m_ports = {"ttyS0"};
+        openDialog();
+        auto *quick = child<TMyChBox>("ChBoxQuickSearch");
+        auto *fast = child<TMyChBox>("ChBoxFastExchange");
+        QVERIFY(!quick->checked());
+        QVERIFY(!fast->checked());
+        QCOMPARE(quick->caption(), QStringLiteral("Быстрый поиск"));
+        QCOMPARE(fast->caption(), QStringLiteral("Быстрый обмен"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(quick)->text(QAccessible::Name), quick->caption());
+        QCOMPARE(QAccessible::queryAccessibleInterface(fast)->text(QAccessible::Name), fast->caption());
+        QCOMPARE(nextFocus(child<QSpinBox>("BCTBStop")), quick);
+        QCOMPARE(nextFocus(quick), fast);
+        // Within the dialog, clear of the search controls and of the result rows.
+        const QRect inside = m_dialog->rect().adjusted(5, 5, -5, -5);
+        for (QWidget *box : {static_cast<QWidget *>(quick), static_cast<QWidget *>(fast)}) {
+            QVERIFY(inside.contains(box->geometry()));
+            for (const char *other : {"BCTBStart", "BCTBStop", "MBtnSearch", "PRes7", "ChBoxSearchRange"})
+                QVERIFY2(!box->geometry().intersects(child<QWidget>(other)->geometry()), other);
+        }
+    }
+
+    // The box puts the link on the fast exchange at once and says so; off again, the protocol's timing.
+    void fastExchangeBoxSetsTheLink() {
+        m_ports = {"ttyS0"};
+        openDialog();
+        m_dialog->setFastExchange(false, 4);
+        QSignalSpy chosen(m_dialog.get(), &TFDevSel::fastExchangeChosen);
+        auto *fast = child<TMyChBox>("ChBoxFastExchange");
+        QTest::mouseClick(fast, Qt::LeftButton);
+        QVERIFY(fast->checked());
+        QVERIFY(m_link.port().timing().fastReply);
+        QCOMPARE(m_link.port().timing().turnaroundMs, 4);
+        QTest::keyClick(fast, Qt::Key_Space);
+        QVERIFY(!m_link.port().timing().fastReply);
+        QCOMPARE(m_link.port().timing().turnaroundMs, kProtocolTurnaroundMs);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(0).at(0).toBool(), true);
+        QCOMPARE(chosen.at(1).at(0).toBool(), false);
+    }
+
+    // A fast exchange that fell back to the protocol's timing is tried again with the next sensor picked.
+    void pickTriesTheFastExchangeAgain() {
+        startBus({{7, 19200}});
+        openDialog();
+        m_dialog->setFastExchange(true, kMinTurnaroundMs);
+        search();
+        QCOMPARE(shownRows().size(), 1);
+        m_link.port().setTiming(m_link.port().timing().protocol()); // as a failed fast exchange leaves it
+        QTest::mouseClick(row(0), Qt::LeftButton);
+        QVERIFY(m_sensor.Connected);
+        QVERIFY(m_link.port().timing().fastReply);
+        QCOMPARE(m_link.port().timing().turnaroundMs, kMinTurnaroundMs);
+    }
+
+    // The same rows as the full search, fewer requests, a progress bar that ends full.
+    void quickSearchListsTheSameSensors() {
+        startBus({{2, 19200}, {4, 19200}, {3, 57600}});
+        openDialog();
+        chooseRange(0, 5);
+        search();
+        const QStringList full = shownRows();
+        const uint64_t fullFrames = m_bus->framesSeen();
+        QTest::mouseClick(child<TMyChBox>("ChBoxQuickSearch"), Qt::LeftButton);
+        search();
+        QCOMPARE(shownRows(), full);
+        QCOMPARE(full, (QStringList{rowText(1, 2, 19200), rowText(2, 4, 19200), rowText(3, 3, 57600)}));
+        QCOMPARE(m_bus->framesSeen() - fullFrames, uint64_t(5 + 2 * 6));
+        QCOMPARE(m_host.maximum, 5 + 5 * 6);
+        QCOMPARE(m_host.value, m_host.maximum);
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
     }
 
     void closePictureLeavesNoSensor() {

@@ -1,6 +1,7 @@
 #include "mainwindow/AppOptions.h"
 #include "mainwindow/ConfigOverrides.h"
 #include "mainwindow/FormSettings.h"
+#include "mainwindow/LinkSettings.h"
 #include "mainwindow/MenuTable.h"
 
 #include <QDir>
@@ -128,6 +129,46 @@ private slots:
         QCOMPARE(defaults.factoryPassword, password);
         const QList<int> actual{defaults.restartCode[0], defaults.restartCode[1], defaults.restartCode[2]};
         QCOMPARE(actual, code);
+    }
+
+    void linkSettings_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("fast");
+        QTest::addColumn<int>("turnaround");
+        QTest::newRow("no section: the protocol's timing")
+            << QByteArray("[MainForm]\nLang=RU\n") << false << 15;
+        QTest::newRow("fast, default turnaround") << QByteArray("[Link]\nFast=1\n") << true << 15;
+        QTest::newRow("fast, short turnaround")
+            << QByteArray("[Link]\nFast=1\nTurnaroundMs=2\n") << true << 2;
+        QTest::newRow("turnaround below the floor")
+            << QByteArray("[Link]\nFast=1\nTurnaroundMs=0\n") << true << 2;
+        QTest::newRow("turnaround not a number")
+            << QByteArray("[Link]\nFast=1\nTurnaroundMs=fast\n") << true << 15;
+        QTest::newRow("turnaround absurd")
+            << QByteArray("[Link]\nFast=1\nTurnaroundMs=99999\n") << true << 1000;
+        QTest::newRow("fast off") << QByteArray("[Link]\nFast=0\nTurnaroundMs=2\n") << false << 2;
+        QTest::newRow("fast garbled") << QByteArray("[Link]\nFast=yes please\n") << false << 15;
+    }
+    void linkSettings() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, fast);
+        QFETCH(int, turnaround);
+        writeIni(ini);
+        const LinkSettings stored = LoadLinkSettings(QString::fromLatin1(kFormIniName));
+        QCOMPARE(stored.fast, fast);
+        QCOMPARE(stored.turnaroundMs, turnaround);
+        const LinkTiming timing = stored.applyTo(LinkTiming{});
+        QCOMPARE(timing.fastReply, fast);
+        QCOMPARE(timing.turnaroundMs, fast ? turnaround : kProtocolTurnaroundMs);
+    }
+
+    void linkFastIsSavedBesideTheOtherSettings() {
+        writeIni("[MainForm]\nLang=EN\n[Link]\nTurnaroundMs=4\n");
+        SaveLinkFast(true, QString::fromLatin1(kFormIniName));
+        const LinkSettings stored = LoadLinkSettings(QString::fromLatin1(kFormIniName));
+        QVERIFY(stored.fast);
+        QCOMPARE(stored.turnaroundMs, 4);
+        QVERIFY(LoadFormSettings().english());
     }
 
     void makerWebAddress() {

@@ -22,12 +22,14 @@
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,6 +197,7 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
         m_dut = TDUT(m_link);
+        m_link.port().setTiming(LinkTiming{});
     }
 
     // Every button, check box, clickable label and input of every window has a name, and those on
@@ -323,6 +326,32 @@ private slots:
     }
 
     // No label or button of any window cuts its text, in either language.
+    // The search dialog's fast exchange box shows what "Form.ini" holds, and a click there is kept
+    // for the next start (the turnaround stays as the file has it) and is on the link at once.
+    void fastExchangeKeptInFormIni() {
+        QFile ini(QString::fromLatin1(kFormIniName));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Link]\nFast=0\nTurnaroundMs=3\n");
+        ini.close();
+        {
+            const auto w = startWindow();
+            auto *box = child<TMyChBox>(w.get(), "ChBoxFastExchange");
+            QVERIFY(!box->checked());
+            QVERIFY(!m_link.port().timing().fastReply);
+            QTest::keyClick(box, Qt::Key_Space);
+            QVERIFY(m_link.port().timing().fastReply);
+            QCOMPARE(m_link.port().timing().turnaroundMs, 3);
+        }
+        QSettings stored(QString::fromLatin1(kFormIniName), QSettings::IniFormat);
+        QCOMPARE(stored.value(QStringLiteral("Link/Fast")).toInt(), 1);
+        QCOMPARE(stored.value(QStringLiteral("Link/TurnaroundMs")).toInt(), 3);
+        m_link.port().setTiming(LinkTiming{});
+        const auto again = startWindow();
+        QVERIFY(child<TMyChBox>(again.get(), "ChBoxFastExchange")->checked());
+        QVERIFY(m_link.port().timing().fastReply);
+        QCOMPARE(m_link.port().timing().turnaroundMs, 3);
+    }
+
     void captionsFit_data() {
         QTest::addColumn<bool>("english");
         QTest::newRow("Russian") << false;

@@ -259,7 +259,7 @@ private slots:
         QList<int> numbers;
         const SearchOutcome outcome =
             SearchSensors(m_dut, QString::fromStdString(m_bus->slavePath()), 255, 255,
-                          {[&] { ++steps; }, [&](const SearchResult &, int n) { numbers << n; }, {}});
+                          {[&] { ++steps; }, [&](const SearchResult &, int n) { numbers << n; }, {}, {}});
         QVERIFY(!outcome.portFailed);
         QCOMPARE(steps, 5);
         QCOMPARE(outcome.results.size(), 1);
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(SearchSensors(m_dut, port, 1, 9).results.size(), kMaxSearchResults);
         int asked = 0;
         const SearchOutcome aborted =
-            SearchSensors(m_dut, port, 1, 9, {[&] { ++asked; }, {}, [&] { return asked == 2; }});
+            SearchSensors(m_dut, port, 1, 9, {[&] { ++asked; }, {}, [&] { return asked == 2; }, {}});
         QVERIFY(aborted.aborted);
         QCOMPARE(asked, 2);
     }

@@ -176,10 +176,13 @@ void TestSimLogic::options_data() {
                                     << "";
     QTest::newRow("bad fault") << QStringList{"--fault", "melt"} << "unknown fault"
                                << "";
+    QTest::newRow("bad turnaround") << QStringList{"--turnaround", "-1"} << "bad --turnaround -1"
+                                    << "";
     QTest::newRow("everything") << QStringList{"--link",   "/tmp/x",  "--password",   "abcd",
                                                "--master", "9999",    "--bootloader", "--reply-delay",
                                                "0",        "--fill",  "60",           "--broadcast",
-                                               "first",    "--fault", "split,gap=10"}
+                                               "first",    "--fault", "split,gap=10", "--turnaround",
+                                               "30"}
                                 << ""
                                 << "1:19200";
 }
@@ -206,6 +209,7 @@ void TestSimLogic::options() {
         QCOMPARE(options.sensors[0].masterPassword, std::string("9999"));
         QVERIFY(options.sensors[0].bootloader);
         QCOMPARE(options.replyDelayMs, 0);
+        QCOMPARE(options.turnaroundMs, 30);
         QCOMPARE(options.fillSeconds, 60.0);
         QVERIFY(options.broadcast == BroadcastMode::First);
         QVERIFY(options.fault && options.fault->kind == FaultKind::Split && options.fault->splitGapMs == 10);

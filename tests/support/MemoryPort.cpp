@@ -13,13 +13,17 @@ void MemoryPort::clearRecord() {
     m_requests.clear();
     m_masks.clear();
     m_speeds.clear();
+    m_readTimings.clear();
 }
 
 void MemoryPort::reset() {
     clearRecord();
     m_replies.clear();
     m_responder = nullptr;
+    m_latency = nullptr;
+    m_lastLatencyMs = -1;
     m_duringRead = nullptr;
+    m_timing = kTiming;
     m_name.clear();
     m_speed = 0;
     m_lastWait = {};
@@ -63,6 +67,8 @@ uint16_t MemoryPort::rs232rd(uint8_t *buffer, const orsa::ReplyWait &wait) {
     if (!m_open)
         return 0xFFFF;
     m_lastWait = wait;
+    m_readTimings.append(m_timing);
+    m_lastLatencyMs = -1;
     if (m_duringRead) {
         const std::function<void()> action = std::move(m_duringRead);
         m_duringRead = nullptr;
@@ -82,8 +88,9 @@ uint16_t MemoryPort::rs232rd(uint8_t *buffer, const orsa::ReplyWait &wait) {
     } else if (m_responder && !m_requests.isEmpty()) {
         reply = m_responder(m_requests.last());
     }
-    if (!reply)
+    if (!reply || reply->isEmpty())
         return 0;
+    m_lastLatencyMs = m_latency && !m_requests.isEmpty() ? m_latency(m_requests.last()) : 0;
     const qsizetype count = std::min<qsizetype>(reply->size(), 255);
     std::copy(reply->cbegin(), reply->cbegin() + count, buffer);
     return static_cast<uint16_t>(count);

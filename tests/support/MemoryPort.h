@@ -25,6 +25,9 @@ public:
     // The next request gets no reply at all.
     void silenceNext() { m_replies.push_back(std::nullopt); }
     void setResponder(Responder responder) { m_responder = std::move(responder); }
+    // How long a reply to the request took to begin, as the port reports it (0 unless told).
+    using Latency = std::function<int(const QByteArray &request)>;
+    void setLatency(Latency latency) { m_latency = std::move(latency); }
     // The port fails at the next send or at the next read: it is closed from then on.
     void failAtNextSend() { m_failSend = true; }
     void failAtNextRead() { m_failRead = true; }
@@ -46,26 +49,33 @@ public:
     uint8_t rs232conf(uint32_t speed) override;
     uint8_t rs232send(const uint8_t *bytes, uint8_t count, orsa::LogMask mask) override;
     uint16_t rs232rd(uint8_t *buffer, const orsa::ReplyWait &wait) override;
+    int lastReplyLatencyMs() const override { return m_lastLatencyMs; }
     bool PortOpen() const override { return m_open; }
     bool PortBusy() const override { return m_busy; }
     QString PortName() const override { return m_name; }
     orsa::PortFault openFault() const override { return orsa::PortFault::None; }
     orsa::PortLog &log() override { return m_log; }
     const orsa::LinkTiming &timing() const override { return m_timing; }
+    void setTiming(const orsa::LinkTiming &timing) override { m_timing = timing; }
 
-    // The wait the last read was given.
+    // The wait the last read was given, and the link's timing then.
     orsa::ReplyWait lastWait() const { return m_lastWait; }
+    const QList<orsa::LinkTiming> &readTimings() const { return m_readTimings; }
 
 private:
     orsa::PortLog m_log;
     // A port in memory answers at once: nothing on it needs time to settle.
-    orsa::LinkTiming m_timing{.bootSettleMs = 0};
+    static constexpr orsa::LinkTiming kTiming{.bootSettleMs = 0};
+    orsa::LinkTiming m_timing = kTiming;
     std::deque<std::optional<QByteArray>> m_replies;
     Responder m_responder;
+    Latency m_latency;
+    int m_lastLatencyMs = -1;
     std::function<void()> m_duringRead;
     QList<QByteArray> m_requests;
     QList<orsa::LogMask> m_masks;
     QList<uint32_t> m_speeds;
+    QList<orsa::LinkTiming> m_readTimings;
     QString m_name;
     uint32_t m_speed = 0;
     orsa::ReplyWait m_lastWait;

@@ -14,13 +14,13 @@ private slots:
     void cleanup() { resetToDefaults(); }
 
     void hasEveryEntryOnce() {
-        QCOMPARE(int(MsgCount), 208);
+        QCOMPARE(int(MsgCount), 212);
         const QList<MsgEntry> entries = msgEntries();
-        QCOMPARE(entries.size(), 208);
+        QCOMPARE(entries.size(), 212);
         QSet<QString> names;
         for (const MsgEntry &entry : entries)
             names.insert(entry.name);
-        QCOMPARE(names.size(), 208);
+        QCOMPARE(names.size(), 212);
     }
 
     void namesAreCatalogIdentifiers() {

@@ -1,0 +1,37 @@
+#include "LinkSettings.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace orsa {
+
+namespace {
+
+constexpr char kSection[] = "Link";
+// A pause beyond a second is a typing error, not a slow transceiver.
+constexpr int kMaxTurnaroundMs = 1000;
+
+} // namespace
+
+LinkSettings LoadLinkSettings(const QString &path) {
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QLatin1String(kSection));
+    LinkSettings stored;
+    stored.fast = ini.value(QStringLiteral("Fast")).toString().trimmed() == QLatin1String("1");
+    bool ok = false;
+    const int turnaround = ini.value(QStringLiteral("TurnaroundMs")).toString().trimmed().toInt(&ok);
+    if (ok)
+        stored.turnaroundMs = std::clamp(turnaround, kMinTurnaroundMs, kMaxTurnaroundMs);
+    return stored;
+}
+
+void SaveLinkFast(bool fast, const QString &path) {
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QLatin1String(kSection));
+    ini.setValue(QStringLiteral("Fast"), fast ? 1 : 0);
+    ini.endGroup();
+    ini.sync();
+}
+
+} // namespace orsa

@@ -1,0 +1,151 @@
+// When a read ends, against a scripted line with a clock of its own: the protocol's silence rule and
+// the fast exchange's end at the expected length, in virtual milliseconds.
+
+#include "protocol/Crc8.h"
+#include "serial/ReplyRead.h"
+
+#include <QTest>
+
+#include <deque>
+
+using namespace orsa;
+
+namespace {
+
+// A line whose bytes arrive at fixed moments; passing time moves its clock, never the test's.
+class ScriptedLine : public ReplyLine {
+public:
+    struct Arrival {
+        int atMs;
+        QByteArray bytes;
+    };
+    explicit ScriptedLine(std::deque<Arrival> arrivals) : m_arrivals(std::move(arrivals)) {}
+
+    qint64 waiting() override { return m_waiting.size(); }
+    QByteArray peek(qint64 count) override { return m_waiting.left(count); }
+    bool pass(int ms, qint64 enough) override {
+        const int until = m_nowMs + ms;
+        while (!(enough > 0 && m_waiting.size() >= enough) && !m_arrivals.empty() &&
+               m_arrivals.front().atMs <= until) {
+            m_nowMs = std::max(m_nowMs, m_arrivals.front().atMs);
+            m_waiting += m_arrivals.front().bytes;
+            m_arrivals.pop_front();
+        }
+        if (!(enough > 0 && m_waiting.size() >= enough))
+            m_nowMs = until;
+        return true;
+    }
+    int nowMs() const { return m_nowMs; }
+    QByteArray waitingBytes() const { return m_waiting; }
+
+private:
+    std::deque<Arrival> m_arrivals;
+    QByteArray m_waiting;
+    int m_nowMs = 0;
+};
+
+// An Identify reply: 10 bytes, the last the checksum of the others.
+QByteArray identifyReply() {
+    QByteArray frame = QByteArray::fromHex("3E0393000102D00700");
+    frame.append(char(Crc8(reinterpret_cast<const uint8_t *>(frame.constData()), std::size_t(frame.size()))));
+    return frame;
+}
+
+} // namespace
+
+class ReplyReadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replyEnds_data() {
+        QTest::addColumn<bool>("fast");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<int>("endMs");
+        QTest::addColumn<QByteArray>("read");
+        const QByteArray reply = identifyReply();
+        QByteArray spoilt = reply;
+        spoilt[9] = char(spoilt[9] ^ 0x01);
+        const QByteArray longer = reply + QByteArray::fromHex("3E");
+        // Reply at 5 ms; the protocol waits 20 ms of silence after it.
+        QTest::newRow("protocol: silence ends it")
+            << false << 10 << QList<int>{5} << QList{reply} << 25 << reply;
+        QTest::newRow("fast: the expected length ends it")
+            << true << 10 << QList<int>{5} << QList{reply} << 5 << reply;
+        QTest::newRow("fast: in two pieces, ends with the second")
+            << true << 10 << QList<int>{5, 9} << QList{reply.left(4), reply.mid(4)} << 9 << reply;
+        QTest::newRow("fast: a bad checksum waits for silence")
+            << true << 10 << QList<int>{5} << QList{spoilt} << 25 << spoilt;
+        QTest::newRow("fast: a longer reply waits for silence")
+            << true << 10 << QList<int>{5} << QList{longer} << 25 << longer;
+        QTest::newRow("fast: a short reply waits for silence")
+            << true << 10 << QList<int>{5} << QList{reply.left(6)} << 25 << reply.left(6);
+        QTest::newRow("fast: unknown length waits for silence")
+            << true << 0 << QList<int>{5} << QList{reply} << 25 << reply;
+        // (100 / 10 + 2) first-byte steps of 10 ms, either way.
+        QTest::newRow("protocol: no reply")
+            << false << 10 << QList<int>{} << QList<QByteArray>{} << 120 << QByteArray();
+        QTest::newRow("fast: no reply, the same time-out")
+            << true << 10 << QList<int>{} << QList<QByteArray>{} << 120 << QByteArray();
+        QTest::newRow("protocol: a second piece within the quiet time")
+            << false << 10 << QList<int>{5, 20} << QList{reply.left(4), reply.mid(4)} << 45 << reply;
+    }
+
+    void replyEnds() {
+        QFETCH(bool, fast);
+        QFETCH(int, expected);
+        QFETCH(QList<int>, times);
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(int, endMs);
+        QFETCH(QByteArray, read);
+        std::deque<ScriptedLine::Arrival> arrivals;
+        for (qsizetype i = 0; i < times.size(); ++i)
+            arrivals.push_back({times[i], chunks[i]});
+        ScriptedLine line(std::move(arrivals));
+        const LinkTiming timing = fast ? LinkTiming{}.fast(2) : LinkTiming{};
+        QVERIFY(AwaitReply(line, timing, ReplyWait{100, uint8_t(expected)}));
+        QCOMPARE(line.nowMs(), endMs);
+        QCOMPARE(line.waitingBytes(), read);
+    }
+
+    void completeReply_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("complete");
+        const QByteArray reply = identifyReply();
+        QTest::newRow("whole with its checksum") << reply << 10 << true;
+        QTest::newRow("other length expected") << reply << 9 << false;
+        QTest::newRow("checksum wrong")
+            << reply.left(9) + QByteArray(1, char(reply[9] ^ 0x80)) << 10 << false;
+        QTest::newRow("nothing expected") << QByteArray() << 0 << false;
+    }
+    void completeReply() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, expected);
+        QFETCH(bool, complete);
+        QCOMPARE(ReplyComplete(bytes, uint8_t(expected)), complete);
+    }
+
+    void turnaroundHasAFloor_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("used");
+        QTest::newRow("protocol's") << 15 << 15;
+        QTest::newRow("shortest") << 2 << 2;
+        QTest::newRow("below the floor") << 1 << 2;
+        QTest::newRow("negative") << -5 << 2;
+        QTest::newRow("longer") << 40 << 40;
+    }
+    void turnaroundHasAFloor() {
+        QFETCH(int, asked);
+        QFETCH(int, used);
+        const LinkTiming fast = LinkTiming{}.fast(asked);
+        QVERIFY(fast.fastReply);
+        QCOMPARE(fast.turnaroundMs, used);
+        QCOMPARE(fast.protocol().turnaroundMs, kProtocolTurnaroundMs);
+        QVERIFY(!fast.protocol().fastReply);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReplyReadTest)
+#include "tst_reply_read.moc"
