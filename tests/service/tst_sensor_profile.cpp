@@ -130,16 +130,19 @@ private slots:
         QTest::newRow("table not a list") << sampleWith(QStringLiteral("table"), 5) << "«table»";
         QTest::newRow("129 rows") << sampleWith(QStringLiteral("table"), rising(129))
                                   << "не более чем из 128";
-        QTest::newRow("row of three") << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{0, 30, 5}})
-                                      << "строка 1: нужна пара";
+        // One-row tables hold their row as a value: QJsonArray{QJsonArray{...}} is a copy under clang.
+        QTest::newRow("row of three")
+            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonValue(QJsonArray{0, 30, 5})})
+            << "строка 1: нужна пара";
         QTest::newRow("row with text")
             << sampleWith(QStringLiteral("table"),
                           QJsonArray{QJsonArray{0, 30}, QJsonArray{10, QStringLiteral("x")}})
             << "строка 2: нужна пара";
         QTest::newRow("negative volume")
-            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{-1, 30}}) << "строка 1: нужна пара";
+            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonValue(QJsonArray{-1, 30})})
+            << "строка 1: нужна пара";
         QTest::newRow("volume above 65535")
-            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{70000, 30}})
+            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonValue(QJsonArray{70000, 30})})
             << "объём 70000 больше 65535";
         QTest::newRow("volume falls")
             << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{100, 30}, QJsonArray{90, 40}})
