@@ -6,10 +6,10 @@
 // the same, whatever its address. "--full" times the real thing. Prints
 // "search@0..254 MEASURED FLOOR RATIO" in seconds, "(est)" after the name when scaled.
 //
-// Then the quick search of the whole range 0..254 with one sensor (address 7 at 19200 baud) is timed
-// for real and set against the full search: "search-quick@0..254 QUICK FULL RATIO", the full search's
-// time being the one above (one answered request among 1275 changes it by well under a percent).
-
+// Then, set against that full search ("NAME TIME FULL RATIO"): the same full search with the fast
+// exchange on (2 ms turnaround; scaled alike), and the quick search of the whole range with one
+// sensor (address 7 at 19200 baud), timed for real, with the protocol's timing and with the fast
+// exchange. One answered request among 1275 changes the full search's time by well under a percent.
 #include "BenchSupport.h"
 
 #include "protocol/DeviceSearch.h"
@@ -30,11 +30,42 @@ constexpr int kProbeRequestBytes = 4;
 constexpr uint8_t kSensorAddress = 7;
 constexpr uint32_t kSensorSpeed = 19200;
 
+void useFastExchange(orsa::bench::SimLink &link) {
+    orsa::PortAccess &port = link.link().port();
+    port.setTiming(port.timing().fast(orsa::kMinTurnaroundMs));
+}
+
+// Seconds the full search of 0..stop takes with nothing on the line, scaled to 0..254; -1 when it
+// failed.
+double timeFullSearch(uint8_t stop, bool fast) {
+    orsa::bench::SimLink link;
+    if (!link.start({}, 9600))
+        return -1;
+    if (fast)
+        useFastExchange(link);
+    orsa::TDUT probe(link.link());
+    int requests = 0;
+    orsa::SearchHooks hooks;
+    hooks.step = [&requests] { ++requests; };
+    QElapsedTimer clock;
+    clock.start();
+    const orsa::SearchOutcome outcome = orsa::SearchSensors(probe, link.path(), 0, stop, hooks);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (outcome.portFailed || !outcome.results.isEmpty() || requests != orsa::SearchRequestCount(0, stop)) {
+        std::fprintf(stderr, "search failed: %d requests, %lld found\n", requests,
+                     static_cast<long long>(outcome.results.size()));
+        return -1;
+    }
+    return seconds * orsa::SearchRequestCount(0, kFullStop) / requests;
+}
+
 // Seconds the quick search of 0..254 takes with one sensor on the line; -1 when it failed.
-double timeQuickSearch() {
+double timeQuickSearch(bool fast) {
     orsa::bench::SimLink link;
     if (!link.start({{kSensorAddress, kSensorSpeed}}, 9600))
         return -1;
+    if (fast)
+        useFastExchange(link);
     orsa::TDUT probe(link.link());
     QElapsedTimer clock;
     clock.start();
@@ -55,32 +86,22 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
     const uint8_t stop = full ? kFullStop : kSliceStop;
+    const std::string range = full ? "@0..254" : "@0..254(est)";
 
-    orsa::bench::SimLink link;
-    if (!link.start({}, 9600))
+    const double fullSeconds = timeFullSearch(stop, false);
+    if (fullSeconds < 0)
         return 1;
-    orsa::TDUT probe(link.link());
-    int requests = 0;
-    orsa::SearchHooks hooks;
-    hooks.step = [&requests] { ++requests; };
-    QElapsedTimer clock;
-    clock.start();
-    const orsa::SearchOutcome outcome = orsa::SearchSensors(probe, link.path(), 0, stop, hooks);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    if (outcome.portFailed || !outcome.results.isEmpty() || requests != orsa::SearchRequestCount(0, stop)) {
-        std::fprintf(stderr, "search failed: %d requests, %lld found\n", requests,
-                     static_cast<long long>(outcome.results.size()));
-        return 1;
-    }
-    const int fullRequests = orsa::SearchRequestCount(0, kFullStop);
-    const double scale = static_cast<double>(fullRequests) / requests;
-    const double fullSeconds = seconds * scale;
-    orsa::bench::Report(full ? "search@0..254" : "search@0..254(est)", fullSeconds,
-                        fullRequests * orsa::bench::NoReplyFloorMs(kProbeRequestBytes) / 1000.0);
-    link.stop();
-    const double quickSeconds = timeQuickSearch();
-    if (quickSeconds < 0)
-        return 1;
-    orsa::bench::Report("search-quick@0..254", quickSeconds, fullSeconds);
-    return 0;
+    orsa::bench::Report("search" + range, fullSeconds,
+                        orsa::SearchRequestCount(0, kFullStop) * orsa::bench::NoReplyFloorMs(kProbeRequestBytes) /
+                            1000.0);
+    const double fastSeconds = timeFullSearch(stop, true);
+    const double quickSeconds = timeQuickSearch(false);
+    const double quickFastSeconds = timeQuickSearch(true);
+    if (fastSeconds >= 0)
+        orsa::bench::Report("search-fast" + range, fastSeconds, fullSeconds);
+    if (quickSeconds >= 0)
+        orsa::bench::Report("search-quick@0..254", quickSeconds, fullSeconds);
+    if (quickFastSeconds >= 0)
+        orsa::bench::Report("search-quick-fast@0..254", quickFastSeconds, fullSeconds);
+    return fastSeconds >= 0 && quickSeconds >= 0 && quickFastSeconds >= 0 ? 0 : 1;
 }

@@ -9,16 +9,22 @@ namespace orsa::sim {
 
 namespace {
 
-std::optional<std::string> parseSensor(const std::string &text, SensorConfig &sensor) {
+// ADDR[:BAUD[:DELAY_MS]]
+std::optional<std::string> parseSensor(const std::string &text, SimSensor &sensor) {
     const std::size_t colon = text.find(':');
-    long long address, baud = 19200;
+    const std::size_t secondColon = colon == std::string::npos ? colon : text.find(':', colon + 1);
+    long long address, baud = 19200, delay = -1;
     if (!ParseInteger(text.substr(0, colon), 0, 254, address))
         return "bad sensor address in " + text;
-    if (colon != std::string::npos && (!ParseInteger(text.substr(colon + 1), 1, 4000000, baud) ||
-                                       SpeedCode(static_cast<uint32_t>(baud)) == 0))
+    if (colon != std::string::npos &&
+        (!ParseInteger(text.substr(colon + 1, secondColon - colon - 1), 1, 4000000, baud) ||
+         SpeedCode(static_cast<uint32_t>(baud)) == 0))
         return "bad line speed in " + text + " (9600, 19200, 38400, 57600 or 115200)";
-    sensor.address = static_cast<uint8_t>(address);
-    sensor.baud = static_cast<uint32_t>(baud);
+    if (secondColon != std::string::npos && !ParseInteger(text.substr(secondColon + 1), 0, 10000, delay))
+        return "bad reply delay in " + text + " (0..10000 ms)";
+    sensor.config.address = static_cast<uint8_t>(address);
+    sensor.config.baud = static_cast<uint32_t>(baud);
+    sensor.replyDelayMs = static_cast<int>(delay);
     return std::nullopt;
 }
 
@@ -107,12 +113,12 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string> &args,
     if (collected.sensors.empty())
         collected.sensors.push_back("1:19200");
     for (const std::string &text : collected.sensors) {
-        SensorConfig sensor;
+        SimSensor sensor;
         if (auto error = parseSensor(text, sensor))
             return error;
-        sensor.password = collected.password;
-        sensor.masterPassword = collected.master;
-        sensor.bootloader = collected.bootloader;
+        sensor.config.password = collected.password;
+        sensor.config.masterPassword = collected.master;
+        sensor.config.bootloader = collected.bootloader;
         options.sensors.push_back(sensor);
     }
     return std::nullopt;
@@ -122,13 +128,15 @@ const char *SimUsage() {
     return "Usage: orsa-sim [options]\n"
            "A simulated bus of ORSA fuel-level sensors behind a pseudo-terminal.\n"
            "\n"
-           "  --sensor ADDR[:BAUD]   add a sensor (repeatable; default one sensor 1:19200)\n"
+           "  --sensor ADDR[:BAUD[:DELAY]]\n"
+           "                         add a sensor (repeatable; default one sensor 1:19200); DELAY is\n"
+           "                         this sensor's own pause before replying, in ms (default --reply-delay)\n"
            "  --link PATH            symbolic link to the port (default $XDG_RUNTIME_DIR/orsa-sim or\n"
            "                         /tmp/orsa-sim); an existing regular file is never replaced\n"
            "  --password PWD         settings password of every sensor (4 bytes, default the factory one)\n"
            "  --master PWD           master password of every sensor (4 bytes, default 1234)\n"
            "  --bootloader           the sensors start in their bootloader, waiting for firmware\n"
-           "  --reply-delay MS       sensor's pause between request and reply (default 5)\n"
+           "  --reply-delay MS       the sensors' pause between request and reply (default 5)\n"
            "  --turnaround MS        the sensors listen again only MS after a reply has left: a\n"
            "                         request that comes sooner is lost (default 0)\n"
            "  --fill SECONDS         demo: the tank fills step by step over SECONDS\n"

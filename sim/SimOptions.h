@@ -11,8 +11,14 @@
 
 namespace orsa::sim {
 
+// One sensor of the bus: its factory configuration and its own reply delay (-1: the bus's).
+struct SimSensor {
+    SensorConfig config;
+    int replyDelayMs = -1;
+};
+
 struct SimOptions {
-    std::vector<SensorConfig> sensors; // at least one after parsing
+    std::vector<SimSensor> sensors; // at least one after parsing
     std::string linkPath;
     int replyDelayMs = 5;
     int turnaroundMs = 0;

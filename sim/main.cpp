@@ -102,8 +102,8 @@ int main(int argc, char **argv) {
     }
     PtyBus bus(
         PtyBus::Options{options.linkPath, options.replyDelayMs, options.broadcast, options.turnaroundMs});
-    for (const SensorConfig &sensor : options.sensors)
-        bus.addSensor(SensorModel(sensor));
+    for (const SimSensor &sensor : options.sensors)
+        bus.addSensor(SensorModel(sensor.config), sensor.replyDelayMs);
     if (options.fault)
         bus.setFault(*options.fault);
     std::string error;

@@ -164,6 +164,13 @@ void TestSimLogic::options_data() {
                                  << "3:19200 5:9600";
     QTest::newRow("address only") << QStringList{"--sensor", "7"} << ""
                                   << "7:19200";
+    QTest::newRow("own reply delays") << QStringList{"--sensor", "3:19200:40", "--sensor", "5:9600:0"} << ""
+                                      << "3:19200:40 5:9600:0";
+    QTest::newRow("bad delay") << QStringList{"--sensor", "3:19200:x"} << "bad reply delay in 3:19200:x"
+                               << "";
+    QTest::newRow("delay too long") << QStringList{"--sensor", "3:19200:10001"}
+                                    << "bad reply delay in 3:19200:10001"
+                                    << "";
     QTest::newRow("bad speed") << QStringList{"--sensor", "3:12345"} << "bad line speed in 3:12345"
                                << "";
     QTest::newRow("bad address") << QStringList{"--sensor", "255:9600"} << "bad sensor address in 255:9600"
@@ -200,14 +207,18 @@ void TestSimLogic::options() {
     if (result)
         return;
     QStringList sensors;
-    for (const SensorConfig &sensor : options.sensors)
-        sensors << QString("%1:%2").arg(sensor.address).arg(sensor.baud);
+    for (const SimSensor &sensor : options.sensors) {
+        QString text = QString("%1:%2").arg(sensor.config.address).arg(sensor.config.baud);
+        if (sensor.replyDelayMs >= 0)
+            text += QString(":%1").arg(sensor.replyDelayMs);
+        sensors << text;
+    }
     QTEST(sensors.join(' '), "sensors");
     if (QByteArray(QTest::currentDataTag()) == "everything") {
         QCOMPARE(options.linkPath, std::string("/tmp/x"));
-        QCOMPARE(options.sensors[0].password, std::string("abcd"));
-        QCOMPARE(options.sensors[0].masterPassword, std::string("9999"));
-        QVERIFY(options.sensors[0].bootloader);
+        QCOMPARE(options.sensors[0].config.password, std::string("abcd"));
+        QCOMPARE(options.sensors[0].config.masterPassword, std::string("9999"));
+        QVERIFY(options.sensors[0].config.bootloader);
         QCOMPARE(options.replyDelayMs, 0);
         QCOMPARE(options.turnaroundMs, 30);
         QCOMPARE(options.fillSeconds, 60.0);
