@@ -92,8 +92,8 @@ int main(int argc, char **argv) {
     if (fullSeconds < 0)
         return 1;
     orsa::bench::Report("search" + range, fullSeconds,
-                        orsa::SearchRequestCount(0, kFullStop) * orsa::bench::NoReplyFloorMs(kProbeRequestBytes) /
-                            1000.0);
+                        orsa::SearchRequestCount(0, kFullStop) *
+                            orsa::bench::NoReplyFloorMs(kProbeRequestBytes) / 1000.0);
     const double fastSeconds = timeFullSearch(stop, true);
     const double quickSeconds = timeQuickSearch(false);
     const double quickFastSeconds = timeQuickSearch(true);
