@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
-#include "protocol/Crc16.h"
-#include "protocol/FirmwareFile.h"
+#include "codec/Crc16.h"
+#include "codec/FirmwareFile.h"
 #include "serial/SerialLink.h"
 
 #include <QFile>

@@ -9,12 +9,12 @@
 
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/FormSettings.h"
-#include "mainwindow/MenuTable.h"
 #include "mainwindow/UMain.h"
+#include "mainwindow/logic/MenuTable.h"
 #include "protocol/TDUT.h"
 #include "serial/PortLog.h"
 #include "serial/SerialLink.h"
+#include "settings/FormSettings.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,17 +7,17 @@
 
 #include "BenchSupport.h"
 
+#include "codec/FirmwareFile.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "mainwindow/AppDialogs.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/pages/TarirPage.h"
-#include "mainwindow/tare/TareTable.h"
-#include "protocol/FirmwareFile.h"
 #include "protocol/TDUT.h"
+#include "settings/FormSettings.h"
+#include "tare/TareTable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 
-#include "protocol/FirmwareFile.h"
+#include "codec/FirmwareFile.h"
 #include "protocol/FirmwareUpdate.h"
 #include "protocol/TDUT.h"
 

@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/TDUT.h"
 #include "protocol/UDUTCmd.h"
 

@@ -8,8 +8,8 @@
 
 #include "BenchSupport.h"
 
+#include "codec/Commands.h"
 #include "protocol/ChangeLogLoad.h"
-#include "protocol/Commands.h"
 #include "protocol/TDUT.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "CliArgs.h"
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 
 namespace orsa::cli {
 

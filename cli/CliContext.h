@@ -37,7 +37,7 @@ struct GlobalOptions {
 // from --password, and the settings a type-7 stamp reports are the identified ones with the
 // requested changes applied. A port that fails under a command is named once, instead of the
 // command's "faulty reply".
-class CliHost : public DutHost {
+class CliHost : public IDutHost {
 public:
     CliHost(CliOutput &output, const PortAccess &port) : m_output(output), m_port(port) {}
 

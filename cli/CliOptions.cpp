@@ -1,7 +1,7 @@
 #include "CliOptions.h"
 
 #include "CliArgs.h"
-#include "protocol/SensorDefaults.h"
+#include "codec/SensorDefaults.h"
 
 #include <QCommandLineParser>
 

@@ -3,9 +3,9 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
+#include "catalog/uresstr.h"
 #include "protocol/FirmwareUpdate.h"
-#include "protocol/ProtocolTexts.h"
-#include "ui/uresstr.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>

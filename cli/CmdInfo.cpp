@@ -4,8 +4,8 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
-#include "protocol/ProtocolTexts.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 #include "CliContext.h"
 #include "LogRecordJson.h"
 #include "Session.h"
-#include "TareFile.h"
-#include "mainwindow/logging/TextLines.h"
+#include "catalog/uresstr.h"
+#include "files/TextLines.h"
+#include "files/WholeFile.h"
 #include "protocol/ChangeLogLoad.h"
-#include "ui/uresstr.h"
 
 namespace orsa::cli {
 

@@ -4,9 +4,9 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
-#include "TareFile.h"
-#include "mainwindow/service/ProfileApply.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "files/WholeFile.h"
+#include "service/ProfileApply.h"
 
 namespace orsa::cli {
 

@@ -3,11 +3,11 @@
 #include "CliArgs.h"
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "catalog/uresstr.h"
 #include "protocol/DeviceSearch.h"
-#include "protocol/ProtocolTexts.h"
+#include "prototext/ProtocolTexts.h"
 #include "serial/PortFault.h"
 #include "serial/URS232.h"
-#include "ui/uresstr.h"
 
 #include <QJsonObject>
 

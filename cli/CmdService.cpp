@@ -4,8 +4,8 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
-#include "protocol/SensorDefaults.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "codec/SensorDefaults.h"
 
 namespace orsa::cli {
 

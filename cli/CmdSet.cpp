@@ -4,7 +4,7 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
 
 #include <QMap>
 

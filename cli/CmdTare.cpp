@@ -7,9 +7,10 @@
 #include "Session.h"
 #include "TareFile.h"
 #include "TareGenerateArgs.h"
-#include "mainwindow/tare/TareFile.h"
-#include "mainwindow/tare/TareTransfer.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "files/WholeFile.h"
+#include "tare/TareFile.h"
+#include "tare/TareTransfer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

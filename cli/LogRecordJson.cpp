@@ -1,7 +1,7 @@
 #include "LogRecordJson.h"
 
-#include "protocol/ChangeLogText.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
+#include "prototext/ChangeLogText.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 // The change log for --json: the summary and each record as fields, not as the formatted text of
 // the log window.
 
-#include "protocol/Codecs.h"
+#include "codec/Codecs.h"
 
 #include <QJsonObject>
 

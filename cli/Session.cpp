@@ -1,8 +1,8 @@
 #include "Session.h"
 
 #include "CliContext.h"
+#include "catalog/uresstr.h"
 #include "serial/PortFault.h"
-#include "ui/uresstr.h"
 
 namespace orsa::cli {
 

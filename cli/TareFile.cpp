@@ -1,11 +1,10 @@
 #include "TareFile.h"
 
-#include "mainwindow/tare/TareFile.h"
-#include "mainwindow/tare/TareTransfer.h"
+#include "tare/TareFile.h"
+#include "tare/TareTransfer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace orsa::cli {
@@ -66,20 +65,6 @@ bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bo
     }
     rows = QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount);
     return true;
-}
-
-bool CanCreateFile(const QString &path, QString &error) {
-    QString reason = QCoreApplication::translate("TareFile", "это папка, а не файл");
-    if (!QFileInfo(path).isDir()) {
-        QSaveFile probe(path);
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.cancelWriting();
-            return true;
-        }
-        reason = probe.errorString();
-    }
-    error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
-    return false;
 }
 
 bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error) {

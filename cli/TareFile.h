@@ -21,10 +21,6 @@ QString TareFileTypes(bool forWriting);
 // at fault with the reason, and tableError tells that the table itself (not the file) is at fault.
 bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError);
 
-// Whether a file can be made at path (a place to write, not a folder, not a read-only file),
-// tried without touching an existing file; otherwise false with the reason (and the file name).
-bool CanCreateFile(const QString &path, QString &error);
-
 bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error);
 
 } // namespace orsa::cli

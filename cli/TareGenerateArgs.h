@@ -3,7 +3,7 @@
 // The options of "tare generate": the tank's shape and sizes, the probe's mounting and the row count,
 // read into the request a calculated table is made from.
 
-#include "mainwindow/tare/GeometryTable.h"
+#include "tare/GeometryTable.h"
 
 #include <QString>
 #include <QStringList>

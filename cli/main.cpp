@@ -5,10 +5,10 @@
 #include "CliContext.h"
 #include "CliOptions.h"
 #include "PortSessions.h"
-#include "mainwindow/FormSettings.h"
-#include "protocol/SensorOverrides.h"
-#include "ui/AppVersion.h"
-#include "ui/LanguageSwitch.h"
+#include "catalog/AppVersion.h"
+#include "codec/SensorOverrides.h"
+#include "lang/LanguageSwitch.h"
+#include "settings/FormSettings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -11,14 +11,14 @@ class IServiceHost {
 public:
     virtual ~IServiceHost() = default;
     // The status-line report (`StatMsg`): 0 success, 1 error, 2 information.
-    virtual void statMsg(int kind, const QString &text) = 0;
+    virtual void StatMsg(int kind, const QString &text) = 0;
     // The text of the General page's settings-password field `EdDUTPwd`.
-    virtual QString settingsPassword() const = 0;
+    virtual QString SettingsPassword() const = 0;
     // Overwrites `EdDUTPwd`, so that later settings writes send this password.
-    virtual void setSettingsPassword(const QString &text) = 0;
+    virtual void SetSettingsPassword(const QString &text) = 0;
     // Switches to the General page and reads the sensor afresh (`MBtnGeneralClick`); run after a
     // firmware update.
-    virtual void returnToGeneralPage() = 0;
+    virtual void ReturnToGeneralPage() = 0;
 };
 
 } // namespace orsa

@@ -2,7 +2,7 @@
 
 #include "ui_UAbout.h"
 
-#include "ui/AppVersion.h"
+#include "catalog/AppVersion.h"
 #include "ui/Look.h"
 
 #include <QDesktopServices>

@@ -2,13 +2,13 @@
 
 #include "ui_UCalibFreqChange.h"
 
-#include "LinkTurn.h"
-#include "ManualFreqEntry.h"
 #include "TankPictures.h"
+#include "catalog/uresstr.h"
+#include "dialogs/logic/LinkTurn.h"
+#include "dialogs/logic/ManualFreqEntry.h"
 #include "protocol/TDUT.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
-#include "ui/uresstr.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>

@@ -2,17 +2,17 @@
 
 #include "ui_UDevSel.h"
 
-#include "LinkTurn.h"
 #include "SearchHost.h"
+#include "catalog/uresstr.h"
+#include "dialogs/logic/LinkTurn.h"
 #include "protocol/DeviceSearch.h"
-#include "protocol/ProtocolTexts.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "prototext/ProtocolTexts.h"
 #include "serial/URS232.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
-#include "ui/uresstr.h"
 
 #include <QAbstractItemView>
 #include <QShowEvent>

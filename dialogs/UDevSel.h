@@ -13,7 +13,7 @@
 // protocol's timing is tried again with the next sensor picked.
 
 #include "BorderlessDialog.h"
-#include "DevSelLogic.h"
+#include "dialogs/logic/DevSelLogic.h"
 #include "serial/LinkTiming.h"
 
 #include <QStringList>

@@ -2,18 +2,18 @@
 
 #include "ui_UFwUpd.h"
 
-#include "FileFilter.h"
-#include "FirmwareFileRead.h"
-#include "FirmwareTexts.h"
-#include "LinkTurn.h"
 #include "MsgDlg.h"
 #include "ServiceHost.h"
+#include "catalog/uresstr.h"
+#include "dialogs/logic/FileFilter.h"
+#include "dialogs/logic/FirmwareFileRead.h"
+#include "dialogs/logic/FirmwareTexts.h"
+#include "dialogs/logic/LinkTurn.h"
 #include "protocol/FirmwareUpdate.h"
-#include "protocol/ProtocolTexts.h"
 #include "protocol/TDUT.h"
+#include "prototext/ProtocolTexts.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
-#include "ui/uresstr.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -149,7 +149,7 @@ void TFFWUpd::updateSucceeded() {
     ui->MBtnFwUpd->setEnabled(false);
     showMessage(MsgIconSuccess, msg(msg_ffwupd_fw_ok1));
     m_updating = false;
-    m_host.returnToGeneralPage();
+    m_host.ReturnToGeneralPage();
     close();
 }
 

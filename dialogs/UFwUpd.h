@@ -5,7 +5,7 @@
 // dialog's buttons and close picture do nothing.
 
 #include "BorderlessDialog.h"
-#include "protocol/FirmwareFile.h"
+#include "codec/FirmwareFile.h"
 
 #include <functional>
 #include <memory>

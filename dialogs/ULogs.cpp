@@ -2,7 +2,7 @@
 
 #include "ui_ULogs.h"
 
-#include "PortListText.h"
+#include "dialogs/logic/PortListText.h"
 #include "serial/PortLog.h"
 #include "serial/URS232.h"
 

@@ -2,15 +2,15 @@
 
 #include "ui_UMasterPwd.h"
 
-#include "LinkTurn.h"
-#include "PasswordChecks.h"
 #include "PasswordFields.h"
 #include "ServiceHost.h"
-#include "protocol/SensorDefaults.h"
+#include "catalog/uresstr.h"
+#include "codec/SensorDefaults.h"
+#include "dialogs/logic/LinkTurn.h"
+#include "dialogs/logic/PasswordChecks.h"
 #include "protocol/TDUT.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
-#include "ui/uresstr.h"
 
 #include <QShowEvent>
 
@@ -82,7 +82,7 @@ void TFMasterPwd::EdMasterPwdKeyPress() {
 
 void TFMasterPwd::refuse(const QString &text) {
     markRefused(ui->EdMasterPwd);
-    m_host.statMsg(StatError, text);
+    m_host.StatMsg(StatError, text);
 }
 
 void TFMasterPwd::MBtnChangeClick() {
@@ -100,8 +100,8 @@ void TFMasterPwd::MBtnChangeClick() {
     // A refusal has been reported by the sensor object.
     if (!m_dut.MasterReset(master))
         return;
-    m_host.statMsg(StatSuccess, msg(msg_masterpwd_pwd_rst));
-    m_host.setSettingsPassword(CurrentSensorDefaults().factoryPassword);
+    m_host.StatMsg(StatSuccess, msg(msg_masterpwd_pwd_rst));
+    m_host.SetSettingsPassword(CurrentSensorDefaults().factoryPassword);
 }
 
 void TFMasterPwd::MBtnCancelClick() {

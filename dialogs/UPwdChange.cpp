@@ -2,14 +2,14 @@
 
 #include "ui_UPwdChange.h"
 
-#include "LinkTurn.h"
-#include "PasswordChecks.h"
 #include "PasswordFields.h"
 #include "ServiceHost.h"
+#include "catalog/uresstr.h"
+#include "dialogs/logic/LinkTurn.h"
+#include "dialogs/logic/PasswordChecks.h"
 #include "protocol/TDUT.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
-#include "ui/uresstr.h"
 
 #include <QShowEvent>
 
@@ -90,7 +90,7 @@ void TFPwdChange::EdNewPwdConformKeyPress() {
 void TFPwdChange::refuse(std::initializer_list<QWidget *> fields, const QString &text) {
     for (QWidget *field : fields)
         markRefused(field);
-    m_host.statMsg(StatError, text);
+    m_host.StatMsg(StatError, text);
 }
 
 void TFPwdChange::MBtnChangeClick() {
@@ -115,7 +115,7 @@ void TFPwdChange::MBtnChangeClick() {
     }
     // The sensor object reports the outcome itself, a refused settings password included.
     if (m_dut.ChangePassword(newPassword))
-        m_host.setSettingsPassword(newPassword);
+        m_host.SetSettingsPassword(newPassword);
 }
 
 void TFPwdChange::MBtnCancelClick() {

@@ -6,7 +6,7 @@
 // its field and says why; the dialog then stays open.
 
 #include "BorderlessDialog.h"
-#include "mainwindow/tare/GeometryTable.h"
+#include "tare/GeometryTable.h"
 
 #include <memory>
 

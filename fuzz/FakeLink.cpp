@@ -1,7 +1,7 @@
 #include "FakeLink.h"
 
-#include "protocol/Crc8.h"
-#include "protocol/Frame.h"
+#include "codec/Crc8.h"
+#include "codec/Frame.h"
 
 #include <QByteArray>
 

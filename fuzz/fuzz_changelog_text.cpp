@@ -2,7 +2,7 @@
 // damaged records, and operating times in the locales the program runs under.
 
 #include "FuzzBytes.h"
-#include "protocol/ChangeLogText.h"
+#include "prototext/ChangeLogText.h"
 
 #include <QLocale>
 

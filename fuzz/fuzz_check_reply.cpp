@@ -3,8 +3,8 @@
 // every frame the sensor's own side builds.
 
 #include "FuzzBytes.h"
-#include "protocol/Crc8.h"
-#include "protocol/Frame.h"
+#include "codec/Crc8.h"
+#include "codec/Frame.h"
 
 #include <cstring>
 #include <vector>

@@ -2,8 +2,8 @@
 // carry, with the round trips the sensor's side relies on.
 
 #include "FuzzBytes.h"
-#include "protocol/Codecs.h"
-#include "protocol/ProtocolTexts.h"
+#include "codec/Codecs.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QLocale>
 

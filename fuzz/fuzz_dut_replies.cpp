@@ -5,13 +5,13 @@
 
 #include "FakeLink.h"
 #include "FuzzBytes.h"
+#include "codec/Commands.h"
 #include "protocol/ChangeLogLoad.h"
-#include "protocol/ChangeLogText.h"
-#include "protocol/Commands.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/FirmwareUpdate.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "prototext/ChangeLogText.h"
 
 #include <QLocale>
 
@@ -23,7 +23,7 @@ using orsa::fuzz::FuzzBytes;
 
 namespace {
 
-class QuietHost : public DutHost {
+class QuietHost : public IDutHost {
 public:
     void StatMsg(int kind, const QString &) override { ORSA_FUZZ_CHECK(kind >= 0 && kind <= 2); }
     QString SettingsPassword() const override { return password; }

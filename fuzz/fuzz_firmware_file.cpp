@@ -2,7 +2,7 @@
 // (all its blocks present, the trailer's checksum right), and then every block lies inside it.
 
 #include "FuzzBytes.h"
-#include "protocol/FirmwareFile.h"
+#include "codec/FirmwareFile.h"
 
 using namespace orsa;
 

@@ -3,8 +3,8 @@
 
 #include "FuzzBytes.h"
 #include "ScratchFile.h"
-#include "mainwindow/ConfigOverrides.h"
-#include "mainwindow/FormSettings.h"
+#include "settings/ConfigOverrides.h"
+#include "settings/FormSettings.h"
 
 using namespace orsa;
 

@@ -3,7 +3,7 @@
 
 #include "FuzzBytes.h"
 #include "ScratchFile.h"
-#include "ui/PoCatalog.h"
+#include "lang/PoCatalog.h"
 
 using namespace orsa;
 

@@ -8,8 +8,8 @@
 
 #include "FuzzBytes.h"
 #include "ScratchFile.h"
-#include "mainwindow/tare/IsolatedRead.h"
-#include "mainwindow/tare/TareFile.h"
+#include "tare/IsolatedRead.h"
+#include "tare/TareFile.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

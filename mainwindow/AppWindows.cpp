@@ -1,7 +1,5 @@
 #include "AppWindows.h"
 
-#include "ConfigOverrides.h"
-#include "LinkSettings.h"
 #include "UMain.h"
 #include "dialogs/MakerInfo.h"
 #include "dialogs/SearchHost.h"
@@ -15,6 +13,8 @@
 #include "dialogs/UPwdChange.h"
 #include "pages/ServicePage.h"
 #include "protocol/SensorLink.h"
+#include "settings/ConfigOverrides.h"
+#include "settings/LinkSettings.h"
 
 namespace orsa {
 

@@ -3,7 +3,7 @@
 // Creates the program's windows in their fixed order, the main window first. All of them live until
 // the main window is destroyed; the dialogs are its children.
 
-#include "AppOptions.h"
+#include "mainwindow/logic/AppOptions.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // button. Moving the pointer over the margin shows the zone's resize pointer; a left press starts
 // resizing by the zone last hovered; the left release ends it. Other buttons do nothing.
 
-#include "ResizeZones.h"
+#include "mainwindow/logic/ResizeZones.h"
 
 #include <QObject>
 #include <QPoint>

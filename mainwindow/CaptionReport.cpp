@@ -1,9 +1,9 @@
 #include "CaptionReport.h"
 
-#include "MenuTable.h"
+#include "lang/LanguageSwitch.h"
+#include "lang/PoTranslator.h"
+#include "mainwindow/logic/MenuTable.h"
 #include "ui/CaptionPanel.h"
-#include "ui/LanguageSwitch.h"
-#include "ui/PoTranslator.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 namespace orsa {
 
-TPage::TPage(TPageHost &host, PageId id, QWidget *parent) : QWidget(parent), m_host(host), m_id(id) {
+TPage::TPage(IPageHost &host, PageId id, QWidget *parent) : QWidget(parent), m_host(host), m_id(id) {
     setObjectName(PageName(id));
 }
 

@@ -4,20 +4,20 @@
 // hosts it, runs its menu handler, asks it for its reads on each polling tick and runs its start-up
 // steps once when the window is first shown.
 
-#include "MenuTable.h"
+#include "mainwindow/logic/MenuTable.h"
 
 #include <QWidget>
 
 namespace orsa {
 
 class TDUT;
-class TPageHost;
+class IPageHost;
 
 class TPage : public QWidget {
     Q_OBJECT
 
 public:
-    TPage(TPageHost &host, PageId id, QWidget *parent = nullptr);
+    TPage(IPageHost &host, PageId id, QWidget *parent = nullptr);
 
     PageId pageId() const { return m_id; }
 
@@ -37,14 +37,14 @@ public:
     virtual void LanguageSwitched() {}
 
 protected:
-    TPageHost &host() const { return m_host; }
+    IPageHost &host() const { return m_host; }
     TDUT &dut() const;
     // The prologue of the page's menu handler followed by ShowPage; false when the handler must
     // return at once.
     bool EnterPage();
 
 private:
-    TPageHost &m_host;
+    IPageHost &m_host;
     PageId m_id;
 };
 

@@ -5,7 +5,7 @@
 // the window's own.
 
 #include "AppDialogs.h"
-#include "MenuTable.h"
+#include "mainwindow/logic/MenuTable.h"
 
 #include <QString>
 
@@ -26,9 +26,9 @@ class TPage;
 // sequencer runs the action.
 using ActionHandler = std::function<void(QObject *sender)>;
 
-class TPageHost {
+class IPageHost {
 public:
-    virtual ~TPageHost() = default;
+    virtual ~IPageHost() = default;
 
     // --- status line ---
     // The one status report: 0 success, 1 error (held for three polling ticks), 2 information; any

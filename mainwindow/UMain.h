@@ -5,16 +5,16 @@
 // the TX/RX lamps, the polling timer and the deferred-action sequencer. It serves the sensor
 // objects as their host and the pages as their window.
 
-#include "ActionSequencer.h"
-#include "AppOptions.h"
-#include "DeferredActions.h"
-#include "FormSettings.h"
-#include "LampTiming.h"
 #include "PageHost.h"
-#include "StatusHold.h"
 #include "StatusLine.h"
+#include "mainwindow/logic/ActionSequencer.h"
+#include "mainwindow/logic/AppOptions.h"
+#include "mainwindow/logic/DeferredActions.h"
+#include "mainwindow/logic/LampTiming.h"
+#include "mainwindow/logic/StatusHold.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "settings/FormSettings.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -37,7 +37,7 @@ class TBorderResize;
 class TMyBCP;
 class TWindowDrag;
 
-class TFMain : public QWidget, public DutHost, public TPageHost {
+class TFMain : public QWidget, public IDutHost, public IPageHost {
     Q_OBJECT
 
 public:
@@ -66,7 +66,7 @@ public:
     int NextAct() const { return m_seq.NextAct(); }
     uint8_t StatusHoldCount() const { return m_hold.count(); }
 
-    // DutHost and TPageHost: see there.
+    // IDutHost and IPageHost: see there.
     void StatMsg(int kind, const QString &text) override;
     QString SettingsPassword() const override;
     void MarkPasswordRefused() override;

@@ -5,10 +5,10 @@
 #include "ui_UMain.h"
 
 #include "Page.h"
+#include "catalog/uresstr.h"
 #include "dialogs/UAbout.h"
-#include "ui/LanguageSwitch.h"
+#include "lang/LanguageSwitch.h"
 #include "ui/MyBCP.h"
-#include "ui/uresstr.h"
 
 #include <QCoreApplication>
 #include <QEvent>

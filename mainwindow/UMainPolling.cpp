@@ -4,8 +4,8 @@
 
 #include "HostHooks.h"
 #include "Page.h"
+#include "catalog/uresstr.h"
 #include "protocol/SensorLink.h"
-#include "ui/uresstr.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,14 +1,14 @@
 // orsa-configurator: the desktop configurator of ORSA fuel-level sensors.
 
 #include "AppIcon.h"
-#include "AppOptions.h"
 #include "AppWindows.h"
 #include "CaptionReport.h"
-#include "ConfigOverrides.h"
-#include "FormSettings.h"
 #include "UMain.h"
-#include "protocol/SensorDefaults.h"
+#include "codec/SensorDefaults.h"
+#include "mainwindow/logic/AppOptions.h"
 #include "protocol/UDUTCmd.h"
+#include "settings/ConfigOverrides.h"
+#include "settings/FormSettings.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "ChangeLogLoad.h"
 
-#include "protocol/ChangeLogText.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "prototext/ChangeLogText.h"
 
 namespace orsa {
 

@@ -1,6 +1,6 @@
 #include "DeviceSearch.h"
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/QuickSearch.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"

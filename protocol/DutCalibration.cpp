@@ -1,6 +1,6 @@
 // Calibration on an empty and a full tank, by the present level or by a frequency typed in.
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/TDUT.h"
 
 namespace orsa {

@@ -1,18 +1,18 @@
 // What every command routine of the sensor object shares: the transaction, the reply checks, the
 // reports and the settings-password guard.
 
-#include "protocol/Commands.h"
-#include "protocol/SensorDefaults.h"
+#include "catalog/uresstr.h"
+#include "codec/Commands.h"
+#include "codec/SensorDefaults.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
 
 namespace orsa {
 
 namespace {
 
 // Stands in for a program that gave the object no host.
-class SilentHost : public DutHost {
+class SilentHost : public IDutHost {
 public:
     void StatMsg(int, const QString &) override {}
     QString SettingsPassword() const override { return CurrentSensorDefaults().factoryPassword; }
@@ -72,7 +72,7 @@ void TDUT::report(int kind, const QString &text) const {
 
 bool TDUT::passwordGuard() {
     static SilentHost silent;
-    DutHost &host = m_host ? *m_host : silent;
+    IDutHost &host = m_host ? *m_host : silent;
     const int check = CheckPassword(host.SettingsPassword());
     if (check == PwdAccepted)
         return true;

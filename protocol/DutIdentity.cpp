@@ -1,9 +1,9 @@
 // Identification and the reads of the General page.
 
-#include "protocol/Commands.h"
-#include "protocol/Frame.h"
+#include "catalog/uresstr.h"
+#include "codec/Commands.h"
+#include "codec/Frame.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
 
 namespace orsa {
 

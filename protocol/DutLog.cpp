@@ -1,6 +1,6 @@
 // The sensor's change log: its counters and its records one by one.
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/TDUT.h"
 
 namespace orsa {

@@ -1,11 +1,11 @@
 // Password change and master reset, restart, factory reset, analog output, serial number and
 // stability delta.
 
-#include "protocol/Commands.h"
-#include "protocol/SensorDefaults.h"
+#include "catalog/uresstr.h"
+#include "codec/Commands.h"
+#include "codec/SensorDefaults.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // The settings password and the settings writes of the General page.
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 

@@ -1,6 +1,6 @@
 // The change stamp: after every change it logs, the sensor is told when, from which PC and what.
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/TDUT.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // Tare table rows in groups of four, the commit that makes them the sensor's table, clearing it
 // and switching its use.
 
-#include "protocol/Commands.h"
+#include "catalog/uresstr.h"
+#include "codec/Commands.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
 
 namespace orsa {
 

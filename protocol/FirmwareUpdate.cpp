@@ -1,6 +1,6 @@
 #include "FirmwareUpdate.h"
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 

@@ -4,7 +4,7 @@
 // blocks one by one, each sent once, and a finish request. The firmware dialog and orsa-cli show
 // progress and outcome their own way.
 
-#include "protocol/FirmwareFile.h"
+#include "codec/FirmwareFile.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The identifier of this PC that every change stamp carries.
 
-#include "protocol/Codecs.h"
+#include "codec/Codecs.h"
 #include "protocol/TDUT.h"
 
 #include <QFile>

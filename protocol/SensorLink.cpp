@@ -1,6 +1,6 @@
 #include "SensorLink.h"
 
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 
 #include <QCoreApplication>
 

@@ -10,7 +10,7 @@
 // its caller treats it as skipped. A multi-frame transfer (firmware, tare table, change log) holds
 // the link for its whole run, so that exchanges started by timers skip themselves until it ends.
 
-#include "protocol/Frame.h"
+#include "codec/Frame.h"
 #include "serial/PortAccess.h"
 
 #include <cstddef>

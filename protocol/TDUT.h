@@ -7,8 +7,8 @@
 // the link refused because another one was in progress is skipped: it returns false and reports
 // nothing.
 
-#include "protocol/Codecs.h"
-#include "protocol/ProtocolTexts.h"
+#include "codec/Codecs.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QString>
 
@@ -32,9 +32,9 @@ struct SettingsSelection {
 
 // What a sensor object needs of the program that drives it: the main window in the GUI, a terminal
 // in orsa-cli.
-class DutHost {
+class IDutHost {
 public:
-    virtual ~DutHost() = default;
+    virtual ~IDutHost() = default;
     virtual void StatMsg(int kind, const QString &text) = 0;
     // The settings password as the user typed it.
     virtual QString SettingsPassword() const = 0;
@@ -91,8 +91,8 @@ public:
 
     // Without a host the object reports nothing, uses the factory settings password and stamps its
     // own settings.
-    void setHost(DutHost *host) { m_host = host; }
-    DutHost *host() const { return m_host; }
+    void setHost(IDutHost *host) { m_host = host; }
+    IDutHost *host() const { return m_host; }
 
     // Identity and live data (DutIdentity.cpp).
     bool Identify();
@@ -210,7 +210,7 @@ private:
     bool statusWrite(std::size_t n, uint8_t success = 0);
 
     SensorLink *m_link;
-    DutHost *m_host = nullptr;
+    IDutHost *m_host = nullptr;
     mutable uint16_t m_lastResult = 0;
 };
 

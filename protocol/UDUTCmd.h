@@ -3,7 +3,7 @@
 // The sensor protocol over a link: the link's frames and its one transaction routine (SensorLink),
 // the sensor object bound to a link (TDUT).
 
-#include "protocol/Frame.h"
+#include "codec/Frame.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/URS232.h"

@@ -1,6 +1,6 @@
 #include "ReplyRead.h"
 
-#include "protocol/Crc8.h"
+#include "codec/Crc8.h"
 
 namespace orsa {
 

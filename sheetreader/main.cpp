@@ -1,12 +1,12 @@
 // orsa-sheet-reader: reads the tare table of one workbook for the program that started it and
-// writes what it read to its standard output (mainwindow/tare/SheetReaderProtocol.h). The parsing
+// writes what it read to its standard output (tare/SheetReaderProtocol.h). The parsing
 // libraries run here, in a process of their own, so that their faults end this process only; it
 // limits its own memory before it opens the file, and the program that started it limits its time.
 
 #include "OwnLimits.h"
-#include "mainwindow/tare/SheetReaderProtocol.h"
-#include "mainwindow/tare/WorkbookRead.h"
-#include "ui/LanguageSwitch.h"
+#include "lang/LanguageSwitch.h"
+#include "tare/SheetReaderProtocol.h"
+#include "tare/WorkbookRead.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "RequestFraming.h"
 
-#include "protocol/Commands.h"
-#include "protocol/Crc8.h"
-#include "protocol/Frame.h"
+#include "codec/Commands.h"
+#include "codec/Crc8.h"
+#include "codec/Frame.h"
 
 namespace orsa::sim {
 

@@ -1,8 +1,8 @@
 #include "SensorModel.h"
 
 #include "RequestFraming.h"
-#include "protocol/Commands.h"
-#include "protocol/Frame.h"
+#include "codec/Commands.h"
+#include "codec/Frame.h"
 
 #include <algorithm>
 

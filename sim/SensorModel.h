@@ -4,7 +4,7 @@
 // No I/O and no threads: the bus (or a test) decides when and at which line speed it is asked.
 
 #include "SensorState.h"
-#include "protocol/LevelCalc.h"
+#include "codec/LevelCalc.h"
 
 #include <cstdint>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "ByteOrder.h"
 #include "SensorModel.h"
-#include "protocol/Commands.h"
-#include "protocol/Frame.h"
-#include "protocol/SensorDefaults.h"
+#include "codec/Commands.h"
+#include "codec/Frame.h"
+#include "codec/SensorDefaults.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "SensorState.h"
 
-#include "protocol/SensorDefaults.h"
+#include "codec/SensorDefaults.h"
 
 #include <algorithm>
 

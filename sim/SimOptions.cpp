@@ -1,7 +1,7 @@
 #include "SimOptions.h"
 
 #include "SimControl.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "PtyBus.h"
 #include "SimControl.h"
 #include "SimOptions.h"
-#include "ui/AppVersion.h"
+#include "catalog/AppVersion.h"
 
 #include <cerrno>
 #include <csignal>

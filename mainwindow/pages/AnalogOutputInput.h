@@ -2,7 +2,7 @@
 
 // The analog-output fields of the Service page as the sensor's limits judge them.
 
-#include "protocol/Codecs.h"
+#include "codec/Codecs.h"
 
 #include <QString>
 

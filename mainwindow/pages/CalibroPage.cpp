@@ -3,15 +3,15 @@
 #include "ui_CalibroPage.h"
 
 #include "CalibroView.h"
+#include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/TankPictures.h"
 #include "dialogs/UCalibFreqChange.h"
-#include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
-#include "protocol/ProtocolTexts.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
+#include "prototext/ProtocolTexts.h"
 #include "ui/Look.h"
-#include "ui/uresstr.h"
 
 namespace orsa {
 
@@ -42,7 +42,7 @@ void setLabelBackground(QLabel *label, const QColor &colour) {
 
 } // namespace
 
-TCalibroPage::TCalibroPage(TPageHost &host, QWidget *parent)
+TCalibroPage::TCalibroPage(IPageHost &host, QWidget *parent)
     : TPage(host, PageCalibro, parent), ui(std::make_unique<Ui::TCalibroPage>()) {
     ui->setupUi(this);
     setUpControls();

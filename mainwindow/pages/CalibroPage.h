@@ -23,7 +23,7 @@ class TCalibroPage : public TPage {
     Q_OBJECT
 
 public:
-    explicit TCalibroPage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TCalibroPage(IPageHost &host, QWidget *parent = nullptr);
     ~TCalibroPage() override;
 
     // MBtnCalibClick.

@@ -1,7 +1,7 @@
 #include "CalibroView.h"
 
 #include "GeneralView.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
 
 namespace orsa {
 

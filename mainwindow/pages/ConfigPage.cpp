@@ -4,13 +4,13 @@
 
 #include "ConfigInput.h"
 #include "ConfigPictures.h"
+#include "catalog/uresstr.h"
 #include "dialogs/PasswordFields.h"
-#include "mainwindow/DeferredActions.h"
+#include "logging/LogLines.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/logging/LogLines.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
 #include "ui/ErrorMark.h"
-#include "ui/uresstr.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ void systemMessageBox(QWidget *parent, const QString &text) {
 
 } // namespace
 
-TConfigPage::TConfigPage(TPageHost &host, QWidget *parent)
+TConfigPage::TConfigPage(IPageHost &host, QWidget *parent)
     : TPage(host, PageConfig, parent), ui(std::make_unique<Ui::TConfigPage>()),
       m_chooseFile(systemSaveDialog), m_messageBox(systemMessageBox),
       m_clock([] { return QDateTime::currentDateTime(); }) {

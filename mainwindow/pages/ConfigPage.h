@@ -4,9 +4,9 @@
 // delta and the choice of the data-log file. Offered in the menu only in service mode. The page also
 // keeps single-sensor data logging, which the polling tick runs whatever page is shown.
 
+#include "logging/DataLogFile.h"
 #include "mainwindow/HostHooks.h"
 #include "mainwindow/Page.h"
-#include "mainwindow/logging/DataLogFile.h"
 
 #include <QDateTime>
 
@@ -30,7 +30,7 @@ public:
     using MessageBox = std::function<void(QWidget *parent, const QString &text)>;
     using Clock = std::function<QDateTime()>;
 
-    explicit TConfigPage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TConfigPage(IPageHost &host, QWidget *parent = nullptr);
     ~TConfigPage() override;
 
     void MenuClick(QObject *sender) override;

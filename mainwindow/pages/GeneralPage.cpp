@@ -3,17 +3,17 @@
 #include "ui_GeneralPage.h"
 
 #include "PageControls.h"
+#include "catalog/uresstr.h"
+#include "codec/SensorDefaults.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/PasswordFields.h"
 #include "dialogs/UDevSel.h"
-#include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
-#include "protocol/ProtocolTexts.h"
-#include "protocol/SensorDefaults.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
+#include "prototext/ProtocolTexts.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
-#include "ui/uresstr.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -61,7 +61,7 @@ qint64 monotonicMs() {
 
 } // namespace
 
-TGeneralPage::TGeneralPage(TPageHost &host, QWidget *parent)
+TGeneralPage::TGeneralPage(IPageHost &host, QWidget *parent)
     : TPage(host, PageGeneral, parent), ui(std::make_unique<Ui::TGeneralPage>()), m_trendClock(monotonicMs) {
     ui->setupUi(this);
     setUpControls();

@@ -5,10 +5,10 @@
 // sensor objects take the settings password and the settings a change stamp reports.
 
 #include "GeneralView.h"
+#include "catalog/uresstr.h"
 #include "mainwindow/HostHooks.h"
-#include "mainwindow/LevelTrend.h"
 #include "mainwindow/Page.h"
-#include "ui/uresstr.h"
+#include "mainwindow/logic/LevelTrend.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,7 @@ public:
     // Shows the search dialog modally; the dialog leaves the sensor object selected or not.
     using SensorChooser = std::function<void()>;
 
-    explicit TGeneralPage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TGeneralPage(IPageHost &host, QWidget *parent = nullptr);
     ~TGeneralPage() override;
 
     // MBtnGeneralClick.

@@ -1,6 +1,6 @@
 #include "GeneralView.h"
 
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // level gauge's percentage and colours and the identity texts; which settings a write must send is
 // the settings write's own (protocol/SettingsWrite.h).
 
-#include "protocol/Codecs.h" // LevelPercent: the gauge's percentage of a level N
+#include "codec/Codecs.h" // LevelPercent: the gauge's percentage of a level N
 #include "protocol/SettingsWrite.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // otherwise). Each line has its own scale, so that small changes show; N and F are labelled on
 // the left and right, the temperature's scale is its legend entry.
 
-#include "mainwindow/LevelTrend.h"
+#include "mainwindow/logic/LevelTrend.h"
 
 #include <QChartView>
 

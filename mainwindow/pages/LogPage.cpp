@@ -2,15 +2,15 @@
 
 #include "ui_LogPage.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
-#include "mainwindow/DeferredActions.h"
+#include "files/TextLines.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/logging/TextLines.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/ChangeLogLoad.h"
-#include "protocol/ChangeLogText.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
+#include "prototext/ChangeLogText.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -31,7 +31,7 @@ QString systemSaveDialog(QWidget *parent, const QString &title, const QString &f
 
 } // namespace
 
-TLogPage::TLogPage(TPageHost &host, QWidget *parent)
+TLogPage::TLogPage(IPageHost &host, QWidget *parent)
     : TPage(host, PageLog, parent), ui(std::make_unique<Ui::TLogPage>()), m_chooseFile(systemSaveDialog) {
     ui->setupUi(this);
     QFont fixed(QStringLiteral("Courier New"));

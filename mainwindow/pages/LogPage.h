@@ -23,7 +23,7 @@ public:
     // Asks for the file to save to; an empty path means the user cancelled. filter is in Qt's form.
     using FileChooser = std::function<QString(QWidget *parent, const QString &title, const QString &filter)>;
 
-    explicit TLogPage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TLogPage(IPageHost &host, QWidget *parent = nullptr);
     ~TLogPage() override;
 
     void MenuClick(QObject *sender) override;

@@ -10,7 +10,7 @@
 
 namespace orsa {
 
-TPage *CreatePage(PageId page, TPageHost &host, QWidget *parent) {
+TPage *CreatePage(PageId page, IPageHost &host, QWidget *parent) {
     switch (page) {
     case PageGeneral:
         return new TGeneralPage(host, parent);

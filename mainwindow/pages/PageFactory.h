@@ -1,15 +1,15 @@
 #pragma once
 
-#include "mainwindow/MenuTable.h"
+#include "mainwindow/logic/MenuTable.h"
 
 class QWidget;
 
 namespace orsa {
 
 class TPage;
-class TPageHost;
+class IPageHost;
 
 // The page object of a notebook page.
-TPage *CreatePage(PageId page, TPageHost &host, QWidget *parent = nullptr);
+TPage *CreatePage(PageId page, IPageHost &host, QWidget *parent = nullptr);
 
 } // namespace orsa

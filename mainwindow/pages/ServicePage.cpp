@@ -3,19 +3,19 @@
 #include "ui_ServicePage.h"
 
 #include "AnalogOutputInput.h"
-#include "dialogs/FileFilter.h"
+#include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/PasswordFields.h"
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UMasterPwd.h"
 #include "dialogs/UPwdChange.h"
+#include "dialogs/logic/FileFilter.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/service/PassportReport.h"
-#include "mainwindow/service/ProfileApply.h"
-#include "mainwindow/tare/ReportPreview.h"
+#include "print/ReportPreview.h"
 #include "protocol/TDUT.h"
+#include "service/ProfileApply.h"
+#include "service/print/PassportReport.h"
 #include "ui/ErrorMark.h"
-#include "ui/uresstr.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -42,7 +42,7 @@ QString withExtension(QString path, const QString &extension) {
 
 } // namespace
 
-TServicePage::TServicePage(TPageHost &host, QWidget *parent)
+TServicePage::TServicePage(IPageHost &host, QWidget *parent)
     : TPage(host, PageService, parent), ui(std::make_unique<Ui::TServicePage>()) {
     ui->setupUi(this);
     // The analog-output panel is complete but not offered.
@@ -114,22 +114,22 @@ void TServicePage::Relabel() {
 
 // --- the dialogs' way to the main window ---
 
-void TServicePage::statMsg(int kind, const QString &text) {
+void TServicePage::StatMsg(int kind, const QString &text) {
     host().StatMsg(kind, text);
 }
 
-QString TServicePage::settingsPassword() const {
-    const DutHost *window = dut().host();
+QString TServicePage::SettingsPassword() const {
+    const IDutHost *window = dut().host();
     return window ? window->SettingsPassword() : QString();
 }
 
-void TServicePage::setSettingsPassword(const QString &text) {
+void TServicePage::SetSettingsPassword(const QString &text) {
     const TPage *general = host().Page(PageGeneral);
     if (auto *field = general ? general->findChild<QLineEdit *>(QLatin1String(kPasswordField)) : nullptr)
         field->setText(text);
 }
 
-void TServicePage::returnToGeneralPage() {
+void TServicePage::ReturnToGeneralPage() {
     host().RunPageHandler(PageGeneral);
 }
 

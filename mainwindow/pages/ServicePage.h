@@ -28,16 +28,16 @@ public:
     // Shows a printed document (the passport) in the print preview.
     using DocumentViewer = std::function<void(QWidget *parent, const PrintedDocument &document)>;
 
-    explicit TServicePage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TServicePage(IPageHost &host, QWidget *parent = nullptr);
     ~TServicePage() override;
 
     void Relabel() override;
 
     // IServiceHost
-    void statMsg(int kind, const QString &text) override;
-    QString settingsPassword() const override;
-    void setSettingsPassword(const QString &text) override;
-    void returnToGeneralPage() override;
+    void StatMsg(int kind, const QString &text) override;
+    QString SettingsPassword() const override;
+    void SetSettingsPassword(const QString &text) override;
+    void ReturnToGeneralPage() override;
 
     // Replace the system's file dialogs and the print preview (tests).
     void setFileChooser(TareFileChooser chooser) { m_chooseFile = std::move(chooser); }

@@ -1,8 +1,8 @@
 #include "TareCurveChart.h"
 
-#include "mainwindow/tare/TareCurve.h"
-#include "mainwindow/tare/TareCurvePaint.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "tare/TareCurve.h"
+#include "tare/print/TareCurvePaint.h"
 
 #include <QChart>
 #include <QLineSeries>

@@ -4,7 +4,7 @@
 // value), the rows that break the rising order in the break colour, and the live sensor value as a
 // ring on the curve. It draws what the tare library's curve says; the page hands it every edit.
 
-#include "mainwindow/tare/TareTable.h"
+#include "tare/TareTable.h"
 
 #include <QChartView>
 

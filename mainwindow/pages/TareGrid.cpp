@@ -1,7 +1,7 @@
 #include "TareGrid.h"
 
-#include "mainwindow/tare/TareCell.h"
-#include "mainwindow/tare/TareTableModel.h"
+#include "tare/TareCell.h"
+#include "tare/model/TareTableModel.h"
 #include "ui/Look.h"
 
 #include <QHeaderView>

@@ -2,12 +2,12 @@
 
 #include "TarirPage.h"
 
-#include "mainwindow/DeferredActions.h"
+#include "catalog/uresstr.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/tare/TareFile.h"
-#include "mainwindow/tare/TareTableModel.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
+#include "tare/TareFile.h"
+#include "tare/model/TareTableModel.h"
 
 namespace orsa {
 

@@ -2,12 +2,12 @@
 
 #include "ui_TarirLogPage.h"
 
+#include "catalog/uresstr.h"
+#include "files/TextLines.h"
+#include "logging/LogLines.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/logging/LogLines.h"
-#include "mainwindow/logging/TextLines.h"
-#include "protocol/ProtocolTexts.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QCoreApplication>
 
@@ -37,7 +37,7 @@ LoggedSensor LoggedValues(const TDUT &s) {
             s.FreqF,        s.Temperature, s.RawFreq,   s.LevelStable};
 }
 
-TTarirLogPage::TTarirLogPage(TPageHost &host, QWidget *parent)
+TTarirLogPage::TTarirLogPage(IPageHost &host, QWidget *parent)
     : TPage(host, PageTarirLog, parent), ui(std::make_unique<Ui::TTarirLogPage>()),
       m_clock([] { return QDateTime::currentDateTime(); }) {
     ui->setupUi(this);

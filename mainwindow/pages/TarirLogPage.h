@@ -28,7 +28,7 @@ class TTarirLogPage : public TPage {
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit TTarirLogPage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TTarirLogPage(IPageHost &host, QWidget *parent = nullptr);
     ~TTarirLogPage() override;
 
     // MBtnTarirLogClick: polls both sensors once and starts the log with a start line.

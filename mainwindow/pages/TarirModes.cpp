@@ -4,14 +4,14 @@
 
 #include "TarirPage.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/UDrainStart.h"
 #include "dialogs/UTankGeometry.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/tare/TareEdit.h"
-#include "mainwindow/tare/TareTableModel.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
+#include "tare/TareEdit.h"
+#include "tare/model/TareTableModel.h"
 #include "ui_TarirPage.h"
 
 #include <QActionGroup>

@@ -7,15 +7,15 @@
 #include "TareCurveWindow.h"
 #include "TareGrid.h"
 #include "TareLevelChart.h"
+#include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
-#include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/tare/TareEdit.h"
-#include "mainwindow/tare/TareLevelView.h"
-#include "mainwindow/tare/TarePreview.h"
-#include "mainwindow/tare/TareTableModel.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
+#include "tare/TareEdit.h"
+#include "tare/TareLevelView.h"
+#include "tare/model/TareTableModel.h"
+#include "tare/print/TarePreview.h"
 #include "ui_TarirPage.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ void setTextColour(QWidget *label, const QColor &colour) {
 
 } // namespace
 
-TTarirPage::TTarirPage(TPageHost &host, QWidget *parent)
+TTarirPage::TTarirPage(IPageHost &host, QWidget *parent)
     : TPage(host, PageTarir, parent), ui(std::make_unique<Ui::TTarirPage>()),
       m_model(new TareTableModel(this)), m_titles(new TareTitleProxy(this)),
       m_keys(new TareKeyFilter([this] { STGTarTblKeyPress(); }, this)), PopMenuTarTbl(new QMenu(this)),

@@ -5,11 +5,11 @@
 // table calculated from the tank's geometry.
 
 #include "TareFileChooser.h"
+#include "codec/LevelCalc.h"
 #include "mainwindow/Page.h"
-#include "mainwindow/tare/FreqSteady.h"
-#include "mainwindow/tare/TareCell.h"
-#include "mainwindow/tare/TareOrder.h"
-#include "protocol/LevelCalc.h"
+#include "tare/FreqSteady.h"
+#include "tare/TareCell.h"
+#include "tare/TareOrder.h"
 
 #include <functional>
 #include <memory>
@@ -42,7 +42,7 @@ public:
     // Shows the print preview of a table; the page's default is the report's preview window.
     using PreviewShower = std::function<void(const TareTable &table, QWidget *parent)>;
 
-    explicit TTarirPage(TPageHost &host, QWidget *parent = nullptr);
+    explicit TTarirPage(IPageHost &host, QWidget *parent = nullptr);
     ~TTarirPage() override;
 
     // MBtnTarirClick.

@@ -3,13 +3,13 @@
 
 #include "TarirPage.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
-#include "mainwindow/DeferredActions.h"
 #include "mainwindow/PageHost.h"
-#include "mainwindow/tare/TareTableModel.h"
-#include "mainwindow/tare/TareTransfer.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
-#include "ui/uresstr.h"
+#include "tare/TareTransfer.h"
+#include "tare/model/TareTableModel.h"
 
 #include <QCoreApplication>
 

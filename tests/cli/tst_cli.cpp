@@ -2,7 +2,7 @@
 // For each command family the output, the exit status and what the sensor holds afterwards.
 
 #include "SimProcess.h"
-#include "protocol/Crc16.h"
+#include "codec/Crc16.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // What the service dialogs' tests share: a main window stand-in that records every report, and a
 // simulated sensor on a pseudo-terminal that the main sensor object is connected to.
 
+#include "codec/SensorDefaults.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/ServiceHost.h"
-#include "protocol/SensorDefaults.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
@@ -19,7 +19,7 @@
 #include <memory>
 
 // Plays the main window: the sensor object's host, the dialogs' service host and the message dialog.
-class ServiceHostStub : public orsa::DutHost, public orsa::IServiceHost, public orsa::IMsgDlg {
+class ServiceHostStub : public orsa::IDutHost, public orsa::IServiceHost, public orsa::IMsgDlg {
 public:
     struct Message {
         int kind;
@@ -33,20 +33,18 @@ public:
         QString applyCaption;
     };
 
-    // DutHost
+    // IDutHost and IServiceHost: one status line and one password field serve both.
     void StatMsg(int kind, const QString &text) override { messages.append({kind, text}); }
     QString SettingsPassword() const override { return password; }
     void MarkPasswordRefused() override { ++passwordMarks; }
     orsa::SettingsSelection CurrentSettings() const override { return {19200, 1, 2, 3, 2000}; }
 
     // IServiceHost
-    void statMsg(int kind, const QString &text) override { messages.append({kind, text}); }
-    QString settingsPassword() const override { return password; }
-    void setSettingsPassword(const QString &text) override {
+    void SetSettingsPassword(const QString &text) override {
         password = text;
         ++passwordWrites;
     }
-    void returnToGeneralPage() override { ++generalPageReturns; }
+    void ReturnToGeneralPage() override { ++generalPageReturns; }
 
     // IMsgDlg: recorded, and answered with "applied" at once.
     int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags, const QString &,

@@ -1,9 +1,9 @@
 #include "ModalAction.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/UAbout.h"
 #include "ui/ClickLabel.h"
 #include "ui/HoverImage.h"
-#include "ui/uresstr.h"
 
 #include <QLabel>
 

@@ -2,6 +2,7 @@
 // and reports, how it ends (finished, eighth result, aborted, port failure, port lost), and what a
 // pick does to the sensor object.
 
+#include "catalog/uresstr.h"
 #include "dialogs/SearchHost.h"
 #include "dialogs/UDevSel.h"
 #include "protocol/SensorLink.h"
@@ -14,7 +15,6 @@
 #include "ui/Look.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
-#include "ui/uresstr.h"
 
 #include <QAccessible>
 #include <QComboBox>

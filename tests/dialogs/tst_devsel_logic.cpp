@@ -1,8 +1,8 @@
 // Decisions of the device search and manual calibration dialogs that need no window: the addresses a
 // search asks, the port chosen in the list, the frequency field's keys and value.
 
-#include "dialogs/DevSelLogic.h"
-#include "dialogs/ManualFreqEntry.h"
+#include "dialogs/logic/DevSelLogic.h"
+#include "dialogs/logic/ManualFreqEntry.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 
 #include "ServiceFixture.h"
 
-#include "dialogs/FirmwareTexts.h"
+#include "catalog/uresstr.h"
+#include "codec/Crc16.h"
 #include "dialogs/UFwUpd.h"
-#include "protocol/Crc16.h"
+#include "dialogs/logic/FirmwareTexts.h"
 #include "ui/MyBCP.h"
-#include "ui/uresstr.h"
 
 #include <QLabel>
 #include <QLineEdit>

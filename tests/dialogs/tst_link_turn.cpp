@@ -2,7 +2,7 @@
 // way otherwise, and only the latest of the clicks that waited.
 
 #include "MemoryPort.h"
-#include "dialogs/LinkTurn.h"
+#include "dialogs/logic/LinkTurn.h"
 #include "protocol/SensorLink.h"
 
 #include <QTest>

@@ -3,11 +3,11 @@
 
 #include "ServiceFixture.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/UMasterPwd.h"
 #include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
-#include "ui/uresstr.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

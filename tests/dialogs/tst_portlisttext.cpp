@@ -1,4 +1,4 @@
-#include "dialogs/PortListText.h"
+#include "dialogs/logic/PortListText.h"
 
 #include <QTest>
 

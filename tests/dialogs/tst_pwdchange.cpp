@@ -3,12 +3,12 @@
 
 #include "ServiceFixture.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/UPwdChange.h"
 #include "ui/ErrorMark.h"
 #include "ui/HoverImage.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
-#include "ui/uresstr.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The checks and texts behind the password and firmware dialogs, without any window.
 
-#include "dialogs/FileFilter.h"
-#include "dialogs/FirmwareTexts.h"
-#include "dialogs/PasswordChecks.h"
+#include "dialogs/logic/FileFilter.h"
+#include "dialogs/logic/FirmwareTexts.h"
+#include "dialogs/logic/PasswordChecks.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The catalogues the program ships: complete, current and well-formed.
 
-#include "ui/PoCatalog.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "lang/PoCatalog.h"
 
 #include <QFile>
 #include <QHash>

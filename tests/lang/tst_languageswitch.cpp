@@ -1,9 +1,9 @@
 #include "PoFiles.h"
 
-#include "ui/LanguageSwitch.h"
-#include "ui/PoCatalog.h"
-#include "ui/PoTranslator.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "lang/LanguageSwitch.h"
+#include "lang/PoCatalog.h"
+#include "lang/PoTranslator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

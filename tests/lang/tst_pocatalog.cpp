@@ -1,8 +1,8 @@
 #include "PoFiles.h"
 
-#include "ui/PoCatalog.h"
-#include "ui/PoTranslator.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "lang/PoCatalog.h"
+#include "lang/PoTranslator.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

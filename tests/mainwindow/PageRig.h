@@ -6,11 +6,11 @@
 
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
+#include "settings/FormSettings.h"
 #include "sim/PtyBus.h"
 #include "ui/ErrorMark.h"
 #include "ui/Pictures.h"

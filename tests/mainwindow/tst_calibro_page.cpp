@@ -4,17 +4,17 @@
 // a busy port.
 
 #include "PageFixture.h"
+#include "catalog/uresstr.h"
+#include "codec/Commands.h"
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UMyMsgDlg.h"
-#include "mainwindow/DeferredActions.h"
+#include "lang/LanguageSwitch.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "mainwindow/pages/CalibroPage.h"
 #include "mainwindow/pages/CalibroView.h"
-#include "protocol/Commands.h"
 #include "ui/ClickLabel.h"
-#include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
 #include "ui/Panel.h"
-#include "ui/uresstr.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "mainwindow/AppOptions.h"
-#include "mainwindow/ConfigOverrides.h"
-#include "mainwindow/FormSettings.h"
-#include "mainwindow/LinkSettings.h"
-#include "mainwindow/MenuTable.h"
+#include "mainwindow/logic/AppOptions.h"
+#include "mainwindow/logic/MenuTable.h"
+#include "settings/ConfigOverrides.h"
+#include "settings/FormSettings.h"
+#include "settings/LinkSettings.h"
 
 #include <QDir>
 #include <QFile>

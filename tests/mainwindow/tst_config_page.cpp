@@ -2,11 +2,11 @@
 // number and delta writes with their bounds, and single-sensor data logging tick by tick.
 
 #include "PageRig.h"
-#include "mainwindow/logging/LogLines.h"
-#include "mainwindow/logging/TextLines.h"
+#include "codec/Commands.h"
+#include "files/TextLines.h"
+#include "logging/LogLines.h"
 #include "mainwindow/pages/ConfigInput.h"
 #include "mainwindow/pages/ConfigPage.h"
-#include "protocol/Commands.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -2,10 +2,10 @@
 // the tare table as CSV or XLS either replace the old file whole or leave it exactly as it was, also when the
 // disk fills up on the way or the file may not be written.
 
-#include "mainwindow/logging/TextLines.h"
-#include "mainwindow/tare/TareCsv.h"
-#include "mainwindow/tare/TareFile.h"
-#include "mainwindow/tare/TareReport.h"
+#include "files/TextLines.h"
+#include "tare/TareCsv.h"
+#include "tare/TareFile.h"
+#include "tare/print/TareReport.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,13 @@
 // the pure display rules, and a click that meets a busy port.
 
 #include "PageFixture.h"
+#include "codec/SensorDefaults.h"
 #include "dialogs/UDevSel.h"
-#include "mainwindow/DeferredActions.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "mainwindow/pages/GeneralPage.h"
 #include "mainwindow/pages/GeneralView.h"
 #include "mainwindow/pages/LevelGauge.h"
 #include "mainwindow/pages/LevelTrendChart.h"
-#include "protocol/SensorDefaults.h"
 #include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"

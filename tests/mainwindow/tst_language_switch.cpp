@@ -1,8 +1,9 @@
 // The run-time language switch of the main window: every caption the program sets follows the
 // catalogues, the form texts follow the translator, and what the user was doing survives a switch.
 
+#include "catalog/uresstr.h"
+#include "lang/LanguageSwitch.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
 #include "mainwindow/pages/TareCurveChart.h"
 #include "mainwindow/pages/TareCurveWindow.h"
@@ -10,10 +11,9 @@
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
-#include "ui/LanguageSwitch.h"
+#include "settings/FormSettings.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
-#include "ui/uresstr.h"
 
 #include <QAbstractAxis>
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // The General page's trend ring: it keeps the readings of the last ten minutes on the clock it is
 // given, starts again when that clock goes back, and forgets everything on a new selection.
 
-#include "mainwindow/LevelTrend.h"
+#include "mainwindow/logic/LevelTrend.h"
 
 #include <QTest>
 

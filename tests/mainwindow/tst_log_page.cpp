@@ -2,11 +2,11 @@
 // wrapped logs, the text of every change type, damaged records, the empty log and the saved file.
 
 #include "PageRig.h"
-#include "mainwindow/logging/TextLines.h"
+#include "catalog/uresstr.h"
+#include "files/TextLines.h"
+#include "lang/LanguageSwitch.h"
 #include "mainwindow/pages/LogPage.h"
-#include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
-#include "ui/uresstr.h"
 
 #include <QFile>
 #include <QProgressBar>

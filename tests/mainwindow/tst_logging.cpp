@@ -1,9 +1,9 @@
 // The lines of the two recorders and the files they go to.
 
-#include "mainwindow/logging/DataLogFile.h"
-#include "mainwindow/logging/LogClock.h"
-#include "mainwindow/logging/LogLines.h"
-#include "mainwindow/logging/TextLines.h"
+#include "files/TextLines.h"
+#include "logging/DataLogFile.h"
+#include "logging/LogClock.h"
+#include "logging/LogLines.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 #include "MemoryPort.h"
+#include "codec/SensorDefaults.h"
+#include "lang/LanguageSwitch.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/DeferredActions.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/HostHooks.h"
 #include "mainwindow/Led.h"
 #include "mainwindow/UMain.h"
-#include "protocol/SensorDefaults.h"
+#include "mainwindow/logic/DeferredActions.h"
 #include "protocol/SensorLink.h"
 #include "serial/PortLog.h"
-#include "ui/LanguageSwitch.h"
+#include "settings/FormSettings.h"
 #include "ui/MyBCP.h"
 #include "ui/Pictures.h"
 
@@ -498,7 +498,7 @@ private slots:
 
     void sensorHostServices() {
         const auto w = showWindow();
-        QCOMPARE(m_dut.host(), static_cast<DutHost *>(w.get()));
+        QCOMPARE(m_dut.host(), static_cast<IDutHost *>(w.get()));
         QCOMPARE(w->SettingsPassword(), CurrentSensorDefaults().factoryPassword);
         // The General page is the settings source: its controls as they start.
         m_dut.Speed = 38400;

@@ -1,4 +1,4 @@
-#include "mainwindow/ResizeZones.h"
+#include "mainwindow/logic/ResizeZones.h"
 
 #include <QTest>
 

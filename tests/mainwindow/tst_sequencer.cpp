@@ -1,7 +1,7 @@
-#include "mainwindow/ActionSequencer.h"
-#include "mainwindow/DeferredActions.h"
-#include "mainwindow/LampTiming.h"
-#include "mainwindow/StatusHold.h"
+#include "mainwindow/logic/ActionSequencer.h"
+#include "mainwindow/logic/DeferredActions.h"
+#include "mainwindow/logic/LampTiming.h"
+#include "mainwindow/logic/StatusHold.h"
 
 #include <QTest>
 

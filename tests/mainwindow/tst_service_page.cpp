@@ -7,7 +7,7 @@
 #include "dialogs/UPwdChange.h"
 #include "mainwindow/pages/AnalogOutputInput.h"
 #include "mainwindow/pages/ServicePage.h"
-#include "mainwindow/tare/ReportPreview.h"
+#include "print/ReportPreview.h"
 #include "ui/MyBCP.h"
 
 #include <QFile>
@@ -192,11 +192,11 @@ private slots:
     void dialogsReachTheWindow() {
         auto *host = dynamic_cast<IServiceHost *>(m_rig.window->Page(PageService));
         QVERIFY(host);
-        host->statMsg(StatSuccess, QStringLiteral("через страницу"));
+        host->StatMsg(StatSuccess, QStringLiteral("через страницу"));
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("через страницу")));
-        host->setSettingsPassword(QStringLiteral("4321"));
-        QCOMPARE(host->settingsPassword(), QStringLiteral("4321"));
-        host->returnToGeneralPage();
+        host->SetSettingsPassword(QStringLiteral("4321"));
+        QCOMPARE(host->SettingsPassword(), QStringLiteral("4321"));
+        host->ReturnToGeneralPage();
         QCOMPARE(m_rig.window->CurrentPage(), PageGeneral);
     }
 

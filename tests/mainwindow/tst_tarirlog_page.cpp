@@ -2,10 +2,10 @@
 // their panels, and the tare log "OrsaLOG.txt" in the working directory.
 
 #include "PageRig.h"
-#include "mainwindow/logging/LogLines.h"
+#include "codec/Commands.h"
+#include "logging/LogLines.h"
 #include "mainwindow/pages/LevelGauge.h"
 #include "mainwindow/pages/TarirLogPage.h"
-#include "protocol/Commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,14 +3,14 @@
 // menu, the first start in the desktop's language, and captions and pages that fit the first
 // window.
 
+#include "lang/LanguageSwitch.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
+#include "settings/FormSettings.h"
 #include "ui/ClickLabel.h"
-#include "ui/LanguageSwitch.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 

@@ -1,12 +1,12 @@
-#include "mainwindow/AppOptions.h"
+#include "lang/LanguageSwitch.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/CaptionReport.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/UMain.h"
+#include "mainwindow/logic/AppOptions.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
-#include "ui/LanguageSwitch.h"
+#include "settings/FormSettings.h"
 
 #include <QDir>
 #include <QFile>

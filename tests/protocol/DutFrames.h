@@ -3,8 +3,8 @@
 // Frame helpers for sensor-object tests: requests as the object must send them, replies as a sensor
 // would give them.
 
-#include "protocol/Crc8.h"
-#include "protocol/Frame.h"
+#include "codec/Crc8.h"
+#include "codec/Frame.h"
 
 #include <QByteArray>
 

@@ -3,14 +3,14 @@
 // A host for sensor objects under test: it keeps every report and answers with a chosen password
 // and settings selection.
 
-#include "protocol/SensorDefaults.h"
+#include "codec/SensorDefaults.h"
 #include "protocol/TDUT.h"
 
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
-class RecordingHost : public orsa::DutHost {
+class RecordingHost : public orsa::IDutHost {
 public:
     void StatMsg(int kind, const QString &text) override { messages.append({kind, text}); }
     QString SettingsPassword() const override { return password; }

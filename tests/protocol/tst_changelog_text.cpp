@@ -1,6 +1,6 @@
 // The change-log text: header, operating time and the fixed-column line of every change type.
 
-#include "protocol/ChangeLogText.h"
+#include "prototext/ChangeLogText.h"
 
 #include <QTest>
 

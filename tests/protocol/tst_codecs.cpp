@@ -1,6 +1,6 @@
 // The pure codecs of the sensor commands, each against values worked out by hand.
 
-#include "protocol/Codecs.h"
+#include "codec/Codecs.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 #include "DutFrames.h"
 #include "MemoryPort.h"
 #include "RecordingHost.h"
-#include "protocol/Commands.h"
-#include "protocol/SensorDefaults.h"
+#include "codec/Commands.h"
+#include "codec/SensorDefaults.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 

@@ -3,8 +3,8 @@
 // transfers, the device search and the firmware transfer.
 
 #include "RecordingHost.h"
+#include "codec/Crc16.h"
 #include "protocol/ChangeLogLoad.h"
-#include "protocol/Crc16.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/FirmwareUpdate.h"
 #include "protocol/SensorLink.h"

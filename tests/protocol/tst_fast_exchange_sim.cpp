@@ -3,7 +3,7 @@
 // needs longer than the short turnaround.
 
 #include "DutFrames.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"

@@ -3,7 +3,7 @@
 
 #include "DutFrames.h"
 #include "MemoryPort.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 
 #include <QTest>

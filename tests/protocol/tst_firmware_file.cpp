@@ -1,7 +1,7 @@
 // Firmware files: block count limits, the checksum and its range, the version text.
 
-#include "protocol/Crc16.h"
-#include "protocol/FirmwareFile.h"
+#include "codec/Crc16.h"
+#include "codec/FirmwareFile.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "DutFrames.h"
 #include "MemoryPort.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/FirmwareUpdate.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"

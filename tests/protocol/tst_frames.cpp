@@ -1,8 +1,8 @@
 // Checksum, request completion and the order of the reply checks.
 
-#include "protocol/Commands.h"
-#include "protocol/Crc8.h"
-#include "protocol/Frame.h"
+#include "codec/Commands.h"
+#include "codec/Crc8.h"
+#include "codec/Frame.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Texts built from sensor values: live-data labels, search rows, firmware progress, calibration
 // errors.
 
-#include "protocol/ProtocolTexts.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QTest>
 

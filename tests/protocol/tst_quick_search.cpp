@@ -4,7 +4,7 @@
 
 #include "DutFrames.h"
 #include "MemoryPort.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/QuickSearch.h"
 #include "protocol/SensorLink.h"

@@ -3,7 +3,7 @@
 
 #include "DutFrames.h"
 #include "MemoryPort.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 
@@ -180,7 +180,7 @@ private slots:
         outer.Address = 3;
         TDUT nested(*m_link);
         nested.Address = 5;
-        struct Host : DutHost {
+        struct Host : IDutHost {
             QStringList texts;
             void StatMsg(int, const QString &text) override { texts << text; }
             QString SettingsPassword() const override { return QStringLiteral("0000"); }

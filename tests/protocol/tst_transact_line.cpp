@@ -3,7 +3,7 @@
 
 #include "DutFrames.h"
 #include "ScriptedPty.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 #include "serial/SerialLink.h"
 

@@ -6,10 +6,10 @@
 
 #include "tests/mainwindow/PageFixture.h"
 
+#include "codec/Crc16.h"
+#include "codec/FirmwareFile.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
-#include "protocol/Crc16.h"
-#include "protocol/FirmwareFile.h"
 #include "ui/HoverImage.h"
 
 #include <QApplication>

@@ -10,6 +10,9 @@
 
 #include "ScenarioSupport.h"
 
+#include "catalog/uresstr.h"
+#include "codec/LevelCalc.h"
+#include "codec/SensorDefaults.h"
 #include "dialogs/UDevSel.h"
 #include "dialogs/UFwUpd.h"
 #include "dialogs/UMasterPwd.h"
@@ -18,12 +21,9 @@
 #include "mainwindow/pages/GeneralView.h"
 #include "mainwindow/pages/LogPage.h"
 #include "mainwindow/pages/TarirPage.h"
-#include "mainwindow/tare/TareTable.h"
-#include "protocol/LevelCalc.h"
-#include "protocol/ProtocolTexts.h"
-#include "protocol/SensorDefaults.h"
+#include "prototext/ProtocolTexts.h"
+#include "tare/TareTable.h"
 #include "ui/MyChBox.h"
-#include "ui/uresstr.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -6,13 +6,13 @@
 
 #include "ScenarioSupport.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/UDevSel.h"
 #include "dialogs/UFwUpd.h"
-#include "mainwindow/MenuTable.h"
+#include "mainwindow/logic/MenuTable.h"
 #include "mainwindow/pages/LogPage.h"
 #include "mainwindow/pages/TarirPage.h"
-#include "mainwindow/tare/TareTable.h"
-#include "ui/uresstr.h"
+#include "tare/TareTable.h"
 
 #include <QProgressBar>
 

@@ -6,11 +6,11 @@
 #include "ScenarioSupport.h"
 #include "tests/mainwindow/PageRig.h"
 
+#include "catalog/uresstr.h"
 #include "dialogs/UFwUpd.h"
 #include "mainwindow/pages/ConfigPage.h"
 #include "mainwindow/pages/TarirPage.h"
-#include "mainwindow/tare/TareTable.h"
-#include "ui/uresstr.h"
+#include "tare/TareTable.h"
 
 #include <QCheckBox>
 #include <QTest>

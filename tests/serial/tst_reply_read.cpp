@@ -1,7 +1,7 @@
 // When a read ends, against a scripted line with a clock of its own: the protocol's silence rule and
 // the fast exchange's end at the expected length, in virtual milliseconds.
 
-#include "protocol/Crc8.h"
+#include "codec/Crc8.h"
 #include "serial/ReplyRead.h"
 
 #include <QTest>

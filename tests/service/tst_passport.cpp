@@ -2,12 +2,12 @@
 // holds as pdftotext reads it back.
 
 #include "MemoryPort.h"
-#include "mainwindow/service/PassportReport.h"
+#include "lang/LanguageSwitch.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "service/print/PassportReport.h"
 #include "sim/SensorModel.h"
 #include "tests/protocol/RecordingHost.h"
-#include "ui/LanguageSwitch.h"
 
 #include <QFile>
 #include <QProcess>

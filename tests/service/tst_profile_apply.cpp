@@ -3,10 +3,10 @@
 // in which order, the change stamps, and what a refused password or a refused write leaves.
 
 #include "MemoryPort.h"
-#include "mainwindow/service/ProfileApply.h"
-#include "protocol/Commands.h"
+#include "codec/Commands.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "service/ProfileApply.h"
 #include "sim/SensorModel.h"
 #include "tests/protocol/RecordingHost.h"
 

@@ -1,8 +1,8 @@
 // The profile file without a sensor: what a saved profile holds and gives back, every way a file is
 // refused with the reason, and the summary of what an apply would change.
 
-#include "mainwindow/service/ProfileApply.h"
-#include "mainwindow/service/SensorProfile.h"
+#include "service/ProfileApply.h"
+#include "service/SensorProfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 
 // Request frames for the simulator's tests, built with the protocol's own frame completion.
 
-#include "protocol/Crc8.h"
-#include "protocol/Frame.h"
+#include "codec/Crc8.h"
+#include "codec/Frame.h"
 
 #include <QByteArray>
 #include <QMetaType>

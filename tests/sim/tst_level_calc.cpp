@@ -1,4 +1,4 @@
-#include "protocol/LevelCalc.h"
+#include "codec/LevelCalc.h"
 
 #include <QTest>
 

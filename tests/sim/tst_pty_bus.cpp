@@ -2,7 +2,7 @@
 
 #include "PosixClient.h"
 #include "SimTestUtil.h"
-#include "protocol/Frame.h"
+#include "codec/Frame.h"
 #include "sim/PtyBus.h"
 #include "sim/SimControl.h"
 

@@ -1,8 +1,8 @@
 // The simulated sensor driven directly with request frames.
 
 #include "SimTestUtil.h"
-#include "protocol/Frame.h"
-#include "protocol/LevelCalc.h"
+#include "codec/Frame.h"
+#include "codec/LevelCalc.h"
 #include "sim/SensorModel.h"
 #include "sim/StateJson.h"
 

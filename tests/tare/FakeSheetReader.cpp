@@ -11,7 +11,7 @@
 //   flood       writes without end
 //   silent      nothing at all
 
-#include "mainwindow/tare/SheetReaderProtocol.h"
+#include "tare/SheetReaderProtocol.h"
 
 #include <QCoreApplication>
 #include <QFile>

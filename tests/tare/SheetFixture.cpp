@@ -1,7 +1,7 @@
 #include "SheetFixture.h"
 
-#include "mainwindow/tare/Biff8Writer.h"
-#include "mainwindow/tare/Ole2File.h"
+#include "tare/Biff8Writer.h"
+#include "tare/Ole2File.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -4,10 +4,10 @@
 // not start is named in the refusal. A stand-in reader (FakeSheetReader.cpp) plays the faults.
 
 #include "SheetFixture.h"
-#include "mainwindow/tare/IsolatedRead.h"
-#include "mainwindow/tare/TareFile.h"
-#include "mainwindow/tare/WorkbookRead.h"
-#include "ui/LanguageSwitch.h"
+#include "lang/LanguageSwitch.h"
+#include "tare/IsolatedRead.h"
+#include "tare/TareFile.h"
+#include "tare/WorkbookRead.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // into the request it was made from, and the answer, decoded back into the result it was made from;
 // bytes that are no whole answer, and command lines that ask nothing sensible, are refused.
 
-#include "mainwindow/tare/SheetReaderProtocol.h"
+#include "tare/SheetReaderProtocol.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The BIFF8 record writer and the record stream of the exported tare workbook.
 
-#include "mainwindow/tare/Biff8Writer.h"
-#include "mainwindow/tare/TareWorkbook.h"
+#include "tare/Biff8Writer.h"
+#include "tare/TareWorkbook.h"
 
 #include <QTest>
 #include <QtEndian>

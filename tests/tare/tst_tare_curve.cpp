@@ -2,9 +2,9 @@
 // the points and the live value's place on the curve, the axes' steps, and the curve painted for
 // paper with its breaks and marker in their colours.
 
-#include "mainwindow/tare/TareCurve.h"
-#include "mainwindow/tare/TareCurvePaint.h"
-#include "mainwindow/tare/TareTransfer.h"
+#include "tare/TareCurve.h"
+#include "tare/TareTransfer.h"
+#include "tare/print/TareCurvePaint.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // .xlsx, .ods and text, the import rules, and clear failures for files that cannot be used.
 
 #include "SheetFixture.h"
-#include "mainwindow/tare/TareCsv.h"
-#include "mainwindow/tare/TareFile.h"
+#include "tare/TareCsv.h"
+#include "tare/TareFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // the probe, and the refusals of impossible input. Expected litres are worked out by hand or by the
 // plain formula of the shape in the test.
 
-#include "mainwindow/tare/GeometryTable.h"
-#include "mainwindow/tare/TankGeometry.h"
-#include "mainwindow/tare/TareTransfer.h"
+#include "tare/GeometryTable.h"
+#include "tare/TankGeometry.h"
+#include "tare/TareTransfer.h"
 
 #include <QTest>
 

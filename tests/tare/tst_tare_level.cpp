@@ -1,6 +1,6 @@
 // The tare page's level display: the steadiness ring and the values and texts of the panel.
 
-#include "mainwindow/tare/TareLevelView.h"
+#include "tare/TareLevelView.h"
 
 #include <QTest>
 

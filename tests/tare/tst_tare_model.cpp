@@ -1,8 +1,8 @@
 // The item model the tare page's grid shows: texts, numbering, titles, editing rules and the
 // marked cell.
 
-#include "mainwindow/tare/TareTableModel.h"
-#include "ui/uresstr.h"
+#include "catalog/uresstr.h"
+#include "tare/model/TareTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>

@@ -2,9 +2,9 @@
 // and the preview the tare page opens.
 
 #include "SheetFixture.h"
-#include "mainwindow/tare/ReportLayout.h"
-#include "mainwindow/tare/TarePreview.h"
-#include "mainwindow/tare/TareReport.h"
+#include "tare/ReportLayout.h"
+#include "tare/print/TarePreview.h"
+#include "tare/print/TareReport.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>

@@ -1,9 +1,9 @@
 // The screen table of the tare page: cell numbers, the key filter, adding, inserting and deleting
 // rows with their numbering.
 
-#include "mainwindow/tare/TareCell.h"
-#include "mainwindow/tare/TareEdit.h"
-#include "mainwindow/tare/TareTable.h"
+#include "tare/TareCell.h"
+#include "tare/TareEdit.h"
+#include "tare/TareTable.h"
 
 #include <QTest>
 

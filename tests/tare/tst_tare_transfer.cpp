@@ -1,6 +1,6 @@
 // What a table write sends and refuses, and how the blocks of a table read land in the grid.
 
-#include "mainwindow/tare/TareTransfer.h"
+#include "tare/TareTransfer.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "ui/AppVersion.h"
-#include "ui/uresstr.h"
+#include "catalog/AppVersion.h"
+#include "catalog/uresstr.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -3,11 +3,11 @@
 #include "ShotSearch.h"
 #include "ShotSensor.h"
 #include "mainwindow/AppWindows.h"
-#include "mainwindow/FormSettings.h"
 #include "mainwindow/pages/GeneralPage.h"
 #include "mainwindow/pages/TareCurveWindow.h"
 #include "mainwindow/pages/TarirPage.h"
 #include "protocol/UDUTCmd.h"
+#include "settings/FormSettings.h"
 #include "sim/FillProfile.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,45 @@
+#include "FirmwareTexts.h"
+
+#include "catalog/uresstr.h"
+
+#include <QCoreApplication>
+
+namespace orsa {
+
+QString FwFinishNotAcknowledgedText() {
+    return QCoreApplication::translate("FirmwareTexts",
+                                       "Ошибка. Загрузчик не подтвердил завершение обновления");
+}
+
+QString FirmwareLoadedText(const FirmwareImage &image) {
+    return msg(msg_ffwupd_file_ver) + image.versionText();
+}
+
+QString FirmwareReadErrorText(FirmwareReadError error) {
+    switch (error) {
+    case FirmwareReadError::None:
+        return {};
+    case FirmwareReadError::CannotOpen:
+    case FirmwareReadError::TooLong:
+        return msg(msg_ffwupd_file_err);
+    case FirmwareReadError::Corrupt:
+        break;
+    }
+    return msg(msg_ffwupd_file_corrupt);
+}
+
+QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome) {
+    switch (outcome.result) {
+    case FirmwareUpdateResult::Done:
+        return {};
+    case FirmwareUpdateResult::NoBootloader:
+        return msg(msg_ffwupd_bldr_fail);
+    case FirmwareUpdateResult::BlockFailed:
+        return msg(msg_ffwupd_block_err) + QString::number(outcome.failedBlock + 1);
+    case FirmwareUpdateResult::FinishFailed:
+        break;
+    }
+    return FwFinishNotAcknowledgedText();
+}
+
+} // namespace orsa

@@ -1,0 +1,194 @@
+#include "ProfileApply.h"
+
+#include "SensorTable.h"
+#include "catalog/uresstr.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+
+#include <QCoreApplication>
+
+namespace orsa {
+
+namespace {
+
+QString tr(const char *text) {
+    return QCoreApplication::translate("ProfileApply", text);
+}
+
+ProfileChange change(const char *name, const QString &from, const QString &to) {
+    return {tr(name), from, to};
+}
+
+QString onOff(bool on) {
+    return on ? QCoreApplication::translate("ProfileApply", "вкл")
+              : QCoreApplication::translate("ProfileApply", "выкл");
+}
+
+QString modeName(int mode) {
+    static const char *const names[] = {QT_TRANSLATE_NOOP("ProfileApply", "не выдавать данные"),
+                                        QT_TRANSLATE_NOOP("ProfileApply", "бинарный"),
+                                        QT_TRANSLATE_NOOP("ProfileApply", "символьный")};
+    return mode >= 0 && mode < 3 ? tr(names[mode]) : QString::number(mode);
+}
+
+void settingsChanges(const SettingsEdit &to, const SettingsEdit &from, QList<ProfileChange> &lines) {
+    const auto number = [](auto value) { return QString::number(value); };
+    for (const SettingsStep step : SettingsWritePlan(to, from)) {
+        switch (step) {
+        case SettingsStep::Speed:
+            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Скорость линии"), number(from.speed),
+                            number(to.speed));
+            break;
+        case SettingsStep::OutInterval:
+            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Интервал выдачи, с"), number(from.outInterval),
+                            number(to.outInterval));
+            break;
+        case SettingsStep::FilterAndFreqMax:
+            if (to.filterInterval != from.filterInterval)
+                lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Фильтрация, с"),
+                                number(from.filterInterval), number(to.filterInterval));
+            if (to.freqOutMax != from.freqOutMax)
+                lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Частотный выход, Гц"),
+                                number(from.freqOutMax), number(to.freqOutMax));
+            break;
+        case SettingsStep::OutMode:
+            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Режим выдачи"), modeName(from.outMode),
+                            modeName(to.outMode));
+            break;
+        case SettingsStep::PullUp:
+            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Подтяжка"), onOff(from.pullUp),
+                            onOff(to.pullUp));
+            break;
+        }
+    }
+}
+
+bool tableDiffers(const QList<TableRow> &wanted, const QList<TableRow> &current) {
+    if (wanted.isEmpty())
+        return false; // the profile holds no table: the sensor's stays
+    return !std::equal(
+        wanted.cbegin(), wanted.cend(), current.cbegin(), current.cend(),
+        [](const TableRow &a, const TableRow &b) { return a.Volume == b.Volume && a.Value == b.Value; });
+}
+
+bool addressDiffers(const SensorProfile &profile, const SensorSetup &state, bool withAddress) {
+    return withAddress && profile.address && *profile.address != state.address;
+}
+
+// The sensor object's host for the time of an apply: everything as the real host does it, except
+// that settings stamps report the profile's settings instead of the page's controls.
+class ProfileStampHost : public IDutHost {
+public:
+    ProfileStampHost(IDutHost *inner, const SettingsEdit &settings) : m_inner(inner) {
+        m_selection = {settings.speed, settings.outMode, settings.outInterval, settings.filterInterval,
+                       settings.freqOutMax};
+    }
+    void StatMsg(int kind, const QString &text) override {
+        if (m_inner)
+            m_inner->StatMsg(kind, text);
+    }
+    QString SettingsPassword() const override { return m_inner ? m_inner->SettingsPassword() : QString(); }
+    void MarkPasswordRefused() override {
+        if (m_inner)
+            m_inner->MarkPasswordRefused();
+    }
+    SettingsSelection CurrentSettings() const override { return m_selection; }
+    bool PortFailed() override { return m_inner && m_inner->PortFailed(); }
+
+private:
+    IDutHost *m_inner;
+    SettingsSelection m_selection;
+};
+
+// Puts the sensor object's own host back however the apply ends.
+class HostSwap {
+public:
+    HostSwap(TDUT &sensor, IDutHost *stand) : m_sensor(sensor), m_own(sensor.host()) {
+        sensor.setHost(stand);
+    }
+    ~HostSwap() { m_sensor.setHost(m_own); }
+    HostSwap(const HostSwap &) = delete;
+    HostSwap &operator=(const HostSwap &) = delete;
+
+private:
+    TDUT &m_sensor;
+    IDutHost *m_own;
+};
+
+bool writeSettings(TDUT &sensor, const SettingsEdit &wanted) {
+    for (const SettingsStep step : SettingsWritePlan(wanted, SettingsEditOf(sensor))) {
+        if (WriteSettingsStep(sensor, step, wanted))
+            continue;
+        if (step == SettingsStep::PullUp && sensor.host())
+            sensor.host()->StatMsg(StatError, msg(msg_mfsc_savesett_err));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadSensorSettings(TDUT &sensor) {
+    if (!sensor.Identify()) {
+        // Identification reports nothing itself: a search asks silent addresses with it.
+        if (sensor.host() && !sensor.Skipped())
+            sensor.host()->StatMsg(StatError, msg(msg_dutcmd_not_ack));
+        return false;
+    }
+    return sensor.ReadPullUp();
+}
+
+bool ReadSensorSetup(TDUT &sensor, SensorSetup &state) {
+    // One transfer: polling skips its ticks until it ends.
+    const SensorLink::Hold hold(sensor.link());
+    if (!ReadSensorSettings(sensor) || !ReadSensorTable(sensor, state.table))
+        return false;
+    state.settings = SettingsEditOf(sensor);
+    state.address = sensor.Address;
+    return true;
+}
+
+QString ProfileChange::line() const {
+    return QStringLiteral("%1: %2 → %3").arg(name, from, to);
+}
+
+QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSetup &state,
+                                    bool withAddress) {
+    QList<ProfileChange> lines;
+    if (addressDiffers(profile, state, withAddress))
+        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Адрес"), QString::number(state.address),
+                        QString::number(*profile.address));
+    settingsChanges(profile.settings, state.settings, lines);
+    if (tableDiffers(profile.table, state.table))
+        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Тарировочная таблица, строк"),
+                        QString::number(state.table.size()), QString::number(profile.table.size()));
+    return lines;
+}
+
+QString ProfileChangesQuestion(const QList<ProfileChange> &changes) {
+    QStringList names;
+    for (const ProfileChange &change : changes)
+        names << change.name;
+    return msg(msg_prof_apply_query) + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+ApplyResult ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
+                         bool withAddress, const std::function<void(int, int)> &progress) {
+    if (ProfileChanges(profile, state, withAddress).isEmpty())
+        return ApplyResult::Unchanged;
+    // The whole apply is one transfer: polling skips its ticks until it ends.
+    const SensorLink::Hold hold(sensor.link());
+    ProfileStampHost stampHost(sensor.host(), profile.settings);
+    const HostSwap swap(sensor, &stampHost);
+    if (!sensor.SettingsPasswordAccepted())
+        return ApplyResult::Refused;
+    if (addressDiffers(profile, state, withAddress) && !sensor.WriteAddress(*profile.address))
+        return ApplyResult::Failed;
+    if (!writeSettings(sensor, profile.settings))
+        return ApplyResult::Failed;
+    if (tableDiffers(profile.table, state.table) && !WriteSensorTable(sensor, profile.table, progress))
+        return ApplyResult::Failed;
+    return ApplyResult::Applied;
+}
+
+} // namespace orsa

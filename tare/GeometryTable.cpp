@@ -1,0 +1,146 @@
+#include "GeometryTable.h"
+
+#include "TareCell.h"
+#include "codec/LevelCalc.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <optional>
+
+namespace orsa {
+
+namespace {
+
+GeometryTableResult refusal(GeometryField field, const QString &why) {
+    GeometryTableResult result;
+    result.badField = field;
+    result.error = why;
+    return result;
+}
+
+bool isPositive(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+// The first size the shape needs that is not above zero.
+std::optional<GeometryTableResult> badSize(const TankGeometry &tank) {
+    const bool rectangular = tank.shape == TankShape::Rectangular;
+    const bool lying = tank.shape == TankShape::HorizontalCylinder;
+    if ((rectangular || lying) && !isPositive(tank.lengthMm))
+        return refusal(GeometryField::Length,
+                       QCoreApplication::translate("GeometryTable", "длина бака должна быть больше 0 мм"));
+    if (rectangular && !isPositive(tank.widthMm))
+        return refusal(GeometryField::Width,
+                       QCoreApplication::translate("GeometryTable", "ширина бака должна быть больше 0 мм"));
+    if (!lying && !isPositive(tank.heightMm))
+        return refusal(GeometryField::Height,
+                       QCoreApplication::translate("GeometryTable", "высота бака должна быть больше 0 мм"));
+    if (!rectangular && !isPositive(tank.diameterMm))
+        return refusal(GeometryField::Diameter,
+                       QCoreApplication::translate("GeometryTable", "диаметр бака должен быть больше 0 мм"));
+    return std::nullopt;
+}
+
+std::optional<GeometryTableResult> badRequest(const GeometryTableRequest &request) {
+    if (auto size = badSize(request.tank))
+        return size;
+    const ProbeMounting &probe = request.probe;
+    if (!isPositive(probe.lengthMm))
+        return refusal(GeometryField::ProbeLength,
+                       QCoreApplication::translate("GeometryTable", "длина зонда должна быть больше 0 мм"));
+    if (!std::isfinite(probe.offsetMm) || probe.offsetMm < 0)
+        return refusal(GeometryField::ProbeOffset,
+                       QCoreApplication::translate("GeometryTable",
+                                                   "расстояние от дна до зонда не может быть меньше 0 мм"));
+    const double height = tankHeightMm(request.tank);
+    if (probe.offsetMm >= height)
+        return refusal(
+            GeometryField::ProbeOffset,
+            QCoreApplication::translate(
+                "GeometryTable",
+                "зонд начинается на %1 мм от дна, а высота бака %2 мм: он должен начинаться в баке")
+                .arg(probe.offsetMm)
+                .arg(height));
+    if (!std::isfinite(request.deadLitres) || request.deadLitres < 0)
+        return refusal(
+            GeometryField::DeadVolume,
+            QCoreApplication::translate("GeometryTable", "мёртвый объём не может быть меньше 0 л"));
+    if (request.rows < kGeometryMinRows || request.rows > kTareMaxRows)
+        return refusal(GeometryField::Rows,
+                       QCoreApplication::translate("GeometryTable", "число строк должно быть от %1 до %2")
+                           .arg(kGeometryMinRows)
+                           .arg(kTareMaxRows));
+    return std::nullopt;
+}
+
+struct Row {
+    long volume = 0;
+    long value = 0;
+};
+
+// Rows evenly spaced in height from the probe's lower end to its upper end or the tank's top,
+// whichever comes first; N is linear in the wetted probe length.
+QList<Row> sampledRows(const GeometryTableRequest &request) {
+    const ProbeMounting &probe = request.probe;
+    const double bottom = probe.offsetMm;
+    const double top = std::min(probe.offsetMm + probe.lengthMm, tankHeightMm(request.tank));
+    QList<Row> rows;
+    for (int i = 0; i < request.rows; ++i) {
+        const double level = bottom + (top - bottom) * i / (request.rows - 1);
+        const double wetted = (level - bottom) / probe.lengthMm;
+        rows.append({std::lround(tankLitresAt(request.tank, level) + request.deadLitres),
+                     std::lround(kLevelEmpty + wetted * kLevelSpan)});
+    }
+    return rows;
+}
+
+// Keeps the rows whose volume and value rise over the row kept before; the top row is always kept,
+// in place of the one before it when the two fall on the same litre.
+QList<TareRow> risingRows(const QList<Row> &rows) {
+    QList<Row> kept;
+    for (const Row &row : rows) {
+        const bool rising =
+            kept.isEmpty() || (row.volume > kept.back().volume && row.value > kept.back().value);
+        if (rising)
+            kept.append(row);
+        else if (&row == &rows.back() && kept.size() > 1)
+            kept.back() = row;
+    }
+    QList<TareRow> texts;
+    for (const Row &row : kept)
+        texts.append({QString::number(row.volume), QString::number(row.value)});
+    return texts;
+}
+
+} // namespace
+
+GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request) {
+    if (auto refused = badRequest(request))
+        return *refused;
+    const double full = tankLitresAt(request.tank, tankHeightMm(request.tank)) + request.deadLitres;
+    if (!(full < kTareMaxNumber + 0.5))
+        return refusal(GeometryField::None,
+                       QCoreApplication::translate(
+                           "GeometryTable", "бак вмещает %1 л, а таблица датчика хранит объёмы до %2 л")
+                           .arg(full, 0, 'f', 0)
+                           .arg(kTareMaxNumber));
+    const QList<TareRow> rows = risingRows(sampledRows(request));
+    if (rows.size() < kGeometryMinRows)
+        return refusal(GeometryField::None,
+                       QCoreApplication::translate("GeometryTable",
+                                                   "в пределах зонда объём бака меняется меньше чем на 1 л"));
+    GeometryTableResult result;
+    result.fullLitres = full;
+    result.table = TareTable::fromRows(rows);
+    return result;
+}
+
+QString geometryTableSummary(const GeometryTableResult &result) {
+    return QCoreApplication::translate("GeometryTable",
+                                       "Таблица рассчитана, строк: %1; объём полного бака: %2 л")
+        .arg(result.table.rowCount())
+        .arg(result.fullLitres, 0, 'f', 1);
+}
+
+} // namespace orsa

@@ -1,0 +1,177 @@
+#include "TareFile.h"
+
+#include "FormatSniff.h"
+#include "IsolatedRead.h"
+#include "Ole2File.h"
+#include "TareCsv.h"
+#include "TareWorkbook.h"
+#include "files/WholeFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace orsa {
+
+namespace {
+
+// A text file of more than this is no tare table; it is refused before it is read into memory.
+constexpr qint64 kMaxTextFileSize = 1 << 20;
+
+QString describe(const QString &path, const QString &reason) {
+    return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+}
+
+QString unknownFormatText(const QString &path) {
+    return describe(path, QCoreApplication::translate(
+                              "TareFile", "неизвестный тип файла; подходят .xls, .xlsx, .ods, .csv и .txt"));
+}
+
+// UTF-8 as the program writes it, UTF-16 as Excel saves "Unicode text" (known by its byte order
+// mark); a file from an older 8-bit tool still gives its numbers, and only a heading could suffer
+// from the guess. Nothing for bytes that are no text.
+std::optional<QString> decodeText(const QByteArray &bytes) {
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        const QString text = decoder(bytes);
+        if (!decoder.hasError())
+            return text;
+    }
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+TareFileResult readCsv(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TareFileResult::failure(file.errorString());
+    if (file.size() > kMaxTextFileSize)
+        return TareFileResult::failure(
+            QCoreApplication::translate("TareFile", "файл слишком велик для тарировочной таблицы"));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return TareFileResult::failure(file.errorString());
+    const std::optional<QString> text = decodeText(bytes);
+    if (!text)
+        return TareFileResult::failure(QCoreApplication::translate("TareFile", "это не текстовый файл"));
+    return tableFromCsvText(*text);
+}
+
+bool writeCsv(const QString &path, const TareTable &table, QString *error) {
+    // WriteFileWhole, not a bare QSaveFile: a full disk must not leave a shortened table behind.
+    return WriteFileWhole(path, tareCsvText(table).toUtf8(), error);
+}
+
+// Reports a file that is missing or unreadable with the system's reason before a library that
+// would only say "cannot open" gets it.
+std::optional<QString> unreadable(const QString &path) {
+    QFileInfo info(path);
+    if (info.isDir())
+        return QCoreApplication::translate("TareFile", "это папка, а не файл");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return std::nullopt;
+}
+
+TareFileResult readByFormat(const QString &path, TareFileFormat format) {
+    switch (format) {
+    case TareFileFormat::Csv:
+        return readCsv(path);
+    case TareFileFormat::Xls:
+    case TareFileFormat::Xlsx:
+    case TareFileFormat::Ods:
+        return readWorkbookIsolated(path, format);
+    case TareFileFormat::Unknown:
+        break;
+    }
+    return TareFileResult::failure({});
+}
+
+} // namespace
+
+TareFileFormat tareFileFormat(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"csv" || suffix == u"txt")
+        return TareFileFormat::Csv;
+    if (suffix == u"xls")
+        return TareFileFormat::Xls;
+    if (suffix == u"xlsx")
+        return TareFileFormat::Xlsx;
+    if (suffix == u"ods")
+        return TareFileFormat::Ods;
+    return TareFileFormat::Unknown;
+}
+
+bool canReadTareFormat(TareFileFormat format) {
+    return format != TareFileFormat::Unknown;
+}
+
+bool canWriteTareFormat(TareFileFormat format) {
+    return format == TareFileFormat::Csv || format == TareFileFormat::Xls;
+}
+
+TareFileResult readTareFile(const QString &path) {
+    const TareFileFormat byName = tareFileFormat(path);
+    if (const std::optional<QString> reason = unreadable(path))
+        return TareFileResult::failure(describe(path, *reason));
+    const TareFileFormat byContent = sniffSpreadsheetFormat(path);
+    const TareFileFormat format = byContent != TareFileFormat::Unknown ? byContent : byName;
+    if (!canReadTareFormat(format))
+        return TareFileResult::failure(unknownFormatText(path));
+    TareFileResult result = readByFormat(path, format);
+    if (!result.ok)
+        result.error = describe(path, result.error);
+    return result;
+}
+
+CellMark tareTooLargeCell(const TareTable &table) {
+    for (int r = 1; r <= table.rowCount(); ++r)
+        for (int column : {TareColVolume, TareColValue})
+            if (checkTareNumber(table.text(r, column)).problem == TareCellProblem::TooLarge)
+                return {r, column};
+    return {};
+}
+
+bool writeTareFile(const QString &path, const TareTable &table, QString *error) {
+    return writeTareFileAs(path, tareFileFormat(path), table, error);
+}
+
+bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table, QString *error) {
+    if (const CellMark big = tareTooLargeCell(table); big.isSet()) {
+        if (error)
+            *error = describe(path, tareRowProblemText(big.row, TareCellProblem::TooLarge, big.column,
+                                                       table.text(big.row, big.column)));
+        return false;
+    }
+    QString reason;
+    bool ok = false;
+    switch (format) {
+    case TareFileFormat::Csv:
+        ok = writeCsv(path, table, &reason);
+        break;
+    case TareFileFormat::Xls:
+        ok = writeOle2File(path, QStringLiteral("Workbook"), tareWorkbookStream(table), &reason);
+        break;
+    case TareFileFormat::Xlsx:
+    case TareFileFormat::Ods:
+        reason =
+            QCoreApplication::translate("TareFile", "этот тип файла только читается; запишите .xls или .csv");
+        break;
+    case TareFileFormat::Unknown:
+        reason = QCoreApplication::translate("TareFile", "неизвестный тип файла; подходят .xls, .csv и .txt");
+        break;
+    }
+    if (!ok && error)
+        *error = describe(path, reason);
+    return ok;
+}
+
+} // namespace orsa
