@@ -74,8 +74,8 @@ bool readTable(orsa::TDUT &sensor) {
 
 bool loadLog(orsa::TDUT &sensor) {
     int lines = 0;
-    const orsa::LogLoadResult result = orsa::LoadChangeLog(sensor, [&lines](const QString &) { ++lines; });
-    return result == orsa::LogLoadResult::Done && lines > kLogRecords;
+    const orsa::SensorOutcome result = orsa::LoadChangeLog(sensor, [&lines](const QString &) { ++lines; });
+    return result == orsa::SensorOutcome::Done && lines > kLogRecords;
 }
 
 // A sensor whose log ring is full.

@@ -19,8 +19,7 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
         return context.usageError(name, QStringLiteral("bad arguments"));
     // The place is tried first, so that one that cannot be written costs no transfer.
-    QString unwritable;
-    if (outPath && !CanCreateFile(*outPath, unwritable))
+    if (outPath && !CanCreateFile(*outPath))
         return context.inputError(msg(msg_mfsc_log_save_err));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
@@ -39,22 +38,22 @@ int RunLog(CliContext &context, const QStringList &arguments) {
         out.progress(QStringLiteral("%1/%2").arg(done).arg(total));
         out.append(QStringLiteral("records"), LogRecordJson(done, context.dut.LastLogRecord()));
     };
-    const LogLoadResult result = LoadChangeLog(context.dut, emitLine, progress);
-    if (result != LogLoadResult::SummaryFailed && out.json())
+    const SensorOutcome result = LoadChangeLog(context.dut, emitLine, progress);
+    if (result != SensorOutcome::Failed && out.json())
         out.value(QStringLiteral("summary"),
                   LogSummaryJson(
                       LogSummary{context.dut.PowerOnCount, context.dut.ChangeCount, context.dut.WorkTime}));
-    if (result == LogLoadResult::Empty)
+    if (result == SensorOutcome::Nothing)
         host.StatMsg(StatInfo, msg(msg_mfsc_log_empty));
     host.StatMsg(StatInfo, msg(msg_mfsc_log_rdfin));
-    if (result == LogLoadResult::SummaryFailed)
+    if (result == SensorOutcome::Failed)
         return ExitSensor;
     if (outPath) {
         if (!SaveTextLines(*outPath, lines))
             return context.inputError(msg(msg_mfsc_log_save_err));
         host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
     }
-    return result == LogLoadResult::RecordFailed ? ExitSensor : ExitOk;
+    return result == SensorOutcome::Partial ? ExitSensor : ExitOk;
 }
 
 } // namespace orsa::cli

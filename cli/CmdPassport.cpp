@@ -35,11 +35,11 @@ int RunPassport(CliContext &context, const QStringList &arguments) {
         return context.usageError(kName, QStringLiteral("bad arguments"));
     const QString path = args[0];
     // A place that cannot be written costs no transfer.
-    if (QString why; !CanCreateFile(path, why))
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + why);
+    if (const Outcome place = CanCreateFile(path); !place)
+        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
-    if (!ReadPassport(context.dut, data))
+    if (ReadPassport(context.dut, data) != SensorOutcome::Done)
         return ExitSensor;
     if (!savePassportPdf(path, data))
         return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + path);

@@ -20,48 +20,43 @@ void showProgress(CliContext &context, int done, int total) {
 
 int saveProfile(CliContext &context, const QString &path) {
     // A place that cannot be written costs no transfer.
-    if (QString why; !CanCreateFile(path, why))
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + why);
+    if (const Outcome place = CanCreateFile(path); !place)
+        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     TDUT &dut = context.dut;
     SensorSetup setup;
-    if (!dut.ReadSerialNumber() || !ReadSensorSetup(dut, setup))
+    if (!dut.ReadSerialNumber() || ReadSensorSetup(dut, setup) != SensorOutcome::Done)
         return ExitSensor;
-    QString error;
-    if (!SaveProfile(path, ProfileOf(dut, setup.table), error))
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + error);
+    if (const Outcome saved = SaveProfile(path, ProfileOf(dut, setup.table)); !saved)
+        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
     context.host.StatMsg(StatSuccess, msg(msg_prof_save_ok));
     context.output.value(QStringLiteral("rows"), setup.table.size());
     return ExitOk;
 }
 
 int applyProfile(CliContext &context, const QString &path, bool withAddress) {
-    QString error;
-    const std::optional<SensorProfile> profile = LoadProfile(path, error);
+    const Loaded<SensorProfile> profile = LoadProfile(path);
     if (!profile)
-        return context.inputError(msg(msg_prof_file_err) + QStringLiteral(": ") + error);
+        return context.inputError(msg(msg_prof_file_err) + QStringLiteral(": ") + profile.error);
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
     SensorSetup setup;
-    if (!ReadSensorSetup(context.dut, setup))
+    if (ReadSensorSetup(context.dut, setup) != SensorOutcome::Done)
         return ExitSensor;
     for (const ProfileChange &change : ProfileChanges(*profile, setup, withAddress))
         context.output.line(QStringLiteral("changes"), change.line());
-    switch (ApplyProfile(context.dut, *profile, setup, withAddress,
-                         [&context](int done, int total) { showProgress(context, done, total); })) {
-    case ApplyResult::Unchanged:
+    const SensorOutcome applied =
+        ApplyProfile(context.dut, *profile, setup, withAddress,
+                     [&context](int done, int total) { showProgress(context, done, total); });
+    if (applied == SensorOutcome::Nothing)
         context.host.StatMsg(StatInfo, msg(msg_prof_same));
-        return ExitOk;
-    case ApplyResult::Applied:
+    else if (applied == SensorOutcome::Done)
         context.host.StatMsg(StatSuccess, msg(msg_prof_apply_ok));
-        return ExitOk;
-    case ApplyResult::Refused:
-    case ApplyResult::Failed:
-        break;
-    }
-    return ExitSensor;
+    else
+        return ExitSensor; // the refusal or the failed write was reported
+    return ExitOk;
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include "TareGenerateArgs.h"
 #include "catalog/uresstr.h"
 #include "files/WholeFile.h"
+#include "service/SensorTable.h"
 #include "tare/TareFile.h"
 #include "tare/TareTransfer.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 
 namespace orsa::cli {
@@ -41,24 +41,10 @@ void showRows(CliContext &context, const QList<TableRow> &rows) {
         context.output.append(QStringLiteral("table"), QJsonArray{row.Volume, row.Value});
 }
 
-void showProgress(CliContext &context, int done, int total) {
-    context.output.progress(QStringLiteral("%1/%2").arg(done).arg(total));
-}
-
-// Reads the blocks of rows rows into rows; false at the first block that fails.
-bool readRows(CliContext &context, int count, QList<TableRow> &rows) {
-    TDUT &dut = context.dut;
-    const int blocks = tareBlockCount(count);
-    for (int block = 0; block < blocks; ++block) {
-        const int first = tareBlockStart(block);
-        if (!dut.ReadTableRows(uint8_t(first)))
-            return false;
-        for (int k = first; k < first + kRowsPerBlock; ++k)
-            if (dut.Table[std::size_t(k)].Volume < kEmptyRowVolume)
-                rows.append(dut.Table[std::size_t(k)]);
-        showProgress(context, block + 1, blocks);
-    }
-    return true;
+BlockProgress progressTo(CliContext &context) {
+    return [&context](int done, int total) {
+        context.output.progress(QStringLiteral("%1/%2").arg(done).arg(total));
+    };
 }
 
 int readTable(CliContext &context, const QString &path) {
@@ -66,70 +52,43 @@ int readTable(CliContext &context, const QString &path) {
     if (!knownType(context, path, true, status))
         return status;
     // A place that cannot be written costs no transfer.
-    if (QString why; !CanCreateFile(path, why))
-        return fileError(context, why);
+    if (const Outcome place = CanCreateFile(path); !place)
+        return fileError(context, place.error);
     if ((status = OpenSensor(context)) != ExitOk)
         return status;
     TDUT &dut = context.dut;
     if (!dut.ReadCalibState())
         return ExitSensor;
-    const TableReadPlan plan = planTableRead(dut.TableRows);
-    if (plan.rowCount == 0) {
+    if (planTableRead(dut.TableRows).rowCount == 0) {
         context.host.StatMsg(StatError, msg(msg_mfsc_tar_table_notexist));
         return ExitSensor;
     }
     context.host.StatMsg(StatInfo, msg(msg_mfsc_tar_table_loading));
     QList<TableRow> rows;
-    if (!readRows(context, plan.rowCount, rows))
+    if (ReadSensorTableRows(dut, rows, progressTo(context)) != SensorOutcome::Done)
         return ExitSensor;
-    if (plan.damaged) {
-        // No file: it would look like a good table.
-        context.host.StatMsg(StatError,
-                             msg(msg_dutcmd_data_err) + QStringLiteral(": ") +
-                                 QCoreApplication::translate(
-                                     "CmdTare", "датчик сообщает о таблице из %1 строк, а их не больше 128")
-                                     .arg(dut.TableRows));
-        return ExitSensor;
-    }
-    QString error;
-    if (!WriteTareRows(path, rows, error))
-        return fileError(context, error);
+    if (const Outcome written = WriteTareRows(path, rows); !written)
+        return fileError(context, written.error);
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
     showRows(context, rows);
     return ExitOk;
-}
-
-// Sends the rows and commits them; false at the first refusal. Rows take effect only with the
-// commit, which the settings password guards.
-bool writeRows(CliContext &context, const QList<TableRow> &rows) {
-    TDUT &dut = context.dut;
-    dut.Table.fill(TableRow{kUnusedRowWord, kUnusedRowWord});
-    std::copy(rows.cbegin(), rows.cend(), dut.Table.begin());
-    const int blocks = tareBlockCount(int(rows.size()));
-    for (int block = 0; block < blocks; ++block) {
-        if (!dut.WriteTableRows(uint8_t(tareBlockStart(block))))
-            return false;
-        showProgress(context, block + 1, blocks);
-    }
-    return dut.CommitTable(uint8_t(rows.size()));
 }
 
 int writeTable(CliContext &context, const QString &path) {
     int status = ExitOk;
     if (!knownType(context, path, false, status))
         return status;
-    QList<TableRow> rows;
-    QString error;
-    bool tableError = false;
-    if (!ReadTareRows(path, rows, error, tableError)) {
-        if (!tableError)
-            return fileError(context, error);
-        return context.inputError(msg(msg_mfsc_tar_table_errin) + QStringLiteral(": ") + error);
+    const Loaded<QList<TableRow>> file = ReadTareRows(path);
+    if (!file) {
+        if (!file.contentFault)
+            return fileError(context, file.error);
+        return context.inputError(msg(msg_mfsc_tar_table_errin) + QStringLiteral(": ") + file.error);
     }
+    const QList<TableRow> &rows = file.value;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
     context.host.StatMsg(StatInfo, msg(msg_mfsc_tar_table_writing));
-    if (!writeRows(context, rows))
+    if (WriteSensorTable(context.dut, rows, progressTo(context)) != SensorOutcome::Done)
         return ExitSensor;
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_writeok));
     showRows(context, rows);
@@ -168,9 +127,8 @@ int generateTable(CliContext &context, const QStringList &args) {
     const GeometryTableResult result = tareTableFromGeometry(parsed.request);
     if (!result.ok())
         return context.inputError(result.error);
-    QString error;
-    if (!writeTareFile(parsed.path, result.table, &error))
-        return fileError(context, error);
+    if (const Outcome written = writeTareFile(parsed.path, result.table); !written)
+        return fileError(context, written.error);
     const TableWritePlan plan = planTableWrite(result.table);
     context.host.StatMsg(StatSuccess, geometryTableSummary(result));
     showRows(context, QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount));

@@ -48,30 +48,25 @@ QString TareFileTypes(bool forWriting) {
     return types.join(QStringLiteral(", "));
 }
 
-bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError) {
+Loaded<QList<TableRow>> ReadTareRows(const QString &path) {
+    using Rows = Loaded<QList<TableRow>>;
     const TareFileResult file = readTareFile(path);
-    tableError = file.tableFault;
-    if (!file.ok) {
-        error = file.error;
-        return false;
-    }
+    if (!file)
+        return Rows::from(file);
     const TableWritePlan plan = planTableWrite(file.table);
     if (!plan.ok()) {
-        tableError = true;
         // The row as the file numbers it, where the user will look for it.
         const int fileRow = file.fileRows.value(plan.error.row - 1, plan.error.row);
-        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), plan.problemText(fileRow));
-        return false;
+        return named(Rows::contentFailure(plan.problemText(fileRow)), QFileInfo(path).fileName());
     }
-    rows = QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount);
-    return true;
+    return Rows::success(QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount));
 }
 
-bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error) {
+Outcome WriteTareRows(const QString &path, const QList<TableRow> &rows) {
     QList<TareRow> texts;
     for (const TableRow &row : rows)
         texts.append({QString::number(row.Volume), QString::number(row.Value)});
-    return writeTareFile(path, TareTable::fromRows(texts), &error);
+    return writeTareFile(path, TareTable::fromRows(texts));
 }
 
 } // namespace orsa::cli

@@ -4,6 +4,7 @@
 // the file name's extension), with the rows converted and checked exactly as the page does before
 // it writes a table into the sensor.
 
+#include "files/Outcome.h"
 #include "protocol/TDUT.h"
 
 #include <QList>
@@ -17,10 +18,10 @@ bool CanWriteTareFile(const QString &path);
 QString TareFileTypes(bool forWriting);
 
 // The rows of the file, checked for the sensor: 1..128 rows of numbers 0..65535, volumes and values
-// rising strictly. On failure returns false; error names the file and its problem or the file's row
-// at fault with the reason, and tableError tells that the table itself (not the file) is at fault.
-bool ReadTareRows(const QString &path, QList<TableRow> &rows, QString &error, bool &tableError);
+// rising strictly. A failure's error names the file and its problem, or the file's row at fault with
+// the reason (a content fault: the table itself, not the file).
+Loaded<QList<TableRow>> ReadTareRows(const QString &path);
 
-bool WriteTareRows(const QString &path, const QList<TableRow> &rows, QString &error);
+Outcome WriteTareRows(const QString &path, const QList<TableRow> &rows);
 
 } // namespace orsa::cli

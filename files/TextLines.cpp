@@ -23,17 +23,19 @@ QByteArray CrLfLines(const QStringList &lines) {
     return bytes;
 }
 
-bool SaveTextLines(const QString &path, const QStringList &lines) {
+Outcome SaveTextLines(const QString &path, const QStringList &lines) {
     return WriteFileWhole(path, CrLfLines(lines));
 }
 
-bool AppendTextLine(const QString &path, const QString &line) {
+Outcome AppendTextLine(const QString &path, const QString &line) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
+        return Outcome::failure(file.errorString());
     const bool written = writeAll(file, CrLfLines({line}));
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (!written || file.error() != QFileDevice::NoError)
+        return Outcome::failure(file.errorString());
+    return Outcome::success();
 }
 
 } // namespace orsa

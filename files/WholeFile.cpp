@@ -8,39 +8,36 @@ namespace orsa {
 
 namespace {
 
-bool failed(const QSaveFile &file, QString *reason) {
-    if (reason)
-        *reason = file.errorString();
-    return false;
+Outcome failed(const QSaveFile &file) {
+    return Outcome::failure(file.errorString());
 }
 
 } // namespace
 
-bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *reason) {
+Outcome WriteFileWhole(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     // Unbuffered, so that the count below is what reached the disk: QSaveFile itself commits a file
     // that a full disk cut short when the last write came up short without an error (Qt 6.4).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file, reason);
+        return failed(file);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return failed(file, reason);
+        return failed(file);
     }
-    return file.commit() || failed(file, reason);
+    return file.commit() ? Outcome::success() : failed(file);
 }
 
-bool CanCreateFile(const QString &path, QString &error) {
+Outcome CanCreateFile(const QString &path) {
     QString reason = QCoreApplication::translate("WholeFile", "это папка, а не файл");
     if (!QFileInfo(path).isDir()) {
         QSaveFile probe(path);
         if (probe.open(QIODevice::WriteOnly)) {
             probe.cancelWriting();
-            return true;
+            return Outcome::success();
         }
         reason = probe.errorString();
     }
-    error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
-    return false;
+    return named(Outcome::failure(reason), QFileInfo(path).fileName());
 }
 
 } // namespace orsa

@@ -4,18 +4,20 @@
 // one, which takes the old one's place only once every byte is written. A full disk, a file that
 // may not be written or a crash on the way leaves the old file as it was.
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace orsa {
 
-// False, with nothing changed, when the file cannot be created or not all bytes are written; then
-// the system's reason goes to *reason when it is given.
-bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
+// Fails, with nothing changed, when the file cannot be created or not all bytes are written; the
+// error is the system's reason, for the caller to put after the file's name.
+Outcome WriteFileWhole(const QString &path, const QByteArray &bytes);
 
 // Whether a file can be made at path (a place to write, not a folder, not a read-only file),
-// tried without touching an existing file; otherwise false with the reason (and the file name).
+// tried without touching an existing file; otherwise the error is the file's name and the reason.
 // Lets a long job (a sensor read) be refused before it starts rather than lost at its end.
-bool CanCreateFile(const QString &path, QString &error);
+Outcome CanCreateFile(const QString &path);
 
 } // namespace orsa

@@ -90,14 +90,14 @@ const std::vector<Operation> &operations() {
         [](TDUT &d, FuzzBytes &) {
             int lines = 0;
             int lastDone = 0;
-            const LogLoadResult result = LoadChangeLog(
+            const SensorOutcome result = LoadChangeLog(
                 d, [&](const QString &) { ++lines; },
                 [&](int done, int total) {
                     ORSA_FUZZ_CHECK(done == lastDone + 1 && done <= total && total <= 256);
                     lastDone = done;
                 },
                 QLocale(QLocale::Russian));
-            ORSA_FUZZ_CHECK(result != LogLoadResult::Done || lines == 9 + lastDone);
+            ORSA_FUZZ_CHECK(result != SensorOutcome::Done || lines == 9 + lastDone);
         },
         [](TDUT &d, FuzzBytes &) { BootStart(d); },
         [](TDUT &d, FuzzBytes &in) {

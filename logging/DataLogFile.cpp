@@ -4,20 +4,22 @@
 
 namespace orsa {
 
-bool TDataLogFile::open(const QString &path) {
+Outcome TDataLogFile::open(const QString &path) {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
+        return Outcome::failure(file->errorString());
     close();
     m_file = std::move(file);
-    return true;
+    return Outcome::success();
 }
 
-bool TDataLogFile::writeLine(const QString &line) {
-    if (!isOpen())
-        return false;
+Outcome TDataLogFile::writeLine(const QString &line) {
+    if (!isOpen()) // no file chosen: the callers log only to an open one and have nothing to tell
+        return Outcome::failure(QString());
     const QByteArray bytes = CrLfLines({line});
-    return m_file->write(bytes) == bytes.size() && m_file->flush();
+    if (m_file->write(bytes) != bytes.size() || !m_file->flush())
+        return Outcome::failure(m_file->errorString());
+    return Outcome::success();
 }
 
 void TDataLogFile::close() {

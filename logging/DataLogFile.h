@@ -3,6 +3,8 @@
 // The file of single-sensor data logging: opened once when the user chooses it, appended to line by
 // line, closed when the program ends.
 
+#include "files/Outcome.h"
+
 #include <QFile>
 #include <QString>
 
@@ -13,13 +15,13 @@ namespace orsa {
 class TDataLogFile {
 public:
     // Binds the file at path: appended to when it exists, created when it does not. The file bound
-    // before is closed once the new one is open; when the new one cannot be opened, false, and the
-    // file bound before stays as it was.
-    bool open(const QString &path);
+    // before is closed once the new one is open; when the new one cannot be opened, the system's
+    // reason, and the file bound before stays as it was.
+    Outcome open(const QString &path);
     bool isOpen() const { return m_file && m_file->isOpen(); }
     QString path() const { return m_file ? m_file->fileName() : QString(); }
     // One line with CR LF, handed to the system at once so that a crash loses nothing written.
-    bool writeLine(const QString &line);
+    Outcome writeLine(const QString &line);
     void close();
 
 private:

@@ -43,7 +43,7 @@ bool saveReportPdf(const QString &path, const QString &title,
         if (!paint(&writer))
             return false;
     }
-    return WriteFileWhole(path, document);
+    return WriteFileWhole(path, document).ok;
 }
 
 } // namespace orsa

@@ -110,14 +110,16 @@ PassportSection installation(const PassportData &d) {
 
 } // namespace
 
-bool ReadPassport(TDUT &sensor, PassportData &data) {
+SensorOutcome ReadPassport(TDUT &sensor, PassportData &data) {
     // One transfer: polling skips its ticks until it ends.
     const SensorLink::Hold hold(sensor.link());
     data.date = QDateTime::currentDateTime();
     data.address = sensor.Address;
-    if (!ReadSensorSettings(sensor) || !sensor.ReadSerialNumber() || !sensor.ReadFirmwareInfo() ||
-        !sensor.ReadCalibFreqs() || !ReadSensorTable(sensor, data.table))
-        return false;
+    if (ReadSensorSettings(sensor) != SensorOutcome::Done || !sensor.ReadSerialNumber() ||
+        !sensor.ReadFirmwareInfo() || !sensor.ReadCalibFreqs())
+        return SensorOutcome::Failed;
+    if (const SensorOutcome table = ReadSensorTable(sensor, data.table); table != SensorOutcome::Done)
+        return table;
     data.serialNumber = sensor.SerialNumber;
     data.fwVersion = sensor.FwVersion;
     data.fwDate = sensor.FwDate;
@@ -125,7 +127,7 @@ bool ReadPassport(TDUT &sensor, PassportData &data) {
     data.calibState = sensor.CalibState; // read with the table's row count
     data.freqEmpty = sensor.FreqEmpty;
     data.freqFull = sensor.FreqFull;
-    return readLastChanges(sensor, data);
+    return readLastChanges(sensor, data) ? SensorOutcome::Done : SensorOutcome::Failed;
 }
 
 QList<PassportSection> PassportSections(const PassportData &data) {

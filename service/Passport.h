@@ -5,6 +5,7 @@
 // engineer. Read from the sensor here and turned into labelled texts; printing lays those out.
 
 #include "codec/Codecs.h"
+#include "protocol/SensorOutcome.h"
 #include "protocol/SettingsWrite.h"
 
 #include <QDateTime>
@@ -42,9 +43,9 @@ struct PassportData {
     PassportFields fields;
 };
 
-// Reads everything a passport shows from a selected sensor. False when a read failed (reported by
-// the operation); data then holds what was read so far.
-bool ReadPassport(TDUT &sensor, PassportData &data);
+// Reads everything a passport shows from a selected sensor: Done, or Failed / Damaged as the read
+// that met it; data then holds what was read so far.
+SensorOutcome ReadPassport(TDUT &sensor, PassportData &data);
 
 // One labelled block of the document: a title and its rows of label and value.
 struct PassportSection {

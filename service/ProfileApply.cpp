@@ -128,24 +128,26 @@ bool writeSettings(TDUT &sensor, const SettingsEdit &wanted) {
 
 } // namespace
 
-bool ReadSensorSettings(TDUT &sensor) {
+SensorOutcome ReadSensorSettings(TDUT &sensor) {
     if (!sensor.Identify()) {
         // Identification reports nothing itself: a search asks silent addresses with it.
         if (sensor.host() && !sensor.Skipped())
             sensor.host()->StatMsg(StatError, msg(msg_dutcmd_not_ack));
-        return false;
+        return SensorOutcome::Failed;
     }
-    return sensor.ReadPullUp();
+    return sensor.ReadPullUp() ? SensorOutcome::Done : SensorOutcome::Failed;
 }
 
-bool ReadSensorSetup(TDUT &sensor, SensorSetup &state) {
+SensorOutcome ReadSensorSetup(TDUT &sensor, SensorSetup &state) {
     // One transfer: polling skips its ticks until it ends.
     const SensorLink::Hold hold(sensor.link());
-    if (!ReadSensorSettings(sensor) || !ReadSensorTable(sensor, state.table))
-        return false;
+    if (const SensorOutcome settings = ReadSensorSettings(sensor); settings != SensorOutcome::Done)
+        return settings;
+    if (const SensorOutcome table = ReadSensorTable(sensor, state.table); table != SensorOutcome::Done)
+        return table;
     state.settings = SettingsEditOf(sensor);
     state.address = sensor.Address;
-    return true;
+    return SensorOutcome::Done;
 }
 
 QString ProfileChange::line() const {
@@ -172,23 +174,24 @@ QString ProfileChangesQuestion(const QList<ProfileChange> &changes) {
     return msg(msg_prof_apply_query) + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-ApplyResult ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
-                         bool withAddress, const std::function<void(int, int)> &progress) {
+SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
+                           bool withAddress, const std::function<void(int, int)> &progress) {
     if (ProfileChanges(profile, state, withAddress).isEmpty())
-        return ApplyResult::Unchanged;
+        return SensorOutcome::Nothing;
     // The whole apply is one transfer: polling skips its ticks until it ends.
     const SensorLink::Hold hold(sensor.link());
     ProfileStampHost stampHost(sensor.host(), profile.settings);
     const HostSwap swap(sensor, &stampHost);
     if (!sensor.SettingsPasswordAccepted())
-        return ApplyResult::Refused;
+        return SensorOutcome::Refused;
     if (addressDiffers(profile, state, withAddress) && !sensor.WriteAddress(*profile.address))
-        return ApplyResult::Failed;
+        return SensorOutcome::Failed;
     if (!writeSettings(sensor, profile.settings))
-        return ApplyResult::Failed;
-    if (tableDiffers(profile.table, state.table) && !WriteSensorTable(sensor, profile.table, progress))
-        return ApplyResult::Failed;
-    return ApplyResult::Applied;
+        return SensorOutcome::Failed;
+    if (tableDiffers(profile.table, state.table) &&
+        WriteSensorTable(sensor, profile.table, progress) != SensorOutcome::Done)
+        return SensorOutcome::Failed;
+    return SensorOutcome::Done;
 }
 
 } // namespace orsa

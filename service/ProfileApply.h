@@ -4,6 +4,7 @@
 // writes themselves, in the General page's order with the change stamps the pages send.
 
 #include "SensorProfile.h"
+#include "protocol/SensorOutcome.h"
 
 #include <QStringList>
 
@@ -19,12 +20,12 @@ struct SensorSetup {
 };
 
 // Reads the operating settings and the pull-up into the sensor object: as the sensor has them now,
-// not as they were at selection. False when a read failed (reported).
-bool ReadSensorSettings(TDUT &sensor);
+// not as they were at selection. Done, or Failed when a read failed.
+SensorOutcome ReadSensorSettings(TDUT &sensor);
 
-// Reads the settings, the pull-up and the tare table into state and the sensor object. False when a
-// read failed (reported).
-bool ReadSensorSetup(TDUT &sensor, SensorSetup &state);
+// Reads the settings, the pull-up and the tare table into state and the sensor object: Done, Failed
+// when a read failed, Damaged when the table the sensor reports cannot be.
+SensorOutcome ReadSensorSetup(TDUT &sensor, SensorSetup &state);
 
 // A value that differs between a profile and a sensor.
 struct ProfileChange {
@@ -44,18 +45,13 @@ QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSe
 // short enough for the message dialog.
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
 
-enum class ApplyResult {
-    Applied,   // everything that differed was written
-    Unchanged, // nothing differed; nothing was sent
-    Refused,   // the settings password was refused; nothing was written
-    Failed,    // a write failed; what came before it stays written (reported by the operation)
-};
-
 // Writes what differs between profile and state: the settings password is checked first; then the
 // address (only withAddress), the settings in the General page's order, the tare table and its
 // commit. The settings stamps report the profile's settings, as the page's stamps report its
-// controls. progress follows each table block.
-ApplyResult ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
-                         bool withAddress, const std::function<void(int done, int total)> &progress = {});
+// controls. progress follows each table block. Done: everything that differed was written; Nothing:
+// nothing differed, nothing was sent; Refused: the settings password; Failed: a write failed, what
+// came before it stays written.
+SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
+                           bool withAddress, const std::function<void(int done, int total)> &progress = {});
 
 } // namespace orsa

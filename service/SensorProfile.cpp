@@ -44,117 +44,123 @@ std::optional<int64_t> wholeNumber(const QJsonValue &value, int64_t low, int64_t
     return int64_t(number);
 }
 
-// Reads the setting key of object within [low, high] into value; false with error set otherwise.
-template <typename T>
-bool takeNumber(const QJsonObject &object, const QString &key, int64_t low, int64_t high, T &value,
-                QString &error) {
+// The whole number under key in object, within [low, high].
+Loaded<int64_t> takeNumber(const QJsonObject &object, const QString &key, int64_t low, int64_t high) {
     const QJsonValue item = object.value(key);
-    if (item.isUndefined()) {
-        error = QCoreApplication::translate("SensorProfile", "нет значения «%1»").arg(key);
-        return false;
-    }
+    if (item.isUndefined())
+        return Loaded<int64_t>::failure(
+            QCoreApplication::translate("SensorProfile", "нет значения «%1»").arg(key));
     const auto number = wholeNumber(item, low, high);
-    if (!number) {
-        error = QCoreApplication::translate("SensorProfile", "«%1»: нужно целое число %2..%3")
-                    .arg(key)
-                    .arg(low)
-                    .arg(high);
-        return false;
-    }
-    value = T(*number);
-    return true;
+    if (!number)
+        return Loaded<int64_t>::failure(
+            QCoreApplication::translate("SensorProfile", "«%1»: нужно целое число %2..%3")
+                .arg(key)
+                .arg(low)
+                .arg(high));
+    return Loaded<int64_t>::success(*number);
 }
 
-bool takeSettings(const QJsonObject &object, SettingsEdit &settings, QString &error) {
-    if (!takeNumber(object, kSpeedKey, 0, 115200, settings.speed, error) ||
-        !takeNumber(object, kModeKey, 0, 2, settings.outMode, error) ||
-        !takeNumber(object, kIntervalKey, 0, 60, settings.outInterval, error) ||
-        !takeNumber(object, kFilterKey, 1, 60, settings.filterInterval, error) ||
-        !takeNumber(object, kFreqMaxKey, 500, 2047, settings.freqOutMax, error))
-        return false;
-    if (SpeedCode(settings.speed) == 0) {
-        error = QCoreApplication::translate("SensorProfile",
-                                            "«%1»: %2 не скорость линии (9600, 19200, 38400, 57600, 115200)")
-                    .arg(kSpeedKey)
-                    .arg(settings.speed);
-        return false;
+// The numeric settings of the file, in the order they are checked: the range each may take (as the
+// General page allows it) and where it goes.
+struct NumberSetting {
+    const QString &key;
+    int64_t low;
+    int64_t high;
+    void (*store)(SettingsEdit &settings, int64_t value);
+};
+
+const NumberSetting kNumberSettings[] = {
+    {kSpeedKey, 0, 115200, [](SettingsEdit &s, int64_t v) { s.speed = uint32_t(v); }},
+    {kModeKey, 0, 2, [](SettingsEdit &s, int64_t v) { s.outMode = int(v); }},
+    {kIntervalKey, 0, 60, [](SettingsEdit &s, int64_t v) { s.outInterval = uint8_t(v); }},
+    {kFilterKey, 1, 60, [](SettingsEdit &s, int64_t v) { s.filterInterval = uint8_t(v); }},
+    {kFreqMaxKey, 500, 2047, [](SettingsEdit &s, int64_t v) { s.freqOutMax = uint16_t(v); }},
+};
+
+Outcome takeSettings(const QJsonObject &object, SettingsEdit &settings) {
+    for (const NumberSetting &setting : kNumberSettings) {
+        const Loaded<int64_t> number = takeNumber(object, setting.key, setting.low, setting.high);
+        if (!number)
+            return number;
+        setting.store(settings, *number);
     }
+    if (SpeedCode(settings.speed) == 0)
+        return Outcome::failure(
+            QCoreApplication::translate("SensorProfile",
+                                        "«%1»: %2 не скорость линии (9600, 19200, 38400, 57600, 115200)")
+                .arg(kSpeedKey)
+                .arg(settings.speed));
     const QJsonValue pullUp = object.value(kPullUpKey);
-    if (!pullUp.isBool()) {
-        error = QCoreApplication::translate("SensorProfile", "«%1»: нужно true или false").arg(kPullUpKey);
-        return false;
-    }
+    if (!pullUp.isBool())
+        return Outcome::failure(
+            QCoreApplication::translate("SensorProfile", "«%1»: нужно true или false").arg(kPullUpKey));
     settings.pullUp = pullUp.toBool();
-    return true;
+    return Outcome::success();
 }
 
 // The rows as the tare grid would hold them: the table's own checks then name the row at fault.
-bool takeTable(const QJsonValue &value, QList<TableRow> &rows, QString &error) {
+Outcome takeTable(const QJsonValue &value, QList<TableRow> &rows) {
     if (value.isUndefined())
-        return true;
+        return Outcome::success();
     const QJsonArray array = value.toArray();
-    if (!value.isArray() || array.size() > kTareMaxRows) {
-        error = QCoreApplication::translate("SensorProfile",
-                                            "«%1»: нужен список не более чем из %2 строк [объём, значение]")
-                    .arg(kTableKey)
-                    .arg(kTareMaxRows);
-        return false;
-    }
+    if (!value.isArray() || array.size() > kTareMaxRows)
+        return Outcome::failure(
+            QCoreApplication::translate("SensorProfile",
+                                        "«%1»: нужен список не более чем из %2 строк [объём, значение]")
+                .arg(kTableKey)
+                .arg(kTareMaxRows));
     if (array.isEmpty())
-        return true;
+        return Outcome::success();
     QList<TareRow> texts;
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonArray pair = array[i].toArray();
         const auto volume = wholeNumber(pair.at(0), 0, INT32_MAX);
         const auto reading = wholeNumber(pair.at(1), 0, INT32_MAX);
-        if (!array[i].isArray() || pair.size() != 2 || !volume || !reading) {
-            error = QCoreApplication::translate("SensorProfile",
-                                                "«%1», строка %2: нужна пара целых чисел [объём, значение]")
-                        .arg(kTableKey)
-                        .arg(i + 1);
-            return false;
-        }
+        if (!array[i].isArray() || pair.size() != 2 || !volume || !reading)
+            return Outcome::failure(
+                QCoreApplication::translate("SensorProfile",
+                                            "«%1», строка %2: нужна пара целых чисел [объём, значение]")
+                    .arg(kTableKey)
+                    .arg(i + 1));
         texts.append({QString::number(*volume), QString::number(*reading)});
     }
     const TableWritePlan plan = planTableWrite(TareTable::fromRows(texts));
-    if (!plan.ok()) {
-        error = QStringLiteral("«%1», %2").arg(kTableKey, plan.problemText(plan.error.row));
-        return false;
-    }
+    if (!plan.ok())
+        return Outcome::failure(QStringLiteral("«%1», %2").arg(kTableKey, plan.problemText(plan.error.row)));
     rows = QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount);
-    return true;
+    return Outcome::success();
 }
 
-bool takeHeader(const QJsonObject &root, QString &error) {
-    if (root.value(kFormatKey).toString() != QLatin1String(kProfileFormat)) {
-        error = QCoreApplication::translate("SensorProfile", "это не профиль датчика (нет «%1»: «%2»)")
-                    .arg(kFormatKey, QLatin1String(kProfileFormat));
-        return false;
-    }
+Outcome notAProfile() {
+    return Outcome::failure(
+        QCoreApplication::translate("SensorProfile", "это не профиль датчика (нет «%1»: «%2»)")
+            .arg(kFormatKey, QLatin1String(kProfileFormat)));
+}
+
+Outcome takeHeader(const QJsonObject &root) {
+    if (root.value(kFormatKey).toString() != QLatin1String(kProfileFormat))
+        return notAProfile();
     const auto version = wholeNumber(root.value(kVersionKey), 1, INT32_MAX);
-    if (!version) {
-        error = QCoreApplication::translate("SensorProfile", "нет номера версии «%1»").arg(kVersionKey);
-        return false;
-    }
-    if (*version > kProfileVersion) {
-        error = QCoreApplication::translate("SensorProfile",
-                                            "версия профиля %1 новее той, что понимает программа (%2)")
-                    .arg(*version)
-                    .arg(kProfileVersion);
-        return false;
-    }
-    return true;
+    if (!version)
+        return Outcome::failure(
+            QCoreApplication::translate("SensorProfile", "нет номера версии «%1»").arg(kVersionKey));
+    if (*version > kProfileVersion)
+        return Outcome::failure(
+            QCoreApplication::translate("SensorProfile",
+                                        "версия профиля %1 новее той, что понимает программа (%2)")
+                .arg(*version)
+                .arg(kProfileVersion));
+    return Outcome::success();
 }
 
-bool takeAddress(const QJsonObject &root, std::optional<uint8_t> &address, QString &error) {
+Outcome takeAddress(const QJsonObject &root, std::optional<uint8_t> &address) {
     const QJsonValue value = root.value(kAddressKey);
     if (value.isUndefined() || value.isNull())
-        return true;
-    uint8_t number = 0;
-    if (!takeNumber(root, kAddressKey, 0, 254, number, error))
-        return false;
-    address = number;
-    return true;
+        return Outcome::success();
+    const Loaded<int64_t> number = takeNumber(root, kAddressKey, 0, 254);
+    if (number)
+        address = uint8_t(*number);
+    return number;
 }
 
 } // namespace
@@ -192,53 +198,48 @@ QByteArray ProfileToJson(const SensorProfile &profile) {
         .toUtf8();
 }
 
-std::optional<SensorProfile> ProfileFromJson(const QByteArray &text, QString &error) {
+Loaded<SensorProfile> ProfileFromJson(const QByteArray &text) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parse);
-    if (parse.error != QJsonParseError::NoError || !document.isObject()) {
-        error = parse.error != QJsonParseError::NoError
-                    ? QCoreApplication::translate("SensorProfile", "не JSON: %1 (символ %2)")
-                          .arg(parse.errorString())
-                          .arg(parse.offset)
-                    : QCoreApplication::translate("SensorProfile", "это не профиль датчика (нет «%1»: «%2»)")
-                          .arg(kFormatKey, QLatin1String(kProfileFormat));
-        return std::nullopt;
-    }
+    if (parse.error != QJsonParseError::NoError)
+        return Loaded<SensorProfile>::from(
+            Outcome::failure(QCoreApplication::translate("SensorProfile", "не JSON: %1 (символ %2)")
+                                 .arg(parse.errorString())
+                                 .arg(parse.offset)));
+    if (!document.isObject())
+        return Loaded<SensorProfile>::from(notAProfile());
     const QJsonObject root = document.object();
     SensorProfile profile;
-    if (!takeHeader(root, error) ||
-        !takeSettings(root.value(kSettingsKey).toObject(), profile.settings, error) ||
-        !takeAddress(root, profile.address, error) || !takeTable(root.value(kTableKey), profile.table, error))
-        return std::nullopt;
+    Outcome checked = takeHeader(root);
+    if (checked)
+        checked = takeSettings(root.value(kSettingsKey).toObject(), profile.settings);
+    if (checked)
+        checked = takeAddress(root, profile.address);
+    if (checked)
+        checked = takeTable(root.value(kTableKey), profile.table);
+    if (!checked)
+        return Loaded<SensorProfile>::from(checked);
     profile.serialNumber = uint32_t(wholeNumber(root.value(kSerialKey), 0, UINT32_MAX).value_or(0));
     profile.saved = QDateTime::fromString(root.value(kSavedKey).toString(), Qt::ISODate);
-    return profile;
+    return Loaded<SensorProfile>::success(profile);
 }
 
-std::optional<SensorProfile> LoadProfile(const QString &path, QString &error) {
+Loaded<SensorProfile> LoadProfile(const QString &path) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     // A profile is a few kilobytes: anything far larger is not one and is not read into memory.
     constexpr qint64 kMostBytes = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostBytes) {
-        error = QStringLiteral("%1: %2").arg(
-            name, file.isOpen()
-                      ? QCoreApplication::translate("SensorProfile", "файл слишком велик для профиля")
-                      : file.errorString());
-        return std::nullopt;
-    }
-    auto profile = ProfileFromJson(file.readAll(), error);
-    if (!profile)
-        error = QStringLiteral("%1: %2").arg(name, error);
-    return profile;
+    if (!file.open(QIODevice::ReadOnly))
+        return named(Loaded<SensorProfile>::failure(file.errorString()), name);
+    if (file.size() > kMostBytes)
+        return named(Loaded<SensorProfile>::failure(
+                         QCoreApplication::translate("SensorProfile", "файл слишком велик для профиля")),
+                     name);
+    return named(ProfileFromJson(file.readAll()), name);
 }
 
-bool SaveProfile(const QString &path, const SensorProfile &profile, QString &error) {
-    QString reason;
-    if (WriteFileWhole(path, ProfileToJson(profile), &reason))
-        return true;
-    error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
-    return false;
+Outcome SaveProfile(const QString &path, const SensorProfile &profile) {
+    return named(WriteFileWhole(path, ProfileToJson(profile)), QFileInfo(path).fileName());
 }
 
 } // namespace orsa

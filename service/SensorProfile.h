@@ -5,6 +5,7 @@
 // whole or refused whole, with the reason, before anything is sent to a sensor.
 
 #include "codec/Codecs.h"
+#include "files/Outcome.h"
 #include "protocol/SettingsWrite.h"
 
 #include <QByteArray>
@@ -40,13 +41,13 @@ SensorProfile ProfileOf(const TDUT &sensor, const QList<TableRow> &table);
 QByteArray ProfileToJson(const SensorProfile &profile);
 
 // The profile in text, checked as a sensor would take it: every setting present and in the range the
-// General page allows, the table 0..128 rows of whole numbers 0..65535 rising strictly. On failure
-// returns nothing and error says what is wrong where.
-std::optional<SensorProfile> ProfileFromJson(const QByteArray &text, QString &error);
+// General page allows, the table 0..128 rows of whole numbers 0..65535 rising strictly. A failure
+// says what is wrong where.
+Loaded<SensorProfile> ProfileFromJson(const QByteArray &text);
 
-// The file at path read and checked; error names the file.
-std::optional<SensorProfile> LoadProfile(const QString &path, QString &error);
-// Replaces the file whole or leaves it as it was; false with the reason.
-bool SaveProfile(const QString &path, const SensorProfile &profile, QString &error);
+// The file at path read and checked; a failure names the file.
+Loaded<SensorProfile> LoadProfile(const QString &path);
+// Replaces the file whole or leaves it as it was; a failure names the file and the reason.
+Outcome SaveProfile(const QString &path, const SensorProfile &profile);
 
 } // namespace orsa

@@ -4,6 +4,7 @@
 // transfers it: for a profile, a passport and orsa-cli, which need the rows and not the grid.
 
 #include "codec/Codecs.h"
+#include "protocol/SensorOutcome.h"
 
 #include <QList>
 
@@ -16,12 +17,16 @@ class TDUT;
 // done and total blocks after each block.
 using BlockProgress = std::function<void(int done, int total)>;
 
-// The rows the sensor holds (TableRows of its calibration state, read first). False at the first
-// failed block, or when the sensor reports more rows than a table holds (reported as a data error).
-bool ReadSensorTable(TDUT &sensor, QList<TableRow> &rows, const BlockProgress &progress = {});
+// The rows the sensor holds (TableRows of its calibration state, read first): Done, Failed at the
+// first failed block, or Damaged when the sensor reports more rows than a table holds.
+SensorOutcome ReadSensorTable(TDUT &sensor, QList<TableRow> &rows, const BlockProgress &progress = {});
 
-// Sends the rows (1..128, checked before) and commits them under the settings password; false at the
-// first refusal.
-bool WriteSensorTable(TDUT &sensor, const QList<TableRow> &rows, const BlockProgress &progress = {});
+// The same for a caller that has read the calibration state itself (to learn first whether there
+// is a table at all): the blocks of the sensor object's TableRows.
+SensorOutcome ReadSensorTableRows(TDUT &sensor, QList<TableRow> &rows, const BlockProgress &progress = {});
+
+// Sends the rows (1..128, checked before) and commits them under the settings password: Done, or
+// Failed at the first refusal. Rows take effect only with the commit.
+SensorOutcome WriteSensorTable(TDUT &sensor, const QList<TableRow> &rows, const BlockProgress &progress = {});
 
 } // namespace orsa

@@ -34,62 +34,46 @@ QString outputError(GsfOutput *output, const QString &fallback) {
     return gerror ? QString::fromUtf8(gerror->message) : fallback;
 }
 
-void setError(QString *error, const QString &text) {
-    if (error)
-        *error = text;
-}
-
-bool writeStream(GsfOutfile *container, const QString &streamName, QByteArray data, QString *error) {
+Outcome writeStream(GsfOutfile *container, const QString &streamName, QByteArray data) {
     gsf::GRef<GsfOutput> stream(gsf_outfile_new_child(container, streamName.toUtf8().constData(), FALSE));
-    if (!stream) {
-        setError(error,
-                 QCoreApplication::translate("TareFile", "не удаётся создать поток %1").arg(streamName));
-        return false;
-    }
+    if (!stream)
+        return Outcome::failure(
+            QCoreApplication::translate("TareFile", "не удаётся создать поток %1").arg(streamName));
     if (data.size() < kMinStreamSize)
         data.append(QByteArray(kMinStreamSize - data.size(), '\0'));
     const bool written = gsf_output_write(stream.get(), static_cast<size_t>(data.size()),
                                           reinterpret_cast<const guint8 *>(data.constData()));
     const bool closed = gsf_output_close(stream.get());
-    if (!written || !closed) {
-        setError(error, outputError(stream.get(), writeErrorText()));
-        return false;
-    }
-    return true;
+    if (!written || !closed)
+        return Outcome::failure(outputError(stream.get(), writeErrorText()));
+    return Outcome::success();
 }
 
 } // namespace
 
-bool writeOle2File(const QString &path, const QString &streamName, const QByteArray &streamData,
-                   QString *error) {
+Outcome writeOle2File(const QString &path, const QString &streamName, const QByteArray &streamData) {
     gsf::init();
     GError *gerror = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
     gsf::GRef<GsfOutput> file(gsf_output_stdio_new(nativePath.constData(), &gerror));
-    if (!file) {
-        setError(error,
-                 takeError(gerror, QCoreApplication::translate("TareFile", "не удаётся создать файл")));
-        return false;
-    }
+    if (!file)
+        return Outcome::failure(
+            takeError(gerror, QCoreApplication::translate("TareFile", "не удаётся создать файл")));
     gsf::GRef<GsfOutfile> container(gsf_outfile_msole_new(file.get()));
     if (!container) {
-        setError(error, QCoreApplication::translate("TareFile", "не удаётся создать составной документ"));
         gsf_output_close(file.get());
-        return false;
+        return Outcome::failure(
+            QCoreApplication::translate("TareFile", "не удаётся создать составной документ"));
     }
-    bool ok = writeStream(container.get(), streamName, streamData, error);
+    Outcome result = writeStream(container.get(), streamName, streamData);
     // Closing the container writes its directory; closing the file renames the finished temporary
     // file over the target, or discards it when something failed before.
     const bool containerClosed = gsf_output_close(GSF_OUTPUT(container.get()));
-    if (ok && !containerClosed) {
-        setError(error, outputError(GSF_OUTPUT(container.get()), writeErrorText()));
-        ok = false;
-    }
-    if (!gsf_output_is_closed(file.get()) && !gsf_output_close(file.get()) && ok) {
-        setError(error, outputError(file.get(), writeErrorText()));
-        ok = false;
-    }
-    return ok;
+    if (result.ok && !containerClosed)
+        result = Outcome::failure(outputError(GSF_OUTPUT(container.get()), writeErrorText()));
+    if (!gsf_output_is_closed(file.get()) && !gsf_output_close(file.get()) && result.ok)
+        result = Outcome::failure(outputError(file.get(), writeErrorText()));
+    return result;
 }
 
 } // namespace orsa

@@ -115,7 +115,7 @@ QByteArray encodeSheetReaderAnswer(const TareFileResult &result) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
-    out << result.ok << result.error << result.tableFault << qint32(result.rowsRead)
+    out << result.ok << result.error << result.contentFault << qint32(result.rowsRead)
         << qint32(result.table.rowCount());
     for (const TareRow &row : result.table.rows())
         out << row.volume << row.value;
@@ -131,7 +131,7 @@ std::optional<TareFileResult> decodeSheetReaderAnswer(const QByteArray &bytes) {
     TareFileResult result;
     qint32 rowsRead = 0;
     qint32 rowCount = 0;
-    in >> result.ok >> result.error >> result.tableFault >> rowsRead;
+    in >> result.ok >> result.error >> result.contentFault >> rowsRead;
     if (!countFits(in, &rowCount) || rowsRead < 0 || rowsRead > rowCount)
         return std::nullopt;
     QList<TareRow> rows;

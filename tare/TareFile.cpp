@@ -21,13 +21,9 @@ namespace {
 // A text file of more than this is no tare table; it is refused before it is read into memory.
 constexpr qint64 kMaxTextFileSize = 1 << 20;
 
-QString describe(const QString &path, const QString &reason) {
-    return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
-}
-
-QString unknownFormatText(const QString &path) {
-    return describe(path, QCoreApplication::translate(
-                              "TareFile", "неизвестный тип файла; подходят .xls, .xlsx, .ods, .csv и .txt"));
+QString unknownFormatText() {
+    return QCoreApplication::translate("TareFile",
+                                       "неизвестный тип файла; подходят .xls, .xlsx, .ods, .csv и .txt");
 }
 
 // UTF-8 as the program writes it, UTF-16 as Excel saves "Unicode text" (known by its byte order
@@ -64,9 +60,26 @@ TareFileResult readCsv(const QString &path) {
     return tableFromCsvText(*text);
 }
 
-bool writeCsv(const QString &path, const TareTable &table, QString *error) {
+Outcome writeCsv(const QString &path, const TareTable &table) {
     // WriteFileWhole, not a bare QSaveFile: a full disk must not leave a shortened table behind.
-    return WriteFileWhole(path, tareCsvText(table).toUtf8(), error);
+    return WriteFileWhole(path, tareCsvText(table).toUtf8());
+}
+
+Outcome writeByFormat(const QString &path, TareFileFormat format, const TareTable &table) {
+    switch (format) {
+    case TareFileFormat::Csv:
+        return writeCsv(path, table);
+    case TareFileFormat::Xls:
+        return writeOle2File(path, QStringLiteral("Workbook"), tareWorkbookStream(table));
+    case TareFileFormat::Xlsx:
+    case TareFileFormat::Ods:
+        return Outcome::failure(QCoreApplication::translate(
+            "TareFile", "этот тип файла только читается; запишите .xls или .csv"));
+    case TareFileFormat::Unknown:
+        break;
+    }
+    return Outcome::failure(
+        QCoreApplication::translate("TareFile", "неизвестный тип файла; подходят .xls, .csv и .txt"));
 }
 
 // Reports a file that is missing or unreadable with the system's reason before a library that
@@ -119,17 +132,15 @@ bool canWriteTareFormat(TareFileFormat format) {
 }
 
 TareFileResult readTareFile(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
     const TareFileFormat byName = tareFileFormat(path);
     if (const std::optional<QString> reason = unreadable(path))
-        return TareFileResult::failure(describe(path, *reason));
+        return named(TareFileResult::failure(*reason), name);
     const TareFileFormat byContent = sniffSpreadsheetFormat(path);
     const TareFileFormat format = byContent != TareFileFormat::Unknown ? byContent : byName;
     if (!canReadTareFormat(format))
-        return TareFileResult::failure(unknownFormatText(path));
-    TareFileResult result = readByFormat(path, format);
-    if (!result.ok)
-        result.error = describe(path, result.error);
-    return result;
+        return named(TareFileResult::failure(unknownFormatText()), name);
+    return named(readByFormat(path, format), name);
 }
 
 CellMark tareTooLargeCell(const TareTable &table) {
@@ -140,38 +151,17 @@ CellMark tareTooLargeCell(const TareTable &table) {
     return {};
 }
 
-bool writeTareFile(const QString &path, const TareTable &table, QString *error) {
-    return writeTareFileAs(path, tareFileFormat(path), table, error);
+Outcome writeTareFile(const QString &path, const TareTable &table) {
+    return writeTareFileAs(path, tareFileFormat(path), table);
 }
 
-bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table, QString *error) {
-    if (const CellMark big = tareTooLargeCell(table); big.isSet()) {
-        if (error)
-            *error = describe(path, tareRowProblemText(big.row, TareCellProblem::TooLarge, big.column,
-                                                       table.text(big.row, big.column)));
-        return false;
-    }
-    QString reason;
-    bool ok = false;
-    switch (format) {
-    case TareFileFormat::Csv:
-        ok = writeCsv(path, table, &reason);
-        break;
-    case TareFileFormat::Xls:
-        ok = writeOle2File(path, QStringLiteral("Workbook"), tareWorkbookStream(table), &reason);
-        break;
-    case TareFileFormat::Xlsx:
-    case TareFileFormat::Ods:
-        reason =
-            QCoreApplication::translate("TareFile", "этот тип файла только читается; запишите .xls или .csv");
-        break;
-    case TareFileFormat::Unknown:
-        reason = QCoreApplication::translate("TareFile", "неизвестный тип файла; подходят .xls, .csv и .txt");
-        break;
-    }
-    if (!ok && error)
-        *error = describe(path, reason);
-    return ok;
+Outcome writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table) {
+    const QString name = QFileInfo(path).fileName();
+    if (const CellMark big = tareTooLargeCell(table); big.isSet())
+        return named(Outcome::contentFailure(tareRowProblemText(big.row, TareCellProblem::TooLarge,
+                                                                big.column, table.text(big.row, big.column))),
+                     name);
+    return named(writeByFormat(path, format, table), name);
 }
 
 } // namespace orsa

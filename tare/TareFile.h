@@ -23,9 +23,9 @@ bool canWriteTareFormat(TareFileFormat format);
 // its content as well, so an .xlsx saved as .xls, or a workbook without an extension, is read as
 // what it is; text is known by .csv or .txt. The file is read whole by the rule of TareImport.h or
 // not at all: on failure (no such file, no permission, unknown type, not a spreadsheet of that kind,
-// damaged, a row that is no table row, too many rows) ok is false, error says why, starting with the
-// file name and naming the row where a row is at fault, and the table is to be ignored: the caller
-// keeps what it has.
+// damaged, a row that is no table row, too many rows) the error says why, starting with the file
+// name and naming the row where a row is at fault (a content fault), and the table is to be ignored:
+// the caller keeps what it has.
 TareFileResult readTareFile(const QString &path);
 
 // The first cell holding a number above 65535, which no file may carry: a workbook cell would keep
@@ -33,12 +33,12 @@ TareFileResult readTareFile(const QString &path);
 CellMark tareTooLargeCell(const TareTable &table);
 
 // Writes the table over path in the format its extension names. The old file stays as it was
-// unless the new one was written completely. A table with a number above 65535 is not written.
-// On failure returns false and sets error (if given).
-bool writeTareFile(const QString &path, const TareTable &table, QString *error);
+// unless the new one was written completely. A table with a number above 65535 is not written (a
+// content fault). A failure's error starts with the file name.
+Outcome writeTareFile(const QString &path, const TareTable &table);
 // The same in a format chosen by the caller whatever the name: the tare page's export writes the
 // Excel 97-2003 workbook to the name exactly as the user typed it.
-bool writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table, QString *error);
+Outcome writeTareFileAs(const QString &path, TareFileFormat format, const TareTable &table);
 
 // The tare page exports only a table of two rows or more and otherwise reports
 // kTareTooFewRowsMsg ("В таблице недостаточно записей!", kind 1); the file functions themselves

@@ -129,15 +129,15 @@ void TareImport::refuse(int fileRow, const QString &reason) {
 
 TareFileResult TareImport::result() const {
     if (refused())
-        return TareFileResult::tableFailure(m_error);
+        return TareFileResult::contentFailure(m_error);
     if (m_dataRows > kTareMaxRows)
-        return TareFileResult::tableFailure(
+        return TareFileResult::contentFailure(
             QCoreApplication::translate("TareImport",
                                         "в файле строк таблицы: %1, а датчик хранит не более %2")
                 .arg(m_dataRows)
                 .arg(kTareMaxRows));
     if (m_dataRows == 0)
-        return TareFileResult::tableFailure(
+        return TareFileResult::contentFailure(
             QCoreApplication::translate("TareImport", "в файле нет строк таблицы"));
     TareFileResult result;
     result.ok = true;
@@ -149,7 +149,7 @@ TareFileResult TareImport::result() const {
 
 TareFileResult tableFromSheet(int rows, int columns, const SheetCellText &cellText) {
     if (qint64{rows} * columns > kMaxSheetCells)
-        return TareFileResult::tableFailure(
+        return TareFileResult::contentFailure(
             QCoreApplication::translate("TareImport",
                                         "заполненная область листа слишком велика для тарировочной таблицы "
                                         "(строк: %1, столбцов: %2)")

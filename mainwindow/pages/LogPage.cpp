@@ -120,7 +120,7 @@ void TLogPage::MBtnLogLoadClick() {
         return;
     host().SetTransferBusy(true);
     host().StatMsg(StatInfo, msg(msg_mfsc_getting_log));
-    if (loadFromSensor() == LogLoadResult::Empty) {
+    if (loadFromSensor() == SensorOutcome::Nothing) {
         host().MsgDlg().ShowMsgDlg(MsgIconQuestion, msg(msg_mfsc_reading_log), msg(msg_mfsc_log_empty),
                                    MsgDlgApply, QString(), QStringLiteral("ОК"));
         host().SetTransferBusy(false);
@@ -132,7 +132,7 @@ void TLogPage::MBtnLogLoadClick() {
     host().SetTransferBusy(false);
 }
 
-LogLoadResult TLogPage::loadFromSensor() {
+SensorOutcome TLogPage::loadFromSensor() {
     int lineCount = 0;
     const auto emitLine = [&](const QString &line) {
         // The memo changes only once the summary is known; the first line replaces what it held.

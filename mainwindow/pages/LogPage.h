@@ -46,7 +46,7 @@ private:
     void showHeader();
     void setSummaryLines(const QStringList &header);
     void addLine(const QString &line);
-    LogLoadResult loadFromSensor();
+    SensorOutcome loadFromSensor();
 
     std::unique_ptr<Ui::TLogPage> ui;
     FileChooser m_chooseFile;

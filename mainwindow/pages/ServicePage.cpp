@@ -221,12 +221,14 @@ void TServicePage::MBtnProfileSaveClick() {
         return;
     const QString chosen = m_chooseFile.save(this, msg(msg_prof_save), QtFileFilter(msg(msg_prof_filter)));
     SensorSetup setup;
-    if (!chosen.isEmpty() && dut().ReadSerialNumber() && ReadSensorSetup(dut(), setup)) {
-        QString error;
-        if (SaveProfile(withExtension(chosen, QStringLiteral(".json")), ProfileOf(dut(), setup.table), error))
+    if (!chosen.isEmpty() && dut().ReadSerialNumber() &&
+        ReadSensorSetup(dut(), setup) == SensorOutcome::Done) {
+        const Outcome saved =
+            SaveProfile(withExtension(chosen, QStringLiteral(".json")), ProfileOf(dut(), setup.table));
+        if (saved)
             host().StatMsg(StatSuccess, msg(msg_prof_save_ok));
         else
-            host().StatMsg(StatError, msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + error);
+            host().StatMsg(StatError, msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
     }
     endTransfer();
 }
@@ -235,13 +237,14 @@ void TServicePage::MBtnProfileApplyClick() {
     if (!beginTransfer())
         return;
     const QString chosen = m_chooseFile.open(this, msg(msg_prof_apply), QtFileFilter(msg(msg_prof_filter)));
-    QString error;
-    const std::optional<SensorProfile> profile = chosen.isEmpty() ? std::nullopt : LoadProfile(chosen, error);
-    SensorSetup setup;
-    if (!error.isEmpty())
-        host().StatMsg(StatError, msg(msg_prof_file_err) + QStringLiteral(": ") + error);
-    else if (profile && ReadSensorSetup(dut(), setup) && confirmApply(*profile, setup))
-        applyProfile(*profile, setup);
+    if (!chosen.isEmpty()) {
+        const Loaded<SensorProfile> profile = LoadProfile(chosen);
+        SensorSetup setup;
+        if (!profile)
+            host().StatMsg(StatError, msg(msg_prof_file_err) + QStringLiteral(": ") + profile.error);
+        else if (ReadSensorSetup(dut(), setup) == SensorOutcome::Done && confirmApply(*profile, setup))
+            applyProfile(*profile, setup);
+    }
     endTransfer();
 }
 
@@ -263,7 +266,7 @@ void TServicePage::applyProfile(const SensorProfile &profile, const SensorSetup 
             host().ProgressSetRange(0, total);
         host().ProgressSetValue(done);
     };
-    if (ApplyProfile(dut(), profile, setup, false, progress) == ApplyResult::Applied)
+    if (ApplyProfile(dut(), profile, setup, false, progress) == SensorOutcome::Done)
         host().StatMsg(StatSuccess, msg(msg_prof_apply_ok));
 }
 
@@ -273,7 +276,7 @@ void TServicePage::MBtnPassportClick() {
     PassportData data;
     data.fields = {ui->EdPassVehicle->text().trimmed(), ui->EdPassTank->text().trimmed(),
                    ui->EdPassEngineer->text().trimmed()};
-    const bool read = ReadPassport(dut(), data);
+    const bool read = ReadPassport(dut(), data) == SensorOutcome::Done;
     endTransfer();
     if (!read)
         return;

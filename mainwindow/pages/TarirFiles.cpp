@@ -22,10 +22,10 @@ QString formText(const QObject *page, const char *name) {
 
 // A name ending in .csv or .txt gets the text form; any other name gets the workbook, as chosen and
 // without an extension added.
-bool TTarirPage::writeExportFile(const QString &path, QString *error) const {
+Outcome TTarirPage::writeExportFile(const QString &path) const {
     const TareFileFormat format =
         tareFileFormat(path) == TareFileFormat::Csv ? TareFileFormat::Csv : TareFileFormat::Xls;
-    return writeTareFileAs(path, format, Table(), error);
+    return writeTareFileAs(path, format, Table());
 }
 
 void TTarirPage::MBtnTarirExportClick(QObject *) {
@@ -39,14 +39,13 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
     const QString path =
         m_files.save(window(), formText(this, "SDTarTblExportTitle"), formText(this, "SDTarTblExportFilter"));
     if (!path.isEmpty()) {
-        QString error;
-        if (writeExportFile(path, &error)) {
+        if (const Outcome written = writeExportFile(path); written) {
             host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_exportok));
         } else {
             // A number the file cannot carry is shown where it is.
             if (const CellMark big = tareTooLargeCell(Table()); big.isSet())
                 markCell(big, true);
-            host().StatMsg(StatError, error);
+            host().StatMsg(StatError, written.error);
         }
     }
     host().SetPollEnabled(true);

@@ -6,6 +6,7 @@
 
 #include "TareFileChooser.h"
 #include "codec/LevelCalc.h"
+#include "files/Outcome.h"
 #include "mainwindow/Page.h"
 #include "tare/FreqSteady.h"
 #include "tare/TareCell.h"
@@ -128,7 +129,7 @@ private:
     bool writeTableBlocks(int blocks, int rows);
 
     // Files (TarirFiles.cpp).
-    bool writeExportFile(const QString &path, QString *error) const;
+    Outcome writeExportFile(const QString &path) const;
 
     std::unique_ptr<Ui::TTarirPage> ui;
     TareTableModel *m_model;

@@ -68,13 +68,13 @@ TareTable longTable() {
 bool save(Save which, const QString &path) {
     switch (which) {
     case Save::ChangeLogText:
-        return SaveTextLines(path, longLog());
+        return SaveTextLines(path, longLog()).ok;
     case Save::ReportPdf:
         return saveTareReportPdf(path, longTable());
     case Save::TareCsv:
-        return writeTareFileAs(path, TareFileFormat::Csv, longTable(), nullptr);
+        return writeTareFileAs(path, TareFileFormat::Csv, longTable()).ok;
     case Save::TareXls:
-        return writeTareFileAs(path, TareFileFormat::Xls, longTable(), nullptr);
+        return writeTareFileAs(path, TareFileFormat::Xls, longTable()).ok;
     }
     return false;
 }

@@ -210,9 +210,9 @@ private slots:
         connectTo(3, 19200);
         QVERIFY(m_dut.WritePullUp(true));
         QStringList lines;
-        const LogLoadResult result = LoadChangeLog(
+        const SensorOutcome result = LoadChangeLog(
             m_dut, [&](const QString &line) { lines << line; }, {}, QLocale::c());
-        QCOMPARE(result, LogLoadResult::Done);
+        QCOMPARE(result, SensorOutcome::Done);
         const SensorState state = sensorState(3);
         QCOMPARE(lines.size(), 9 + int(state.changeCount));
         QVERIFY(lines[5].endsWith(QString::number(state.changeCount)));
@@ -235,7 +235,7 @@ private slots:
         });
         connectTo(3, 19200);
         QStringList lines;
-        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }), LogLoadResult::Done);
+        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }), SensorOutcome::Done);
         QCOMPARE(lines.size(), 9 + 256);
         QVERIFY(lines[9].endsWith(QStringLiteral(": 45")));
         QVERIFY(lines[9 + 210].endsWith(QStringLiteral(": 255")));
@@ -248,8 +248,7 @@ private slots:
         connectTo(3, 19200);
         m_bus->withSensor(3, [](SensorModel &s) { s.ignore(0x9A); });
         QStringList lines;
-        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }),
-                 LogLoadResult::RecordFailed);
+        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }), SensorOutcome::Partial);
         QCOMPARE(lines.size(), 9);
     }
 

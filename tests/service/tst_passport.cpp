@@ -151,7 +151,7 @@ private slots:
         QVERIFY(dut.Identify());
 
         PassportData data;
-        QVERIFY(ReadPassport(dut, data));
+        QCOMPARE(ReadPassport(dut, data), SensorOutcome::Done);
         QCOMPARE(data.serialNumber, 987654u);
         QCOMPARE(data.table.size(), 3);
         QCOMPARE(data.table[2].Value, uint16_t(150));

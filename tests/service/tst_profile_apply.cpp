@@ -81,15 +81,15 @@ sim::SensorState configured() {
 
 SensorProfile profileOf(MemorySensor &sensor) {
     SensorSetup setup;
-    if (!ReadSensorSetup(sensor.dut, setup))
+    if (ReadSensorSetup(sensor.dut, setup) != SensorOutcome::Done)
         return {};
     return ProfileOf(sensor.dut, setup.table);
 }
 
-ApplyResult apply(MemorySensor &sensor, const SensorProfile &profile, bool withAddress) {
+SensorOutcome apply(MemorySensor &sensor, const SensorProfile &profile, bool withAddress) {
     SensorSetup setup;
-    if (!ReadSensorSetup(sensor.dut, setup))
-        return ApplyResult::Failed;
+    if (ReadSensorSetup(sensor.dut, setup) != SensorOutcome::Done)
+        return SensorOutcome::Failed;
     sensor.port->clearRecord();
     return ApplyProfile(sensor.dut, profile, setup, withAddress);
 }
@@ -115,11 +115,10 @@ private slots:
         MemorySensor source(configured());
         MemorySensor target(factory(5));
         QVERIFY(source.dut.Connected && target.dut.Connected);
-        QString error;
-        const auto profile = ProfileFromJson(ProfileToJson(profileOf(source)), error);
-        QVERIFY2(profile, qPrintable(error));
+        const auto profile = ProfileFromJson(ProfileToJson(profileOf(source)));
+        QVERIFY2(profile, qPrintable(profile.error));
 
-        QCOMPARE(apply(target, *profile, false), ApplyResult::Applied);
+        QCOMPARE(apply(target, *profile, false), SensorOutcome::Done);
 
         const sim::SensorState &want = source.model.state();
         const sim::SensorState &got = target.model.state();
@@ -140,7 +139,7 @@ private slots:
     void passwordFirstThenTheWritesInOrder() {
         MemorySensor source(configured());
         MemorySensor target(factory(5));
-        QCOMPARE(apply(target, profileOf(source), true), ApplyResult::Applied);
+        QCOMPARE(apply(target, profileOf(source), true), SensorOutcome::Done);
         QList<uint8_t> writes;
         for (const uint8_t command : target.commands())
             if (kWriteCommands.contains(command) && (writes.isEmpty() || writes.last() != command))
@@ -157,7 +156,7 @@ private slots:
         MemorySensor source(configured());
         MemorySensor target(factory(5));
         const SensorProfile profile = profileOf(source);
-        QCOMPARE(apply(target, profile, false), ApplyResult::Applied);
+        QCOMPARE(apply(target, profile, false), SensorOutcome::Done);
         const auto stamp = newestOfType(target.model.state(), ChangeSettings);
         QVERIFY(stamp);
         const SettingsEdit &s = profile.settings;
@@ -174,7 +173,7 @@ private slots:
         MemorySensor target(factory(5));
         target.host.password = QStringLiteral("9999");
         const sim::SensorState before = target.model.state();
-        QCOMPARE(apply(target, profileOf(source), true), ApplyResult::Refused);
+        QCOMPARE(apply(target, profileOf(source), true), SensorOutcome::Refused);
         for (const uint8_t command : target.commands())
             QVERIFY2(!kWriteCommands.contains(command), qPrintable(QString::number(command, 16)));
         const sim::SensorState &after = target.model.state();
@@ -189,7 +188,7 @@ private slots:
     void anEqualSensorGetsNothing() {
         MemorySensor source(configured());
         const SensorProfile profile = profileOf(source);
-        QCOMPARE(apply(source, profile, true), ApplyResult::Unchanged);
+        QCOMPARE(apply(source, profile, true), SensorOutcome::Nothing);
         QVERIFY(source.commands().isEmpty());
     }
 
@@ -197,7 +196,7 @@ private slots:
         MemorySensor source(configured());
         MemorySensor target(factory(5));
         target.model.refuse(CmdWriteOutMode, 1);
-        QCOMPARE(apply(target, profileOf(source), false), ApplyResult::Failed);
+        QCOMPARE(apply(target, profileOf(source), false), SensorOutcome::Failed);
         const QList<uint8_t> sent = target.commands();
         QVERIFY(sent.contains(CmdWriteOutMode));
         QVERIFY(!sent.contains(CmdWritePullUp));
@@ -208,7 +207,7 @@ private slots:
     void tableReadSkipsNothingAndReadsNoMore() {
         MemorySensor source(configured());
         SensorSetup setup;
-        QVERIFY(ReadSensorSetup(source.dut, setup));
+        QCOMPARE(ReadSensorSetup(source.dut, setup), SensorOutcome::Done);
         QCOMPARE(setup.table.size(), 6);
         QCOMPARE(setup.table.last().Volume, uint16_t(300));
         QCOMPARE(source.commands().count(CmdReadTableRows), 2);

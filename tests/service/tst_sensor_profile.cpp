@@ -69,9 +69,8 @@ class SensorProfileTest : public QObject {
 
 private slots:
     void roundTrip() {
-        QString error;
-        const std::optional<SensorProfile> back = ProfileFromJson(sampleJson(), error);
-        QVERIFY2(back, qPrintable(error));
+        const Loaded<SensorProfile> back = ProfileFromJson(sampleJson());
+        QVERIFY2(back, qPrintable(back.error));
         const SensorProfile expected = sampleProfile();
         QVERIFY(back->settings == expected.settings);
         QCOMPARE(back->address, expected.address);
@@ -90,12 +89,11 @@ private slots:
     }
 
     void withoutAddressOrTable() {
-        QString error;
-        auto profile = ProfileFromJson(sampleWith(QStringLiteral("address"), QJsonValue::Undefined), error);
-        QVERIFY2(profile, qPrintable(error));
+        auto profile = ProfileFromJson(sampleWith(QStringLiteral("address"), QJsonValue::Undefined));
+        QVERIFY2(profile, qPrintable(profile.error));
         QVERIFY(!profile->address);
-        profile = ProfileFromJson(sampleWith(QStringLiteral("table"), QJsonArray()), error);
-        QVERIFY2(profile, qPrintable(error));
+        profile = ProfileFromJson(sampleWith(QStringLiteral("table"), QJsonArray()));
+        QVERIFY2(profile, qPrintable(profile.error));
         QVERIFY(profile->table.isEmpty());
     }
 
@@ -154,33 +152,34 @@ private slots:
     void badProfiles() {
         QFETCH(QByteArray, text);
         QFETCH(QString, error);
-        QString reason;
-        QVERIFY(!ProfileFromJson(text, reason));
-        QVERIFY2(reason.contains(error), qPrintable(reason));
+        const Loaded<SensorProfile> refused = ProfileFromJson(text);
+        QVERIFY(!refused);
+        QVERIFY2(refused.error.contains(error), qPrintable(refused.error));
     }
 
     void fileSavedWholeAndLoaded() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("tank.json"));
-        QString error;
-        QVERIFY2(SaveProfile(path, sampleProfile(), error), qPrintable(error));
-        const auto loaded = LoadProfile(path, error);
-        QVERIFY2(loaded, qPrintable(error));
+        const Outcome saved = SaveProfile(path, sampleProfile());
+        QVERIFY2(saved, qPrintable(saved.error));
+        const auto loaded = LoadProfile(path);
+        QVERIFY2(loaded, qPrintable(loaded.error));
         QVERIFY(loaded->settings == sampleProfile().settings);
     }
 
     void unreadableFileNamed() {
         QTemporaryDir dir;
-        QString error;
-        QVERIFY(!LoadProfile(dir.filePath(QStringLiteral("missing.json")), error));
-        QVERIFY2(error.startsWith(QStringLiteral("missing.json: ")), qPrintable(error));
+        const auto loaded = LoadProfile(dir.filePath(QStringLiteral("missing.json")));
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.error.startsWith(QStringLiteral("missing.json: ")), qPrintable(loaded.error));
     }
 
     void unwritablePlaceLeavesNothing() {
         QTemporaryDir dir;
-        QString error;
-        QVERIFY(!SaveProfile(dir.filePath(QStringLiteral("no/such/folder/p.json")), sampleProfile(), error));
-        QVERIFY(error.contains(QStringLiteral("p.json")));
+        const Outcome saved =
+            SaveProfile(dir.filePath(QStringLiteral("no/such/folder/p.json")), sampleProfile());
+        QVERIFY(!saved);
+        QVERIFY(saved.error.contains(QStringLiteral("p.json")));
     }
 
     void changes_data() {

@@ -77,7 +77,7 @@ bool writeFixtureXls(const QString &path, const QList<FixtureSheet> &sheets) {
         out.patch32(positionFields[i], static_cast<uint32_t>(out.size()));
         writeSheet(out, sheets[i], texts);
     }
-    return orsa::writeOle2File(path, QStringLiteral("Workbook"), out.data(), nullptr);
+    return orsa::writeOle2File(path, QStringLiteral("Workbook"), out.data()).ok;
 }
 
 bool toolAvailable(const QString &program) {

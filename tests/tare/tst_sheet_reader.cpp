@@ -64,9 +64,8 @@ class TestSheetReader : public QObject {
     // The table exported as .xls, converted to `name`'s format where that is another.
     QString workbook(const QString &name, const TareTable &table) {
         const QString xls = path(QFileInfo(name).completeBaseName() + QStringLiteral(".xls"));
-        QString error;
-        if (!writeTareFileAs(xls, TareFileFormat::Xls, table, &error))
-            qWarning() << error;
+        if (const Outcome written = writeTareFileAs(xls, TareFileFormat::Xls, table); !written)
+            qWarning() << written.error;
         if (name.endsWith(QStringLiteral(".xls")))
             return xls;
         if (!ssconvert(xls, path(name)))

@@ -53,7 +53,7 @@ QByteArray answerWithCounts(qint32 rowsRead, qint32 rowCount, qint32 fileRowCoun
 void compareResults(const TareFileResult &actual, const TareFileResult &expected) {
     QCOMPARE(actual.ok, expected.ok);
     QCOMPARE(actual.error, expected.error);
-    QCOMPARE(actual.tableFault, expected.tableFault);
+    QCOMPARE(actual.contentFault, expected.contentFault);
     QCOMPARE(actual.table, expected.table);
     QCOMPARE(actual.rowsRead, expected.rowsRead);
     QCOMPARE(actual.fileRows, expected.fileRows);
@@ -71,7 +71,7 @@ private slots:
         QTest::newRow("a full table") << fullTable();
         QTest::newRow("a refused file") << TareFileResult::failure(QStringLiteral("книга повреждена: «%1»"));
         QTest::newRow("a file that is no table")
-            << TareFileResult::tableFailure(QStringLiteral("строка 7: объём «x» — не целое число"));
+            << TareFileResult::contentFailure(QStringLiteral("строка 7: объём «x» — не целое число"));
     }
 
     void answerRoundTrip() {

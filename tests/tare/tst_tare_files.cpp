@@ -197,15 +197,14 @@ class TareFilesTest : public QObject {
         }
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
-        QVERIFY(result.tableFault);
+        QVERIFY(result.contentFault);
         QCOMPARE(result.table, TareTable::cleared());
     }
 
     QString exportTable(const QString &name, const TareTable &table) {
-        QString error;
         const QString file = path(name);
-        if (!writeTareFile(file, table, &error))
-            qWarning() << error;
+        if (const Outcome written = writeTareFile(file, table); !written)
+            qWarning() << written.error;
         return file;
     }
 
@@ -244,9 +243,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(TareTable, table);
         QFETCH(QStringList, expected);
-        QString error;
-        QVERIFY2(writeTareFile(path(name), table, &error), qPrintable(error));
-        QVERIFY(error.isEmpty());
+        const Outcome written = writeTareFile(path(name), table);
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QVERIFY(written.error.isEmpty());
         const TareFileResult result = readTareFile(path(name));
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(itemsOf(result.table), expected);
@@ -255,7 +254,7 @@ private slots:
 
     void writingReplacesAnExistingFile() {
         const QString file = exportTable(QStringLiteral("again.xls"), risingTable(50));
-        QVERIFY(writeTareFile(file, tableOf({"7:8", "9:10"}), nullptr));
+        QVERIFY(writeTareFile(file, tableOf({"7:8", "9:10"})));
         QCOMPARE(itemsOf(readTareFile(file).table), (QStringList{"7:8", "9:10"}));
     }
 
@@ -743,8 +742,8 @@ private slots:
 
     void exportKeepsTheChosenName() {
         const QString file = path(QStringLiteral("chosen-name"));
-        QString error;
-        QVERIFY2(writeTareFileAs(file, TareFileFormat::Xls, risingTable(3), &error), qPrintable(error));
+        const Outcome written = writeTareFileAs(file, TareFileFormat::Xls, risingTable(3));
+        QVERIFY2(written.ok, qPrintable(written.error));
         QVERIFY(QFileInfo(file).isFile());
         QCOMPARE(readTareFile(file).table, risingTable(3));
     }
@@ -762,9 +761,9 @@ private slots:
     void writeErrors() {
         QFETCH(QString, name);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("afolder.xls")));
-        QString error;
-        QVERIFY(!writeTareFile(path(name), risingTable(3), &error));
-        QVERIFY2(error.contains(QFileInfo(name).fileName()), qPrintable(error));
+        const Outcome written = writeTareFile(path(name), risingTable(3));
+        QVERIFY(!written);
+        QVERIFY2(written.error.contains(QFileInfo(name).fileName()), qPrintable(written.error));
         QVERIFY(!QFileInfo(path(name)).isFile());
     }
 
