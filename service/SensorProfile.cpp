@@ -48,11 +48,11 @@ std::optional<int64_t> wholeNumber(const QJsonValue &value, int64_t low, int64_t
 Loaded<int64_t> takeNumber(const QJsonObject &object, const QString &key, int64_t low, int64_t high) {
     const QJsonValue item = object.value(key);
     if (item.isUndefined())
-        return Loaded<int64_t>::failure(
+        return Loaded<int64_t>::contentFailure(
             QCoreApplication::translate("SensorProfile", "нет значения «%1»").arg(key));
     const auto number = wholeNumber(item, low, high);
     if (!number)
-        return Loaded<int64_t>::failure(
+        return Loaded<int64_t>::contentFailure(
             QCoreApplication::translate("SensorProfile", "«%1»: нужно целое число %2..%3")
                 .arg(key)
                 .arg(low)
@@ -85,14 +85,14 @@ Outcome takeSettings(const QJsonObject &object, SettingsEdit &settings) {
         setting.store(settings, *number);
     }
     if (SpeedCode(settings.speed) == 0)
-        return Outcome::failure(
+        return Outcome::contentFailure(
             QCoreApplication::translate("SensorProfile",
                                         "«%1»: %2 не скорость линии (9600, 19200, 38400, 57600, 115200)")
                 .arg(kSpeedKey)
                 .arg(settings.speed));
     const QJsonValue pullUp = object.value(kPullUpKey);
     if (!pullUp.isBool())
-        return Outcome::failure(
+        return Outcome::contentFailure(
             QCoreApplication::translate("SensorProfile", "«%1»: нужно true или false").arg(kPullUpKey));
     settings.pullUp = pullUp.toBool();
     return Outcome::success();
@@ -104,7 +104,7 @@ Outcome takeTable(const QJsonValue &value, QList<TableRow> &rows) {
         return Outcome::success();
     const QJsonArray array = value.toArray();
     if (!value.isArray() || array.size() > kTareMaxRows)
-        return Outcome::failure(
+        return Outcome::contentFailure(
             QCoreApplication::translate("SensorProfile",
                                         "«%1»: нужен список не более чем из %2 строк [объём, значение]")
                 .arg(kTableKey)
@@ -117,7 +117,7 @@ Outcome takeTable(const QJsonValue &value, QList<TableRow> &rows) {
         const auto volume = wholeNumber(pair.at(0), 0, INT32_MAX);
         const auto reading = wholeNumber(pair.at(1), 0, INT32_MAX);
         if (!array[i].isArray() || pair.size() != 2 || !volume || !reading)
-            return Outcome::failure(
+            return Outcome::contentFailure(
                 QCoreApplication::translate("SensorProfile",
                                             "«%1», строка %2: нужна пара целых чисел [объём, значение]")
                     .arg(kTableKey)
@@ -126,13 +126,14 @@ Outcome takeTable(const QJsonValue &value, QList<TableRow> &rows) {
     }
     const TableWritePlan plan = planTableWrite(TareTable::fromRows(texts));
     if (!plan.ok())
-        return Outcome::failure(QStringLiteral("«%1», %2").arg(kTableKey, plan.problemText(plan.error.row)));
+        return Outcome::contentFailure(
+            QStringLiteral("«%1», %2").arg(kTableKey, plan.problemText(plan.error.row)));
     rows = QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount);
     return Outcome::success();
 }
 
 Outcome notAProfile() {
-    return Outcome::failure(
+    return Outcome::contentFailure(
         QCoreApplication::translate("SensorProfile", "это не профиль датчика (нет «%1»: «%2»)")
             .arg(kFormatKey, QLatin1String(kProfileFormat)));
 }
@@ -142,10 +143,10 @@ Outcome takeHeader(const QJsonObject &root) {
         return notAProfile();
     const auto version = wholeNumber(root.value(kVersionKey), 1, INT32_MAX);
     if (!version)
-        return Outcome::failure(
+        return Outcome::contentFailure(
             QCoreApplication::translate("SensorProfile", "нет номера версии «%1»").arg(kVersionKey));
     if (*version > kProfileVersion)
-        return Outcome::failure(
+        return Outcome::contentFailure(
             QCoreApplication::translate("SensorProfile",
                                         "версия профиля %1 новее той, что понимает программа (%2)")
                 .arg(*version)
@@ -202,10 +203,10 @@ Loaded<SensorProfile> ProfileFromJson(const QByteArray &text) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return Loaded<SensorProfile>::from(
-            Outcome::failure(QCoreApplication::translate("SensorProfile", "не JSON: %1 (символ %2)")
-                                 .arg(parse.errorString())
-                                 .arg(parse.offset)));
+        return Loaded<SensorProfile>::contentFailure(
+            QCoreApplication::translate("SensorProfile", "не JSON: %1 (символ %2)")
+                .arg(parse.errorString())
+                .arg(parse.offset));
     if (!document.isObject())
         return Loaded<SensorProfile>::from(notAProfile());
     const QJsonObject root = document.object();

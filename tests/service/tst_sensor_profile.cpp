@@ -155,6 +155,7 @@ private slots:
         const Loaded<SensorProfile> refused = ProfileFromJson(text);
         QVERIFY(!refused);
         QVERIFY2(refused.error.contains(error), qPrintable(refused.error));
+        QVERIFY(refused.contentFault); // the file was read: what it holds is at fault
     }
 
     void fileSavedWholeAndLoaded() {
@@ -172,6 +173,7 @@ private slots:
         const auto loaded = LoadProfile(dir.filePath(QStringLiteral("missing.json")));
         QVERIFY(!loaded);
         QVERIFY2(loaded.error.startsWith(QStringLiteral("missing.json: ")), qPrintable(loaded.error));
+        QVERIFY(!loaded.contentFault);
     }
 
     void unwritablePlaceLeavesNothing() {

@@ -750,19 +750,26 @@ private slots:
 
     void writeErrors_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("xls in a missing folder") << "nowhere/table.xls";
-        QTest::newRow("csv in a missing folder") << "nowhere/table.csv";
-        QTest::newRow("xlsx is read only") << "table.xlsx";
-        QTest::newRow("ods is read only") << "table.ods";
-        QTest::newRow("unknown extension") << "written.doc";
-        QTest::newRow("a folder as the file") << "afolder.xls";
+        QTest::addColumn<TareTable>("table");
+        QTest::addColumn<bool>("contentFault"); // the table, not the file, is at fault
+        const TareTable good = risingTable(3);
+        QTest::newRow("xls in a missing folder") << "nowhere/table.xls" << good << false;
+        QTest::newRow("csv in a missing folder") << "nowhere/table.csv" << good << false;
+        QTest::newRow("xlsx is read only") << "table.xlsx" << good << false;
+        QTest::newRow("ods is read only") << "table.ods" << good << false;
+        QTest::newRow("unknown extension") << "written.doc" << good << false;
+        QTest::newRow("a folder as the file") << "afolder.xls" << good << false;
+        QTest::newRow("a number above 65535") << "big.csv" << tableOf({"10:20", "70000:30"}) << true;
     }
 
     void writeErrors() {
         QFETCH(QString, name);
+        QFETCH(TareTable, table);
+        QFETCH(bool, contentFault);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("afolder.xls")));
-        const Outcome written = writeTareFile(path(name), risingTable(3));
+        const Outcome written = writeTareFile(path(name), table);
         QVERIFY(!written);
+        QCOMPARE(written.contentFault, contentFault);
         QVERIFY2(written.error.contains(QFileInfo(name).fileName()), qPrintable(written.error));
         QVERIFY(!QFileInfo(path(name)).isFile());
     }
