@@ -49,6 +49,7 @@
 using namespace orsa;
 using namespace orsa::test;
 using orsa::testing::tableOf;
+using orsa::testing::tableOfNumbers;
 
 Q_DECLARE_METATYPE(orsa::CellMark)
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -512,7 +513,7 @@ private slots:
             const LevelReading level = ComputeLevel(3, 100000, 80000, 2000, freq);
             expected.append({expected.back().first + 5, level.n});
         }
-        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(m_page->Table(), tableOfNumbers(expected));
         QCOMPARE(grid()->model()->index(4, 0).data().toString(), QStringLiteral("5"));
 
         // F instead of N, and a step of 10.
@@ -585,7 +586,7 @@ private slots:
             QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Строка добавлена")));
             expected.prepend({200 - 10 * i, ComputeLevel(3, 100000, 80000, 2000, freq).n});
         }
-        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(m_page->Table(), tableOfNumbers(expected));
         QCOMPARE(expected.front().first, 0);
         QCOMPARE(grid()->model()->index(20, 0).data().toString(), QStringLiteral("21"));
 
@@ -722,7 +723,7 @@ private slots:
         QFETCH(QString, button);
         const QList<QPair<int, int>> rows{{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}};
         setSensorTable(rows);
-        m_page->SetTable(tableOf(rows));
+        m_page->SetTable(tableOfNumbers(rows));
         auto *menu = child<QMenu>("PopMenuTarTbl");
         auto *geometry = child<QAction>("TarirGeometry");
         auto *dialog = m_page->findChild<TFTankGeometry *>();
@@ -747,7 +748,7 @@ private slots:
         QTRY_VERIFY(!dialog->isVisible());
         QVERIFY(!opened);
         QVERIFY(!m_rig.window->TransferBusy());
-        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QCOMPARE(committedTable(), rows);
         // Once the transfer has ended the menu offers it again.
         menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
@@ -779,7 +780,7 @@ private slots:
         // The start-up table holds nothing worth asking about.
         QVERIFY(m_rig.dlg.calls.isEmpty());
         const QList<QPair<int, int>> rows{{0, 30}, {55, 1046}, {141, 2063}, {227, 3079}, {283, 4095}};
-        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QVERIFY(m_rig.statusIs(StatSuccess,
                                QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
         click("MBtnTarTblWrite");
@@ -929,7 +930,7 @@ private slots:
         const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnGetTarTbl");
         QCOMPARE(m_rig.bus->framesSeen() - frames, 4u); // the row count, then three blocks
-        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QCOMPARE(grid()->model()->index(9, 0).data().toString(), QStringLiteral("10"));
         QVERIFY(!m_rig.window->TransferBusy());
     }
@@ -945,7 +946,7 @@ private slots:
         m_page->SetTable(tableOf({"0:30"}));
         click("MBtnGetTarTbl");
         QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Ошибка в полученных данных")));
-        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QVERIFY(!m_rig.window->TransferBusy());
         QVERIFY(m_rig.window->PollEnabled());
     }
@@ -1008,7 +1009,7 @@ private slots:
         QList<QPair<int, int>> rows;
         for (int i = 0; i < 10; ++i)
             rows.append({5 * i, 40 + 7 * i});
-        m_page->SetTable(tableOf(rows));
+        m_page->SetTable(tableOfNumbers(rows));
         FaultSpec drop;
         drop.kind = FaultKind::Drop;
         drop.dropAfter = 1;

@@ -4,6 +4,8 @@
 
 #include "tare/TareTable.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace orsa::testing {
@@ -15,6 +17,14 @@ inline TareTable tableOf(const QStringList &items) {
         const QStringList parts = item.split(u':');
         rows.append(TareRow{parts.value(0), parts.value(1)});
     }
+    return TareTable::fromRows(rows);
+}
+
+// A table from (volume, value) pairs, as the sensor holds its rows.
+inline TareTable tableOfNumbers(const QList<QPair<int, int>> &pairs) {
+    QList<TareRow> rows;
+    for (const auto &[volume, value] : pairs)
+        rows.append(TareRow{QString::number(volume), QString::number(value)});
     return TareTable::fromRows(rows);
 }
 
