@@ -24,14 +24,9 @@ using namespace orsa;
 using orsa::sim::PtyBus;
 using orsa::sim::SensorModel;
 using orsa::sim::SensorState;
+using orsa::testing::silence;
 
 namespace {
-
-orsa::sim::FaultSpec silence() {
-    orsa::sim::FaultSpec fault;
-    fault.kind = orsa::sim::FaultKind::Silence;
-    return fault;
-}
 
 constexpr int kAddress = 3;
 constexpr uint32_t kSpeed = 19200;

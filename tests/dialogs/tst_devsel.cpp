@@ -31,14 +31,9 @@
 using namespace orsa;
 using orsa::sim::PtyBus;
 using orsa::sim::SensorConfig;
+using orsa::testing::silence;
 
 namespace {
-
-orsa::sim::FaultSpec silence() {
-    orsa::sim::FaultSpec fault;
-    fault.kind = orsa::sim::FaultKind::Silence;
-    return fault;
-}
 
 using Report = QPair<int, QString>;
 

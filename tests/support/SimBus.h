@@ -50,6 +50,13 @@ inline std::unique_ptr<sim::PtyBus> startSimBus(const QList<sim::SensorConfig> &
     return bus;
 }
 
+// The bus falls silent: no sensor answers until the fault is taken back.
+inline sim::FaultSpec silence() {
+    sim::FaultSpec fault;
+    fault.kind = sim::FaultKind::Silence;
+    return fault;
+}
+
 inline QString portPath(const sim::PtyBus &bus) {
     return QString::fromStdString(bus.slavePath());
 }
