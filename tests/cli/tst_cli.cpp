@@ -3,6 +3,7 @@
 
 #include "SimProcess.h"
 #include "codec/Crc16.h"
+#include "tests/support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+using orsa::testing::pdfText;
 
 namespace {
 
@@ -70,15 +73,6 @@ QJsonObject profileValues(const QJsonObject &state) {
          {"baud", "outMode", "outInterval", "filterTime", "freqOutMax", "pullUp", "table", "tableRows"})
         values.insert(QLatin1String(key), state.value(QLatin1String(key)));
     return values;
-}
-
-// The text of a PDF with its layout kept, or nothing without pdftotext.
-QString pdfText(const QString &path) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 QByteArray readFile(const QString &path) {
@@ -491,14 +485,9 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString text = pdfText(file(QStringLiteral("p.pdf")));
         QVERIFY2(text.contains(QStringLiteral("000031415")), qPrintable(text));
-        const QStringList rows{"1 0 40", "2 50 700", "3 120 1500"};
-        for (const QString &row : rows) {
-            QString pattern = QRegularExpression::escape(row);
-            pattern.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
-            QVERIFY2(text.contains(
-                         QRegularExpression(QStringLiteral("(^|\\s)") + pattern + QStringLiteral("(\\s|$)"))),
-                     qPrintable(row));
-        }
+        QVERIFY(orsa::testing::holdsTableRow(text, 1, 0, 40));
+        QVERIFY(orsa::testing::holdsTableRow(text, 2, 50, 700));
+        QVERIFY(orsa::testing::holdsTableRow(text, 3, 120, 1500));
         QVERIFY(text.contains(QStringLiteral("КамАЗ 65115")));
         QVERIFY(text.contains(QStringLiteral("Петров")));
     }

@@ -3,6 +3,7 @@
 // What the service dialogs' tests share: a main window stand-in that records every report, and a
 // simulated sensor on a pseudo-terminal that the main sensor object is connected to.
 
+#include "catalog/uresstr.h"
 #include "codec/SensorDefaults.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/ServiceHost.h"
@@ -11,9 +12,11 @@
 #include "serial/SerialLink.h"
 #include "serial/URS232.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -100,7 +103,7 @@ public:
     // Opens the port and points the sensor object (bound to link()) at the sensor, as a device
     // selection does.
     bool connect(orsa::TDUT &dut) {
-        if (!m_started || m_link.port().open232(QString::fromStdString(m_bus->slavePath()), kBaud) != 0)
+        if (!m_started || !orsa::testing::openOnBus(m_link.port(), *m_bus, kBaud))
             return false;
         dut.Address = kAddress;
         dut.Speed = kBaud;
@@ -124,6 +127,39 @@ private:
     std::unique_ptr<orsa::sim::PtyBus> m_bus;
     orsa::SensorLink m_link{std::make_unique<orsa::SerialLink>()};
     bool m_started = false;
+};
+
+// One test's set-up for a service dialog: the simulated sensor, the host stand-in, the main sensor
+// object connected to the sensor through its link, and the dialog on show.
+template <typename Dialog> class ServiceDialogRig {
+public:
+    std::unique_ptr<SimSensor> sensor;
+    std::unique_ptr<ServiceHostStub> host;
+    std::unique_ptr<orsa::TDUT> dut;
+    std::unique_ptr<Dialog> dialog;
+
+    // The sensor, the host and the connected sensor object; the host may be changed before show().
+    bool connect(const orsa::sim::SensorConfig &config = SimSensor::defaultConfig()) {
+        sensor = std::make_unique<SimSensor>(config);
+        host = std::make_unique<ServiceHostStub>();
+        dut = std::make_unique<orsa::TDUT>(sensor->link());
+        dut->setHost(host.get());
+        return sensor->connect(*dut);
+    }
+    // Shows the dialog, made on the sensor object and the host; true once it is on screen.
+    bool show(std::unique_ptr<Dialog> made) {
+        dialog = std::move(made);
+        dialog->show();
+        return QTest::qWaitForWindowExposed(dialog.get());
+    }
+    // Everything gone, the dialog first, and the catalogue back to its own texts.
+    void stop() {
+        dialog.reset();
+        sensor.reset();
+        dut.reset();
+        host.reset();
+        orsa::resetToDefaults();
+    }
 };
 
 // The password as the simulated sensor holds it.

@@ -9,6 +9,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
 #include "ui/ErrorMark.h"
 #include "ui/HoverImage.h"
 #include "ui/MyBCP.h"
@@ -21,17 +22,11 @@
 
 using namespace orsa;
 using orsa::sim::PtyBus;
-using orsa::sim::SensorConfig;
 using orsa::sim::SensorModel;
 using orsa::sim::SensorState;
+using orsa::testing::silence;
 
 namespace {
-
-orsa::sim::FaultSpec silence() {
-    orsa::sim::FaultSpec fault;
-    fault.kind = orsa::sim::FaultKind::Silence;
-    return fault;
-}
 
 constexpr int kAddress = 3;
 constexpr uint32_t kSpeed = 19200;
@@ -51,13 +46,9 @@ private:
     TDUT m_sensor{m_link};
 
     void connectSensor() {
-        m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
-        SensorConfig config;
-        config.address = kAddress;
-        config.baud = kSpeed;
-        m_bus->addSensor(SensorModel(config));
-        QVERIFY(m_bus->start());
-        QCOMPARE(m_link.port().open232(QString::fromStdString(m_bus->slavePath()), kSpeed), uint8_t{0});
+        m_bus = testing::startSimBus({testing::sensorAt(kAddress, kSpeed)});
+        QVERIFY(m_bus);
+        QVERIFY(testing::openOnBus(m_link.port(), *m_bus, kSpeed));
         m_sensor.Address = kAddress;
         m_sensor.Speed = kSpeed;
         QVERIFY(m_sensor.Identify());

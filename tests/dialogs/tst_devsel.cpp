@@ -9,6 +9,8 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
+#include "tests/support/Widgets.h"
 #include "ui/ClickLabel.h"
 #include "ui/ErrorMark.h"
 #include "ui/HoverImage.h"
@@ -29,15 +31,9 @@
 using namespace orsa;
 using orsa::sim::PtyBus;
 using orsa::sim::SensorConfig;
-using orsa::sim::SensorModel;
+using orsa::testing::silence;
 
 namespace {
-
-orsa::sim::FaultSpec silence() {
-    orsa::sim::FaultSpec fault;
-    fault.kind = orsa::sim::FaultKind::Silence;
-    return fault;
-}
 
 using Report = QPair<int, QString>;
 
@@ -92,15 +88,12 @@ private:
     QStringList m_ports;
 
     void startBus(const QList<Sensor> &sensors) {
-        m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
-        for (const Sensor &sensor : sensors) {
-            SensorConfig config;
-            config.address = uint8_t(sensor.address);
-            config.baud = uint32_t(sensor.speed);
-            m_bus->addSensor(SensorModel(config));
-        }
-        QVERIFY(m_bus->start());
-        m_port = QString::fromStdString(m_bus->slavePath());
+        QList<SensorConfig> configs;
+        for (const Sensor &sensor : sensors)
+            configs.append(testing::sensorAt(uint8_t(sensor.address), uint32_t(sensor.speed)));
+        m_bus = testing::startSimBus(configs);
+        QVERIFY(m_bus);
+        m_port = testing::portPath(*m_bus);
         m_ports = {m_port};
     }
     // The dialog on show, listing the ports in m_ports.
@@ -111,10 +104,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
     }
     template <typename T> T *child(const char *name) const {
-        T *widget = m_dialog->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return testing::childOf<T>(m_dialog.get(), name);
     }
     TClickLabel *row(int index) const {
         return child<TClickLabel>(qPrintable(QStringLiteral("PRes%1").arg(index)));
@@ -148,7 +138,8 @@ private:
 private slots:
     void init() {
         m_sensor = TDUT(m_link);
-        m_link.port().setTiming(LinkTiming{});
+        // The dialog opens the port itself, with the timing the link holds.
+        m_link.port().setTiming(testing::patientTiming());
         m_host = RecordingSearchHost{};
         m_ports.clear();
         m_port.clear();

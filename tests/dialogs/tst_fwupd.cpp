@@ -64,17 +64,14 @@ class TestFwUpd : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<SimSensor> m_sensor;
-    std::unique_ptr<ServiceHostStub> m_host;
-    std::unique_ptr<TDUT> m_dut;
-    std::unique_ptr<TFFWUpd> m_dialog;
+    ServiceDialogRig<TFFWUpd> m_rig;
     QString m_chosen;      // what the file dialog returns next
     QStringList m_filters; // the filter of every file dialog shown
 
-    TMyBCP *button(const char *name) { return m_dialog->findChild<TMyBCP *>(name); }
-    QLabel *text() { return m_dialog->findChild<QLabel *>("LbText"); }
-    QLineEdit *pathField() { return m_dialog->findChild<QLineEdit *>("EdFwFilePath"); }
-    QProgressBar *bar() { return m_dialog->findChild<QProgressBar *>("BGRAFlashProgressBar1"); }
+    TMyBCP *button(const char *name) { return m_rig.dialog->findChild<TMyBCP *>(name); }
+    QLabel *text() { return m_rig.dialog->findChild<QLabel *>("LbText"); }
+    QLineEdit *pathField() { return m_rig.dialog->findChild<QLineEdit *>("EdFwFilePath"); }
+    QProgressBar *bar() { return m_rig.dialog->findChild<QProgressBar *>("BGRAFlashProgressBar1"); }
 
     QString writeFile(const QString &name, const QByteArray &bytes) {
         const QString path = m_dir.filePath(name);
@@ -90,8 +87,8 @@ class TestFwUpd : public QObject {
     void load(const QByteArray &bytes) { open(writeFile(QStringLiteral("fw.bin"), bytes)); }
     void clickUpdate() { QTest::mouseClick(button("MBtnFwUpd"), Qt::LeftButton); }
     void verifyErrorDialog(const QString &message) {
-        QCOMPARE(m_host->dialogs.size(), 1);
-        const ServiceHostStub::Dialog &dialog = m_host->dialogs[0];
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        const ServiceHostStub::Dialog &dialog = m_rig.host->dialogs[0];
         QCOMPARE(dialog.icon, 4);
         QCOMPARE(dialog.title, QStringLiteral("Обновление ПО"));
         QCOMPARE(dialog.text, message);
@@ -100,43 +97,32 @@ class TestFwUpd : public QObject {
     }
     // After a failed transfer: open, both buttons usable, the same image can be sent again.
     void verifyFailedTransferState() {
-        QVERIFY(!m_dialog->updating());
-        QVERIFY(m_dialog->isVisible());
+        QVERIFY(!m_rig.dialog->updating());
+        QVERIFY(m_rig.dialog->isVisible());
         QVERIFY(button("MBtnFwUpd")->isEnabled());
         QVERIFY(button("MBtnCancel")->isEnabled());
-        QCOMPARE(m_host->generalPageReturns, 0);
+        QCOMPARE(m_rig.host->generalPageReturns, 0);
     }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void init() {
-        m_sensor = std::make_unique<SimSensor>();
-        m_host = std::make_unique<ServiceHostStub>();
-        m_dut = std::make_unique<TDUT>(m_sensor->link());
-        m_dut->setHost(m_host.get());
-        QVERIFY(m_sensor->connect(*m_dut));
-        m_dialog = std::make_unique<TFFWUpd>(*m_dut, *m_host, *m_host);
+        QVERIFY(m_rig.connect());
+        auto dialog = std::make_unique<TFFWUpd>(*m_rig.dut, *m_rig.host, *m_rig.host);
         m_filters.clear();
-        m_dialog->setFileChooser([this](QWidget *, const QString &filter) {
+        dialog->setFileChooser([this](QWidget *, const QString &filter) {
             m_filters << filter;
             return m_chosen;
         });
-        m_dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QVERIFY(m_rig.show(std::move(dialog)));
     }
-    void cleanup() {
-        m_dialog.reset();
-        m_sensor.reset();
-        m_dut.reset();
-        m_host.reset();
-        resetToDefaults();
-    }
+    void cleanup() { m_rig.stop(); }
 
     void showsIdle() {
-        QCOMPARE(m_dialog->size(), QSize(328, 238));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Обновление ПО"));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbFilePath")->text(),
+        QCOMPARE(m_rig.dialog->size(), QSize(328, 238));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Обновление ПО"));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbFilePath")->text(),
                  QStringLiteral("Укажите файл прошивки:"));
         QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Отмена"));
         QCOMPARE(button("MBtnFwUpd")->caption(), QStringLiteral("Обновить"));
@@ -148,7 +134,7 @@ private slots:
         QVERIFY(!bar()->isVisible());
         QVERIFY(!button("MBtnFwUpd")->isEnabled());
         QVERIFY(button("MBtnCancel")->isEnabled());
-        QVERIFY(!m_dialog->updating());
+        QVERIFY(!m_rig.dialog->updating());
     }
 
     void loadsFileAndShowsVersion_data() {
@@ -170,10 +156,10 @@ private slots:
         QFETCH(QString, version);
         const QString path = writeFile(QStringLiteral("ok.bin"), firmwareFile(blocks, trailer));
         open(path);
-        QVERIFY(m_host->dialogs.isEmpty());
+        QVERIFY(m_rig.host->dialogs.isEmpty());
         QCOMPARE(text()->text(), version);
         QCOMPARE(pathField()->text(), path);
-        QCOMPARE(m_dialog->loadedBlocks(), blocks - 1);
+        QCOMPARE(m_rig.dialog->loadedBlocks(), blocks - 1);
         QVERIFY(button("MBtnFwUpd")->isEnabled());
         QCOMPARE(m_filters, QStringList{"Файлы прошивок (*.bin)"});
     }
@@ -182,7 +168,7 @@ private slots:
         QByteArray file = firmwareFile(65);
         file[file.size() - kFirmwareBlockSize + 5] = char(0x80 | (10 << 1)); // bit 15 set, year 2010
         load(file);
-        QVERIFY(m_host->dialogs.isEmpty());
+        QVERIFY(m_rig.host->dialogs.isEmpty());
         QCOMPARE(text()->text(), QStringLiteral("Загружен файл v. 1.2.345 - 20100305"));
         QVERIFY(button("MBtnFwUpd")->isEnabled());
     }
@@ -214,17 +200,17 @@ private slots:
         verifyErrorDialog(message);
         QCOMPARE(pathField()->text(), path);
         QVERIFY(!button("MBtnFwUpd")->isEnabled());
-        QCOMPARE(m_dialog->loadedBlocks(), 0);
+        QCOMPARE(m_rig.dialog->loadedBlocks(), 0);
     }
 
     void refusesAFileThatCannotBeOpened() {
         load(firmwareFile(65));
-        m_host->dialogs.clear();
+        m_rig.host->dialogs.clear();
         open(m_dir.filePath(QStringLiteral("missing.bin")));
         verifyErrorDialog(QStringLiteral("Ошибка открытия файла"));
         QVERIFY(!button("MBtnFwUpd")->isEnabled());
         clickUpdate(); // the image loaded before is no longer offered
-        QCOMPARE(m_sensor->frames(), uint64_t{0});
+        QCOMPARE(m_rig.sensor->frames(), uint64_t{0});
     }
 
     void cancellingTheFileDialogChangesNothing() {
@@ -235,18 +221,18 @@ private slots:
         QCOMPARE(pathField()->text(), path);
         QCOMPARE(text()->text(), QStringLiteral("Загружен файл v. 1.2.345 - 20190305"));
         QVERIFY(button("MBtnFwUpd")->isEnabled());
-        QCOMPARE(m_dialog->loadedBlocks(), 64);
-        QVERIFY(m_host->dialogs.isEmpty());
+        QCOMPARE(m_rig.dialog->loadedBlocks(), 64);
+        QVERIFY(m_rig.host->dialogs.isEmpty());
     }
 
     void sixtyThreeDataBlocksAreNotSent() {
         load(firmwareFile(64));
         QVERIFY(button("MBtnFwUpd")->isEnabled());
         clickUpdate();
-        QCOMPARE(m_sensor->frames(), uint64_t{0});
-        QVERIFY(m_host->dialogs.isEmpty());
-        QVERIFY(!m_dialog->updating());
-        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_rig.sensor->frames(), uint64_t{0});
+        QVERIFY(m_rig.host->dialogs.isEmpty());
+        QVERIFY(!m_rig.dialog->updating());
+        QVERIFY(m_rig.dialog->isVisible());
     }
 
     void sendsTheImage_data() {
@@ -259,27 +245,27 @@ private slots:
         const QByteArray file = firmwareFile(blocks);
         load(file);
         bool sawSuccessWhileOpen = false;
-        m_host->onDialog = [&] {
-            sawSuccessWhileOpen = m_dialog->isVisible() && !button("MBtnFwUpd")->isEnabled() &&
+        m_rig.host->onDialog = [&] {
+            sawSuccessWhileOpen = m_rig.dialog->isVisible() && !button("MBtnFwUpd")->isEnabled() &&
                                   text()->text() == QStringLiteral("Обновление успешно завершено!") &&
                                   bar()->isVisible() && bar()->maximum() == blocks - 1 &&
                                   bar()->value() == blocks - 1;
         };
         clickUpdate();
-        QCOMPARE(m_host->dialogs.size(), 1);
-        QCOMPARE(m_host->dialogs[0].icon, 3);
-        QCOMPARE(m_host->dialogs[0].title, QStringLiteral("Обновление ПО"));
-        QCOMPARE(m_host->dialogs[0].text, QStringLiteral("Обновление ПО датчика завершено успешно!"));
-        QCOMPARE(m_host->dialogs[0].flags, 4);
-        QCOMPARE(m_host->dialogs[0].applyCaption, QStringLiteral("Ok"));
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        QCOMPARE(m_rig.host->dialogs[0].icon, 3);
+        QCOMPARE(m_rig.host->dialogs[0].title, QStringLiteral("Обновление ПО"));
+        QCOMPARE(m_rig.host->dialogs[0].text, QStringLiteral("Обновление ПО датчика завершено успешно!"));
+        QCOMPARE(m_rig.host->dialogs[0].flags, 4);
+        QCOMPARE(m_rig.host->dialogs[0].applyCaption, QStringLiteral("Ok"));
         QVERIFY(sawSuccessWhileOpen);
-        QCOMPARE(m_host->generalPageReturns, 1);
-        QVERIFY(!m_dialog->isVisible());
-        QVERIFY(!m_dialog->updating());
-        const orsa::sim::SensorState state = m_sensor->state();
+        QCOMPARE(m_rig.host->generalPageReturns, 1);
+        QVERIFY(!m_rig.dialog->isVisible());
+        QVERIFY(!m_rig.dialog->updating());
+        const orsa::sim::SensorState state = m_rig.sensor->state();
         QVERIFY(state.boot.imageComplete);
         QCOMPARE(bootImage(state), dataBlocksOf(file));
-        QCOMPARE(m_sensor->frames(), uint64_t(1 + (blocks - 1) + 1)); // start, each block once, finish
+        QCOMPARE(m_rig.sensor->frames(), uint64_t(1 + (blocks - 1) + 1)); // start, each block once, finish
     }
 
     void bootloaderAnsweringTheTenthStart() {
@@ -288,26 +274,26 @@ private slots:
         orsa::sim::FaultSpec silence;
         silence.kind = orsa::sim::FaultKind::Silence;
         silence.remaining = 9;
-        m_sensor->bus().setFault(silence);
+        m_rig.sensor->bus().setFault(silence);
         clickUpdate();
-        QCOMPARE(m_host->dialogs.size(), 1);
-        QCOMPARE(m_host->dialogs[0].icon, 3);
-        QCOMPARE(bootImage(m_sensor->state()), dataBlocksOf(file));
-        QCOMPARE(m_sensor->frames(), uint64_t(10 + 64 + 1));
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        QCOMPARE(m_rig.host->dialogs[0].icon, 3);
+        QCOMPARE(bootImage(m_rig.sensor->state()), dataBlocksOf(file));
+        QCOMPARE(m_rig.sensor->frames(), uint64_t(10 + 64 + 1));
     }
 
     void noBootloaderAnswer() {
         load(firmwareFile(65));
-        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.ignore(0x40); });
+        m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.ignore(0x40); });
         clickUpdate();
         verifyErrorDialog(QStringLiteral("Ошибка. Не удалось получить ответ загрузчика"));
-        QCOMPARE(m_sensor->frames(), uint64_t{10});
+        QCOMPARE(m_rig.sensor->frames(), uint64_t{10});
         QVERIFY(!bar()->isVisible());
         verifyFailedTransferState();
     }
 
     void noSensorOnTheLine() {
-        m_sensor->link().port().close232();
+        m_rig.sensor->link().port().close232();
         load(firmwareFile(65));
         clickUpdate();
         verifyErrorDialog(QStringLiteral("Ошибка. Не удалось получить ответ загрузчика"));
@@ -352,8 +338,8 @@ private slots:
         QVERIFY(shown.contains(third));
         QVERIFY(shown.contains(last));
         QVERIFY(shown.indexOf(first) < shown.indexOf(third));
-        QCOMPARE(m_host->dialogs.size(), 1);
-        QCOMPARE(m_host->dialogs[0].icon, 3);
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        QCOMPARE(m_rig.host->dialogs[0].icon, 3);
     }
 
     void blockNotAcknowledged_data() {
@@ -367,36 +353,36 @@ private slots:
         load(file);
         const QString refuseAfter = FirmwareProgressText(acknowledged, 64);
         if (acknowledged == 0)
-            m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
+            m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
         QTimer watcher;
         watcher.setInterval(0);
         connect(&watcher, &QTimer::timeout, this, [&] {
             if (text()->text() == refuseAfter)
-                m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
+                m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
         });
         watcher.start();
         clickUpdate();
         watcher.stop();
         verifyErrorDialog(QStringLiteral("Ошибка отправки блока ") + QString::number(acknowledged + 1));
-        QCOMPARE(int(m_sensor->state().boot.blocksReceived), acknowledged);
-        QCOMPARE(m_sensor->frames(), uint64_t(1 + acknowledged + 1)); // never repeated
+        QCOMPARE(int(m_rig.sensor->state().boot.blocksReceived), acknowledged);
+        QCOMPARE(m_rig.sensor->frames(), uint64_t(1 + acknowledged + 1)); // never repeated
         verifyFailedTransferState();
 
         // The same image goes again once the bootloader takes blocks.
-        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.allowAll(); });
-        m_host->dialogs.clear();
+        m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.allowAll(); });
+        m_rig.host->dialogs.clear();
         clickUpdate();
-        QCOMPARE(m_host->dialogs.size(), 1);
-        QCOMPARE(m_host->dialogs[0].icon, 3);
-        QCOMPARE(bootImage(m_sensor->state()), dataBlocksOf(file));
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        QCOMPARE(m_rig.host->dialogs[0].icon, 3);
+        QCOMPARE(bootImage(m_rig.sensor->state()), dataBlocksOf(file));
     }
 
     void finishNotAcknowledged() {
         load(firmwareFile(65));
-        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x42, 1); });
+        m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x42, 1); });
         clickUpdate();
         verifyErrorDialog(FwFinishNotAcknowledgedText());
-        QCOMPARE(int(m_sensor->state().boot.blocksReceived), 64);
+        QCOMPARE(int(m_rig.sensor->state().boot.blocksReceived), 64);
         verifyFailedTransferState();
     }
 
@@ -405,39 +391,39 @@ private slots:
         const int chooserCalls = m_filters.size();
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
-            QVERIFY(m_dialog->updating());
+            QVERIFY(m_rig.dialog->updating());
             QVERIFY(!button("MBtnFwUpd")->isEnabled());
             QVERIFY(!button("MBtnCancel")->isEnabled());
-            QTest::mouseClick(m_dialog->findChild<QWidget *>("ImgFClose"), Qt::LeftButton);
+            QTest::mouseClick(m_rig.dialog->findChild<QWidget *>("ImgFClose"), Qt::LeftButton);
             QTest::mouseClick(button("MBtnCancel"), Qt::LeftButton);
             QTest::mouseClick(button("MBtnOpenFile"), Qt::LeftButton);
             QTest::mouseClick(button("MBtnFwUpd"), Qt::LeftButton);
-            m_dialog->close();
-            QVERIFY(m_dialog->isVisible());
+            m_rig.dialog->close();
+            QVERIFY(m_rig.dialog->isVisible());
             checked = true;
         });
         clickUpdate();
         QVERIFY(checked);
-        QCOMPARE(m_filters.size(), chooserCalls);           // no file dialog
-        QCOMPARE(m_sensor->frames(), uint64_t(1 + 64 + 1)); // one transfer only
-        QCOMPARE(m_host->dialogs.size(), 1);
-        QCOMPARE(m_host->dialogs[0].icon, 3);
+        QCOMPARE(m_filters.size(), chooserCalls);               // no file dialog
+        QCOMPARE(m_rig.sensor->frames(), uint64_t(1 + 64 + 1)); // one transfer only
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        QCOMPARE(m_rig.host->dialogs[0].icon, 3);
     }
 
     void showingAgainReturnsToIdle() {
         load(firmwareFile(65));
-        m_sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
+        m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
         clickUpdate();
         QVERIFY(bar()->isVisible());
         QTest::mouseClick(button("MBtnCancel"), Qt::LeftButton);
-        QVERIFY(!m_dialog->isVisible());
-        m_dialog->show();
+        QVERIFY(!m_rig.dialog->isVisible());
+        m_rig.dialog->show();
         QVERIFY(pathField()->text().isEmpty());
         QVERIFY(text()->text().isEmpty());
         QVERIFY(!bar()->isVisible());
         QVERIFY(!button("MBtnFwUpd")->isEnabled());
         QVERIFY(button("MBtnCancel")->isEnabled());
-        QCOMPARE(m_dialog->loadedBlocks(), 0);
+        QCOMPARE(m_rig.dialog->loadedBlocks(), 0);
     }
 
     void languageSwitchRelabelsFromTheCatalogue() {
@@ -445,7 +431,7 @@ private slots:
         setTranslation(msg_ffwupd_update, QStringLiteral("Update"));
         setTranslation(msg_ffwupd_open_file, QStringLiteral("Firmware files|*.bin"));
         QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(m_dialog.get(), &change);
+        QCoreApplication::sendEvent(m_rig.dialog.get(), &change);
         QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Cancel"));
         QCOMPARE(button("MBtnFwUpd")->caption(), QStringLiteral("Update"));
         open(QString());

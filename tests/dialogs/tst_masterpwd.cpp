@@ -26,48 +26,33 @@ constexpr char kSensorPassword[] = "7777";
 class TestMasterPwd : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SimSensor> m_sensor;
-    std::unique_ptr<ServiceHostStub> m_host;
-    std::unique_ptr<TDUT> m_dut;
-    std::unique_ptr<TFMasterPwd> m_dialog;
+    ServiceDialogRig<TFMasterPwd> m_rig;
 
-    QLineEdit *masterField() { return m_dialog->findChild<QLineEdit *>("EdMasterPwd"); }
-    TMyBCP *button(const char *name) { return m_dialog->findChild<TMyBCP *>(name); }
-    TMyChBox *hideBox() { return m_dialog->findChild<TMyChBox *>("ChBPwdHide"); }
+    QLineEdit *masterField() { return m_rig.dialog->findChild<QLineEdit *>("EdMasterPwd"); }
+    TMyBCP *button(const char *name) { return m_rig.dialog->findChild<TMyBCP *>(name); }
+    TMyChBox *hideBox() { return m_rig.dialog->findChild<TMyChBox *>("ChBPwdHide"); }
     void clickReset() { QTest::mouseClick(button("MBtnChange"), Qt::LeftButton); }
-    QString sensorPassword() { return passwordText(m_sensor->state().password); }
+    QString sensorPassword() { return passwordText(m_rig.sensor->state().password); }
 
 private slots:
     void init() {
         orsa::sim::SensorConfig config = SimSensor::defaultConfig();
         config.password = kSensorPassword;
-        m_sensor = std::make_unique<SimSensor>(config);
-        m_host = std::make_unique<ServiceHostStub>();
-        m_host->password = QStringLiteral("5555"); // the user has forgotten the sensor's password
-        m_dut = std::make_unique<TDUT>(m_sensor->link());
-        m_dut->setHost(m_host.get());
-        QVERIFY(m_sensor->connect(*m_dut));
-        m_dialog = std::make_unique<TFMasterPwd>(*m_dut, *m_host);
-        m_dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QVERIFY(m_rig.connect(config));
+        m_rig.host->password = QStringLiteral("5555"); // the user has forgotten the sensor's password
+        QVERIFY(m_rig.show(std::make_unique<TFMasterPwd>(*m_rig.dut, *m_rig.host)));
     }
-    void cleanup() {
-        m_dialog.reset();
-        m_sensor.reset();
-        m_dut.reset();
-        m_host.reset();
-        resetToDefaults();
-    }
+    void cleanup() { m_rig.stop(); }
 
     void formLooksAsDesigned() {
-        QCOMPARE(m_dialog->size(), QSize(328, 238));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Сброс пароля"));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbUserText")->text(),
+        QCOMPARE(m_rig.dialog->size(), QSize(328, 238));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Сброс пароля"));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbUserText")->text(),
                  QStringLiteral("Мастер-пароль используется для\nвосстановления доступа к датчику\n"
                                 "в случае утери пароля пользователя."));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbUserText")->palette().color(QPalette::WindowText),
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbUserText")->palette().color(QPalette::WindowText),
                  QColor(0, 0, 157));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbMasterPwd")->text(), QStringLiteral("Мастер-пароль"));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbMasterPwd")->text(), QStringLiteral("Мастер-пароль"));
         QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Отмена"));
         QCOMPARE(button("MBtnChange")->caption(), QStringLiteral("Сбросить"));
         QCOMPARE(hideBox()->caption(), QStringLiteral("Скрыть символы"));
@@ -91,14 +76,14 @@ private slots:
     void refusedBeforeAnythingIsSent() {
         QFETCH(QString, master);
         QFETCH(QString, message);
-        const uint64_t frames = m_sensor->frames();
+        const uint64_t frames = m_rig.sensor->frames();
         masterField()->setText(master);
         clickReset();
-        QCOMPARE(m_host->texts(), QStringList{message});
-        QCOMPARE(m_host->messages[0].kind, int(StatError));
+        QCOMPARE(m_rig.host->texts(), QStringList{message});
+        QCOMPARE(m_rig.host->messages[0].kind, int(StatError));
         QVERIFY(isMarkedRefused(masterField()));
-        QCOMPARE(m_sensor->frames(), frames);
-        QCOMPARE(m_host->password, QStringLiteral("5555"));
+        QCOMPARE(m_rig.sensor->frames(), frames);
+        QCOMPARE(m_rig.host->password, QStringLiteral("5555"));
     }
 
     void keysTypeDigitsOnlyButPastedTextIsChecked() {
@@ -110,10 +95,10 @@ private slots:
         if (masterField()->text().isEmpty())
             masterField()->insert(QStringLiteral("12a4")); // a platform without a clipboard
         QCOMPARE(masterField()->text(), QStringLiteral("12a4"));
-        const uint64_t frames = m_sensor->frames();
+        const uint64_t frames = m_rig.sensor->frames();
         clickReset();
-        QCOMPARE(m_host->texts(), QStringList{"Пароль содержит ошибочные символы"});
-        QCOMPARE(m_sensor->frames(), frames);
+        QCOMPARE(m_rig.host->texts(), QStringList{"Пароль содержит ошибочные символы"});
+        QCOMPARE(m_rig.sensor->frames(), frames);
         QTest::keyClick(masterField(), Qt::Key_Backspace);
         QVERIFY(!isMarkedRefused(masterField()));
     }
@@ -121,27 +106,27 @@ private slots:
     void sensorRefusesTheMasterPassword() {
         masterField()->setText(QStringLiteral("9999"));
         clickReset();
-        QCOMPARE(m_host->texts(), QStringList{"Неверный мастер-пароль"});
-        QCOMPARE(m_host->messages[0].kind, int(StatError));
+        QCOMPARE(m_rig.host->texts(), QStringList{"Неверный мастер-пароль"});
+        QCOMPARE(m_rig.host->messages[0].kind, int(StatError));
         QVERIFY(!isMarkedRefused(masterField()));
-        QCOMPARE(m_host->password, QStringLiteral("5555"));
-        QCOMPARE(m_host->passwordWrites, 0);
+        QCOMPARE(m_rig.host->password, QStringLiteral("5555"));
+        QCOMPARE(m_rig.host->passwordWrites, 0);
         QCOMPARE(sensorPassword(), QString::fromLatin1(kSensorPassword));
     }
 
     void resetGivesTheFactoryPasswordToSensorAndField() {
-        QVERIFY(!m_dut->WriteOutInterval(9)); // the forgotten password is refused
-        m_host->messages.clear();
+        QVERIFY(!m_rig.dut->WriteOutInterval(9)); // the forgotten password is refused
+        m_rig.host->messages.clear();
         masterField()->setText(QStringLiteral("1234"));
         clickReset();
-        QCOMPARE(m_host->texts(), QStringList{"Пароль пользователя сброшен"});
-        QCOMPARE(m_host->messages[0].kind, int(StatSuccess));
-        QCOMPARE(m_host->password, CurrentSensorDefaults().factoryPassword);
+        QCOMPARE(m_rig.host->texts(), QStringList{"Пароль пользователя сброшен"});
+        QCOMPARE(m_rig.host->messages[0].kind, int(StatSuccess));
+        QCOMPARE(m_rig.host->password, CurrentSensorDefaults().factoryPassword);
         QCOMPARE(sensorPassword(), CurrentSensorDefaults().factoryPassword);
-        QVERIFY(m_dialog->isVisible()); // stays open after a reset
+        QVERIFY(m_rig.dialog->isVisible()); // stays open after a reset
         // The next settings write succeeds without the user typing the password.
-        QVERIFY(m_dut->WriteOutInterval(9));
-        QCOMPARE(m_sensor->state().output.outInterval, uint8_t(9));
+        QVERIFY(m_rig.dut->WriteOutInterval(9));
+        QCOMPARE(m_rig.sensor->state().output.outInterval, uint8_t(9));
     }
 
     void hidingFollowsTheBox() {
@@ -157,9 +142,9 @@ private slots:
         masterField()->setText(QStringLiteral("12"));
         clickReset();
         QTest::mouseClick(hideBox(), Qt::LeftButton);
-        QTest::mouseClick(m_dialog->findChild<QWidget *>("ImgFClose"), Qt::LeftButton);
-        QVERIFY(!m_dialog->isVisible());
-        m_dialog->show();
+        QTest::mouseClick(m_rig.dialog->findChild<QWidget *>("ImgFClose"), Qt::LeftButton);
+        QVERIFY(!m_rig.dialog->isVisible());
+        m_rig.dialog->show();
         QVERIFY(masterField()->text().isEmpty());
         QVERIFY(!isMarkedRefused(masterField()));
         QVERIFY(hideBox()->checked());
@@ -171,7 +156,7 @@ private slots:
         setTranslation(msg_masterpwd_reset, QStringLiteral("Reset"));
         setTranslation(msg_masterpwd_hide, QStringLiteral("Hide characters"));
         QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(m_dialog.get(), &change);
+        QCoreApplication::sendEvent(m_rig.dialog.get(), &change);
         QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Cancel"));
         QCOMPARE(button("MBtnChange")->caption(), QStringLiteral("Reset"));
         QCOMPARE(hideBox()->caption(), QStringLiteral("Hide characters"));

@@ -24,14 +24,11 @@ const QStringList kFields{"EdCurPwd", "EdNewPwd", "EdNewPwdConform"};
 class TestPwdChange : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SimSensor> m_sensor;
-    std::unique_ptr<ServiceHostStub> m_host;
-    std::unique_ptr<TDUT> m_dut;
-    std::unique_ptr<TFPwdChange> m_dialog;
+    ServiceDialogRig<TFPwdChange> m_rig;
 
-    QLineEdit *field(const QString &name) { return m_dialog->findChild<QLineEdit *>(name); }
-    TMyBCP *button(const char *name) { return m_dialog->findChild<TMyBCP *>(name); }
-    TMyChBox *hideBox() { return m_dialog->findChild<TMyChBox *>("ChBPwdHide"); }
+    QLineEdit *field(const QString &name) { return m_rig.dialog->findChild<QLineEdit *>(name); }
+    TMyBCP *button(const char *name) { return m_rig.dialog->findChild<TMyBCP *>(name); }
+    TMyChBox *hideBox() { return m_rig.dialog->findChild<TMyChBox *>("ChBPwdHide"); }
 
     void type(const QString &current, const QString &newPassword, const QString &confirmation) {
         field("EdCurPwd")->setText(current);
@@ -46,33 +43,22 @@ class TestPwdChange : public QObject {
                 marked << name;
         return marked;
     }
-    QString sensorPassword() { return passwordText(m_sensor->state().password); }
+    QString sensorPassword() { return passwordText(m_rig.sensor->state().password); }
 
 private slots:
     void init() {
-        m_sensor = std::make_unique<SimSensor>();
-        m_host = std::make_unique<ServiceHostStub>();
-        m_dut = std::make_unique<TDUT>(m_sensor->link());
-        m_dut->setHost(m_host.get());
-        QVERIFY(m_sensor->connect(*m_dut));
-        m_dialog = std::make_unique<TFPwdChange>(*m_dut, *m_host);
-        m_dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QVERIFY(m_rig.connect());
+        QVERIFY(m_rig.show(std::make_unique<TFPwdChange>(*m_rig.dut, *m_rig.host)));
     }
-    void cleanup() {
-        m_dialog.reset();
-        m_sensor.reset();
-        m_dut.reset();
-        m_host.reset();
-        resetToDefaults();
-    }
+    void cleanup() { m_rig.stop(); }
 
     void formLooksAsDesigned() {
-        QCOMPARE(m_dialog->size(), QSize(328, 238));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Изменение пароля"));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbCurrentPwd")->text(), QStringLiteral("Текущий пароль"));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbNewPwd")->text(), QStringLiteral("Новый пароль"));
-        QCOMPARE(m_dialog->findChild<QLabel *>("LbNewPwdConfirm")->text(), QStringLiteral("Подтверждение"));
+        QCOMPARE(m_rig.dialog->size(), QSize(328, 238));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbTitle")->text(), QStringLiteral("Изменение пароля"));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbCurrentPwd")->text(), QStringLiteral("Текущий пароль"));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbNewPwd")->text(), QStringLiteral("Новый пароль"));
+        QCOMPARE(m_rig.dialog->findChild<QLabel *>("LbNewPwdConfirm")->text(),
+                 QStringLiteral("Подтверждение"));
         QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Отмена"));
         QCOMPARE(button("MBtnChange")->caption(), QStringLiteral("Изменить"));
         QCOMPARE(hideBox()->caption(), QStringLiteral("Скрыть символы"));
@@ -121,17 +107,17 @@ private slots:
         QFETCH(QString, confirmation);
         QFETCH(QString, message);
         QFETCH(QStringList, marked);
-        const uint64_t frames = m_sensor->frames();
+        const uint64_t frames = m_rig.sensor->frames();
         type(current, newPassword, confirmation);
         clickChange();
-        QCOMPARE(m_host->messages.size(), 1);
-        QCOMPARE(m_host->messages[0].kind, int(StatError));
-        QCOMPARE(m_host->messages[0].text, message);
+        QCOMPARE(m_rig.host->messages.size(), 1);
+        QCOMPARE(m_rig.host->messages[0].kind, int(StatError));
+        QCOMPARE(m_rig.host->messages[0].text, message);
         QCOMPARE(markedFields(), marked);
-        QCOMPARE(m_sensor->frames(), frames);
-        QCOMPARE(m_host->passwordWrites, 0);
+        QCOMPARE(m_rig.sensor->frames(), frames);
+        QCOMPARE(m_rig.host->passwordWrites, 0);
         QCOMPARE(sensorPassword(), QStringLiteral("0000"));
-        QVERIFY(m_dialog->isVisible());
+        QVERIFY(m_rig.dialog->isVisible());
     }
 
     void sensorRefusesTheCurrentPassword_data() {
@@ -141,15 +127,15 @@ private slots:
     }
     void sensorRefusesTheCurrentPassword() {
         QFETCH(QString, current);
-        const uint64_t frames = m_sensor->frames();
+        const uint64_t frames = m_rig.sensor->frames();
         type(current, "4321", "4321");
         clickChange();
-        QCOMPARE(m_sensor->frames(), frames + 1); // the check only
-        QCOMPARE(m_host->texts(), QStringList{"Текущий пароль неверный"});
-        QCOMPARE(m_host->messages[0].kind, int(StatError));
+        QCOMPARE(m_rig.sensor->frames(), frames + 1); // the check only
+        QCOMPARE(m_rig.host->texts(), QStringList{"Текущий пароль неверный"});
+        QCOMPARE(m_rig.host->messages[0].kind, int(StatError));
         QCOMPARE(markedFields(), QStringList{"EdCurPwd"});
         QCOMPARE(sensorPassword(), QStringLiteral("0000"));
-        QCOMPARE(m_host->password, QStringLiteral("0000"));
+        QCOMPARE(m_rig.host->password, QStringLiteral("0000"));
     }
 
     void changeUpdatesSensorAndPasswordField_data() {
@@ -160,30 +146,30 @@ private slots:
     }
     void changeUpdatesSensorAndPasswordField() {
         QFETCH(QString, newPassword);
-        const uint16_t changes = m_sensor->state().changeCount;
+        const uint16_t changes = m_rig.sensor->state().changeCount;
         type("0000", newPassword, newPassword);
         clickChange();
-        QCOMPARE(m_host->texts(), QStringList{"Новый пароль сохранен!"});
-        QCOMPARE(m_host->messages[0].kind, int(StatSuccess));
+        QCOMPARE(m_rig.host->texts(), QStringList{"Новый пароль сохранен!"});
+        QCOMPARE(m_rig.host->messages[0].kind, int(StatSuccess));
         QCOMPARE(sensorPassword(), newPassword);
-        QCOMPARE(m_host->password, newPassword);
-        QCOMPARE(m_host->passwordWrites, 1);
-        QCOMPARE(m_sensor->state().changeCount, uint16_t(changes + 1)); // stamped
+        QCOMPARE(m_rig.host->password, newPassword);
+        QCOMPARE(m_rig.host->passwordWrites, 1);
+        QCOMPARE(m_rig.sensor->state().changeCount, uint16_t(changes + 1)); // stamped
         QVERIFY(markedFields().isEmpty());
-        QVERIFY(m_dialog->isVisible()); // stays open after a change
+        QVERIFY(m_rig.dialog->isVisible()); // stays open after a change
         // Later settings writes send the new password from the General page's field.
-        QVERIFY(m_dut->WriteOutInterval(9));
-        QCOMPARE(m_sensor->state().output.outInterval, uint8_t(9));
+        QVERIFY(m_rig.dut->WriteOutInterval(9));
+        QCOMPARE(m_rig.sensor->state().output.outInterval, uint8_t(9));
     }
 
     void settingsPasswordRefusedBeforeTheChange() {
-        m_host->password = QStringLiteral("1111"); // the General page holds a wrong password
+        m_rig.host->password = QStringLiteral("1111"); // the General page holds a wrong password
         type("0000", "4321", "4321");
         clickChange();
-        QCOMPARE(m_host->texts(), QStringList{"Неверный пароль для изменения настроек"});
-        QCOMPARE(m_host->passwordMarks, 1);
-        QCOMPARE(m_host->password, QStringLiteral("1111"));
-        QCOMPARE(m_host->passwordWrites, 0);
+        QCOMPARE(m_rig.host->texts(), QStringList{"Неверный пароль для изменения настроек"});
+        QCOMPARE(m_rig.host->passwordMarks, 1);
+        QCOMPARE(m_rig.host->password, QStringLiteral("1111"));
+        QCOMPARE(m_rig.host->passwordWrites, 0);
         QCOMPARE(sensorPassword(), QStringLiteral("0000"));
         QVERIFY(markedFields().isEmpty());
     }
@@ -242,8 +228,8 @@ private slots:
         clickChange();
         QTest::mouseClick(hideBox(), Qt::LeftButton);
         QTest::mouseClick(button("MBtnCancel"), Qt::LeftButton);
-        QVERIFY(!m_dialog->isVisible());
-        m_dialog->show();
+        QVERIFY(!m_rig.dialog->isVisible());
+        m_rig.dialog->show();
         QVERIFY(hideBox()->checked());
         for (const QString &name : kFields) {
             QVERIFY(field(name)->text().isEmpty());
@@ -259,12 +245,12 @@ private slots:
     }
     void closingSendsNothing() {
         QFETCH(QString, control);
-        const uint64_t frames = m_sensor->frames();
+        const uint64_t frames = m_rig.sensor->frames();
         type("0000", "4321", "4321");
-        QTest::mouseClick(m_dialog->findChild<QWidget *>(control), Qt::LeftButton);
-        QVERIFY(!m_dialog->isVisible());
-        QCOMPARE(m_sensor->frames(), frames);
-        QVERIFY(m_host->messages.isEmpty());
+        QTest::mouseClick(m_rig.dialog->findChild<QWidget *>(control), Qt::LeftButton);
+        QVERIFY(!m_rig.dialog->isVisible());
+        QCOMPARE(m_rig.sensor->frames(), frames);
+        QVERIFY(m_rig.host->messages.isEmpty());
         QCOMPARE(sensorPassword(), QStringLiteral("0000"));
     }
 
@@ -273,7 +259,7 @@ private slots:
         setTranslation(msg_pwdchange_change, QStringLiteral("Change"));
         setTranslation(msg_pwdchange_hide, QStringLiteral("Hide characters"));
         QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(m_dialog.get(), &change);
+        QCoreApplication::sendEvent(m_rig.dialog.get(), &change);
         QCOMPARE(button("MBtnCancel")->caption(), QStringLiteral("Cancel"));
         QCOMPARE(button("MBtnChange")->caption(), QStringLiteral("Change"));
         QCOMPARE(hideBox()->caption(), QStringLiteral("Hide characters"));

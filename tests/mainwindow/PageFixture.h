@@ -4,6 +4,7 @@
 // simulated sensors, with a stand-in for the confirmation dialog that records what it was asked
 // and gives a set answer.
 
+#include "FakeMsgDlg.h"
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/UMain.h"
@@ -11,11 +12,13 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
+#include "tests/support/Widgets.h"
+#include "tests/support/WorkingDir.h"
 #include "ui/Pictures.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -24,29 +27,11 @@
 
 namespace orsa::testing {
 
-class FakeMsgDlg : public IMsgDlg {
-public:
-    struct Call {
-        int icon = 0;
-        QString title;
-        QString text;
-        int flags = 0;
-        QString cancelCaption;
-        QString applyCaption;
-    };
-    QList<Call> calls;
-    int answer = DlgApplied;
-
-    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
-                   const QString &cancelCaption, const QString &applyCaption) override {
-        calls.append({icon, title, text, flags, cancelCaption, applyCaption});
-        return answer;
-    }
-};
+using orsa::test::FakeMsgDlg;
 
 class PageFixture {
 public:
-    std::unique_ptr<QTemporaryDir> dir;
+    FreshWorkingDir dir;
     std::unique_ptr<sim::PtyBus> bus;
     std::unique_ptr<TFMain> window;
     FakeMsgDlg msgDlg;
@@ -65,8 +50,7 @@ public:
     // A window with one simulated sensor; `prepare` may change the sensor before the bus starts.
     bool start(const sim::SensorConfig &config = {},
                const std::function<void(sim::SensorState &)> &prepare = {}) {
-        dir = std::make_unique<QTemporaryDir>();
-        if (!dir->isValid() || !QDir::setCurrent(dir->path()))
+        if (!dir.enter())
             return false;
         setBusy(false);
         bus = std::make_unique<sim::PtyBus>(sim::PtyBus::Options{});
@@ -90,8 +74,7 @@ public:
         bus.reset();
         dut = TDUT(link);
         msgDlg = FakeMsgDlg();
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
+        dir.leave();
     }
 
     // What a pick in the search dialog does: the port at the sensor's speed, the sensor answering.
@@ -100,10 +83,10 @@ public:
         if (port.PortOpen())
             port.close232();
         dut.Connected = false;
-        dut.PortName = QString::fromStdString(bus->slavePath());
+        dut.PortName = portPath(*bus);
         dut.Speed = speed;
         dut.Address = address;
-        if (port.open232(dut.PortName, speed) == 0 && dut.Identify())
+        if (openOnBus(port, *bus, speed) && dut.Identify())
             dut.Connected = true;
     }
 
@@ -113,12 +96,7 @@ public:
         return state;
     }
 
-    template <typename T> T *child(const char *name) const {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <typename T> T *child(const char *name) const { return testing::childOf<T>(window.get(), name); }
 
     QString statusText() const { return child<QLabel>("LbStatusBar")->text(); }
 

@@ -4,6 +4,7 @@
 // sensors as a PC talks to sensors on its serial port. The main sensor object is selected as the
 // search dialog leaves it.
 
+#include "FakeMsgDlg.h"
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/UMain.h"
@@ -12,40 +13,20 @@
 #include "serial/SerialLink.h"
 #include "settings/FormSettings.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
+#include "tests/support/Widgets.h"
+#include "tests/support/WorkingDir.h"
 #include "ui/ErrorMark.h"
 #include "ui/Pictures.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <optional>
 
 namespace orsa::test {
-
-struct DialogCall {
-    int icon = -1;
-    QString title;
-    QString text;
-    int flags = -1;
-    QString cancelCaption;
-    QString applyCaption;
-};
-
-// Answers every question as the test says and remembers what was asked.
-class FakeMsgDlg : public IMsgDlg {
-public:
-    int answer = DlgApplied;
-    QList<DialogCall> calls;
-
-    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
-                   const QString &cancelCaption, const QString &applyCaption) override {
-        calls.append({icon, title, text, flags, cancelCaption, applyCaption});
-        return answer;
-    }
-};
 
 class PageRig {
 public:
@@ -57,20 +38,16 @@ public:
     // Starts the bus with the sensors, shows the window and selects the first sensor; false (with a
     // warning) when any step fails.
     bool start(const QList<Sensor> &sensors, const AppOptions &options = {}) {
-        m_dir = std::make_unique<QTemporaryDir>();
-        if (!m_dir->isValid() || !QDir::setCurrent(m_dir->path()))
+        if (!m_dir.enter())
             return fail("no working directory");
         setBusy(false);
         sim::PtyBus::Options busOptions;
         busOptions.replyDelayMs = 1;
-        bus = std::make_unique<sim::PtyBus>(busOptions);
-        for (const Sensor &s : sensors) {
-            sim::SensorConfig config;
-            config.address = s.address;
-            config.baud = s.baud;
-            bus->addSensor(sim::SensorModel(config));
-        }
-        if (!bus->start())
+        QList<sim::SensorConfig> configs;
+        for (const Sensor &s : sensors)
+            configs.append(testing::sensorAt(s.address, s.baud));
+        bus = testing::startSimBus(configs, busOptions);
+        if (!bus)
             return fail("no bus");
         dut = TDUT(link);
         dlg = FakeMsgDlg();
@@ -79,8 +56,8 @@ public:
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return fail("window not exposed");
-        const QString path = QString::fromStdString(bus->slavePath());
-        if (link.port().open232(path, sensors.first().baud) != 0)
+        const QString path = testing::portPath(*bus);
+        if (!testing::openOnBus(link.port(), *bus, sensors.first().baud))
             return fail("port not opened");
         dut.PortName = path;
         dut.Speed = sensors.first().baud;
@@ -98,19 +75,13 @@ public:
         if (link.port().PortOpen())
             link.port().close232();
         bus.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
+        m_dir.leave();
     }
 
-    QString dirPath(const QString &name) const { return m_dir->filePath(name); }
+    QString dirPath(const QString &name) const { return m_dir.filePath(name); }
 
-    template <typename T> T *child(const char *name) const {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-    void click(const char *name) const { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+    template <typename T> T *child(const char *name) const { return testing::childOf<T>(window.get(), name); }
+    void click(const char *name) const { testing::clickIn(window.get(), name); }
 
     QString statusText() const { return child<QLabel>("LbStatusBar")->text(); }
     int statusKind() const {
@@ -164,7 +135,7 @@ private:
         return false;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    testing::FreshWorkingDir m_dir;
 };
 
 } // namespace orsa::test

@@ -3,10 +3,10 @@
 #include "settings/ConfigOverrides.h"
 #include "settings/FormSettings.h"
 #include "settings/LinkSettings.h"
+#include "tests/support/WorkingDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orsa;
@@ -14,7 +14,7 @@ using namespace orsa;
 class TestConfig : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    testing::FreshWorkingDir m_dir;
 
     void writeIni(const QByteArray &content) {
         QFile file(QString::fromLatin1(kFormIniName));
@@ -23,11 +23,8 @@ class TestConfig : public QObject {
     }
 
 private slots:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-    }
+    void init() { QVERIFY(m_dir.enter()); }
+    void cleanup() { m_dir.leave(); }
 
     void missingFileGivesDefaults() {
         const FormSettings stored = LoadFormSettings();

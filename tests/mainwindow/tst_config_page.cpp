@@ -7,6 +7,7 @@
 #include "logging/LogLines.h"
 #include "mainwindow/pages/ConfigInput.h"
 #include "mainwindow/pages/ConfigPage.h"
+#include "tests/support/CrLfLines.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -14,23 +15,13 @@
 #include <QRegularExpression>
 
 using namespace orsa;
+using orsa::testing::crLfLines;
 using namespace orsa::test;
 
 namespace {
 
 constexpr uint8_t kAddress = 3;
 const QDateTime kNow(QDate(2026, 12, 14), QTime(14, 56, 22));
-
-QStringList fileLines(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<unreadable>")};
-    QByteArray bytes = file.readAll();
-    if (!bytes.endsWith("\r\n"))
-        return {QStringLiteral("<no CR LF at the end>")};
-    bytes.chop(2);
-    return QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-}
 
 } // namespace
 
@@ -314,7 +305,7 @@ private slots:
         m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 91000; });
         m_rig.window->TimerExchTimer();
         m_rig.window->TimerExchTimer();
-        const QStringList lines = fileLines(path);
+        const QStringList lines = crLfLines(path);
         QCOMPARE(lines.size(), 2);
         const QString level = QString::number(m_rig.dut.LevelN);
         const QString freq = QString::number(m_rig.dut.FreqF);
@@ -328,7 +319,7 @@ private slots:
         m_rig.click("MBtnLog");
         QVERIFY(!m_rig.window->PollEnabled());
         m_rig.window->TimerExchTimer();
-        QCOMPARE(fileLines(path).size(), 1);
+        QCOMPARE(crLfLines(path).size(), 1);
     }
 
     void dataLogStopsWithTheBoxAndKeepsTheFile() {
@@ -337,7 +328,7 @@ private slots:
         m_rig.window->TimerExchTimer();
         m_rig.child<QCheckBox>("ChBoxLogging")->setChecked(false);
         m_rig.window->TimerExchTimer();
-        QCOMPARE(fileLines(path).size(), 1);
+        QCOMPARE(crLfLines(path).size(), 1);
         QVERIFY(m_page->DataLogOpen());
     }
 
@@ -348,7 +339,7 @@ private slots:
         silence.kind = sim::FaultKind::Silence;
         m_rig.bus->setFault(silence);
         m_rig.window->TimerExchTimer();
-        QCOMPARE(fileLines(path), QStringList{m_lineStart + QStringLiteral("999999;999999;999999")});
+        QCOMPARE(crLfLines(path), QStringList{m_lineStart + QStringLiteral("999999;999999;999999")});
     }
 
     void dataLogAppendsToAnExistingFile() {
@@ -356,7 +347,7 @@ private slots:
         QVERIFY(SaveTextLines(path, {QStringLiteral("earlier")}));
         startDataLog(path);
         m_rig.window->TimerExchTimer();
-        const QStringList lines = fileLines(path);
+        const QStringList lines = crLfLines(path);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.first(), QStringLiteral("earlier"));
     }

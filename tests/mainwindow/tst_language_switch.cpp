@@ -12,6 +12,8 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "settings/FormSettings.h"
+#include "tests/support/Widgets.h"
+#include "tests/support/WorkingDir.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 
@@ -28,10 +30,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::childOf;
 
 namespace {
 
@@ -139,7 +141,7 @@ QString gridTitle(const QWidget *window, int column) {
 class TestLanguageSwitch : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    testing::FreshWorkingDir m_dir;
     SensorLink m_link{std::make_unique<SerialLink>()};
     TDUT m_dut{m_link};
 
@@ -150,16 +152,9 @@ class TestLanguageSwitch : public QObject {
         return window;
     }
 
-    template <typename T> static T *child(const QWidget *window, const char *name) {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
-    static QString label(const TFMain *window) { return child<QLabel>(window, "LbChangeLang")->text(); }
+    static QString label(const TFMain *window) { return childOf<QLabel>(window, "LbChangeLang")->text(); }
     static void clickLabel(TFMain *window) {
-        QTest::mouseClick(child<QLabel>(window, "LbChangeLang"), Qt::LeftButton);
+        QTest::mouseClick(childOf<QLabel>(window, "LbChangeLang"), Qt::LeftButton);
     }
 
     // The catalogue's texts as the switch must have set them.
@@ -175,9 +170,9 @@ class TestLanguageSwitch : public QObject {
     static QStringList catalogueCaptions(const TFMain *window) {
         QStringList captions;
         for (const CaptionSpec &spec : kCatalogueCaptions)
-            captions << captionOf(child<QWidget>(window, spec.object));
+            captions << captionOf(childOf<QWidget>(window, spec.object));
         captions << gridTitle(window, 1) << gridTitle(window, 2);
-        const auto *combo = child<QComboBox>(window, "ComboOutMode");
+        const auto *combo = childOf<QComboBox>(window, "ComboOutMode");
         for (int i = 0; i < combo->count(); ++i)
             captions << combo->itemText(i);
         return captions;
@@ -185,15 +180,14 @@ class TestLanguageSwitch : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QVERIFY(m_dir.enter());
         QVERIFY(!findCatalogue(QStringLiteral("en")).isEmpty());
     }
 
     void cleanup() {
         switchLanguage(QStringLiteral("ru"));
         m_dut = TDUT(m_link);
+        m_dir.leave();
     }
 
     void switchingTwiceRestoresEveryCaption() {
@@ -227,13 +221,13 @@ private slots:
         QCOMPARE(tare->CurveWindow()->windowTitle(), QStringLiteral("Тарировочная кривая"));
         clickLabel(w.get());
         QCOMPARE(tare->CurveWindow()->windowTitle(), QStringLiteral("Tare curve"));
-        QCOMPARE(child<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Curve"));
+        QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Curve"));
         QCOMPARE(axisTitle(Qt::Horizontal), msg(msg_tar_sensor));
         QCOMPARE(axisTitle(Qt::Vertical), msg(msg_tar_value));
         QVERIFY(!axisTitle(Qt::Vertical).contains(kCyrillic));
-        QVERIFY(!child<QWidget>(w.get(), "ChartTrend")->toolTip().contains(kCyrillic));
+        QVERIFY(!childOf<QWidget>(w.get(), "ChartTrend")->toolTip().contains(kCyrillic));
         clickLabel(w.get());
-        QCOMPARE(child<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Кривая"));
+        QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Кривая"));
         QCOMPARE(axisTitle(Qt::Vertical), QStringLiteral("Объём, л"));
     }
 
@@ -250,9 +244,9 @@ private slots:
         QFETCH(bool, follows);
         const auto w = showWindow();
         w->ShowPage(PageId(page));
-        const QString before = child<QLabel>(w.get(), "LbStatusBar")->text();
+        const QString before = childOf<QLabel>(w.get(), "LbStatusBar")->text();
         clickLabel(w.get());
-        const QString after = child<QLabel>(w.get(), "LbStatusBar")->text();
+        const QString after = childOf<QLabel>(w.get(), "LbStatusBar")->text();
         if (follows)
             QCOMPARE(after, PageStatusText(PageId(page)));
         else
@@ -262,7 +256,7 @@ private slots:
 
     void outputModeStaysSelected() {
         const auto w = showWindow();
-        auto *combo = child<QComboBox>(w.get(), "ComboOutMode");
+        auto *combo = childOf<QComboBox>(w.get(), "ComboOutMode");
         combo->setCurrentIndex(2);
         clickLabel(w.get());
         QCOMPARE(combo->count(), 3);
@@ -275,7 +269,7 @@ private slots:
 
     void aLoadedChangeLogMakesWayForTheHeader() {
         const auto w = showWindow();
-        auto *memo = child<QPlainTextEdit>(w.get(), "MemoLog");
+        auto *memo = childOf<QPlainTextEdit>(w.get(), "MemoLog");
         memo->appendPlainText(
             QStringLiteral("  1   01.02.2026 10:00:00   1234ABCD   Калибровка по пустому баку"));
         clickLabel(w.get());
@@ -326,7 +320,7 @@ private slots:
         QFETCH(QString, menuCaption);
         const auto w = showWindow(stored);
         QCOMPARE(label(w.get()), shownLabel);
-        QCOMPARE(child<TMyBCP>(w.get(), "MBtnGeneral")->caption(), menuCaption);
+        QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnGeneral")->caption(), menuCaption);
         w->close();
         QCOMPARE(LoadFormSettings().lang, stored); // kept as it was, whatever it was
     }
@@ -343,7 +337,7 @@ private slots:
 
     void unusableCatalogueStillTogglesTheChoice() {
         QFETCH(QByteArray, content);
-        const QString folder = m_dir->filePath(QStringLiteral("badlang"));
+        const QString folder = m_dir.filePath(QStringLiteral("badlang"));
         QVERIFY(QDir().mkpath(folder));
         if (!content.isEmpty()) {
             QFile file(folder + QStringLiteral("/en.po"));

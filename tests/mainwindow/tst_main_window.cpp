@@ -9,6 +9,8 @@
 #include "protocol/SensorLink.h"
 #include "serial/PortLog.h"
 #include "settings/FormSettings.h"
+#include "tests/support/Widgets.h"
+#include "tests/support/WorkingDir.h"
 #include "ui/MyBCP.h"
 #include "ui/Pictures.h"
 
@@ -21,13 +23,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <optional>
 
 using namespace orsa;
+using orsa::testing::childOf;
 
 namespace {
 
@@ -77,7 +79,7 @@ void sendDragTo(QWidget *target, const QPoint &global) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    testing::FreshWorkingDir m_dir;
     MemoryPort *m_port = new MemoryPort;
     SensorLink m_link{std::unique_ptr<PortAccess>(m_port)};
     TDUT m_dut{m_link};
@@ -99,24 +101,15 @@ class TestMainWindow : public QObject {
         return window;
     }
 
-    template <typename T> static T *child(QWidget *window, const char *name) {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
-    static QString statusText(QWidget *w) { return child<QLabel>(w, "LbStatusBar")->text(); }
-    static QImage statusIcon(QWidget *w) { return child<QLabel>(w, "ImgStatusBar")->pixmap().toImage(); }
-    static QTimer *timer(QWidget *w, const char *name) { return child<QTimer>(w, name); }
-    static int shownPage(QWidget *w) { return child<QStackedWidget>(w, "NB1")->currentIndex(); }
+    static QString statusText(QWidget *w) { return childOf<QLabel>(w, "LbStatusBar")->text(); }
+    static QImage statusIcon(QWidget *w) { return childOf<QLabel>(w, "ImgStatusBar")->pixmap().toImage(); }
+    static QTimer *timer(QWidget *w, const char *name) { return childOf<QTimer>(w, name); }
+    static int shownPage(QWidget *w) { return childOf<QStackedWidget>(w, "NB1")->currentIndex(); }
 
 private slots:
     // Every test runs in a fresh working directory, so "Form.ini" never carries over.
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QVERIFY(m_dir.enter());
         m_dut = TDUT(m_link);
         setBusy(false);
         m_port->reset();
@@ -125,8 +118,7 @@ private slots:
     void cleanup() {
         setBusy(false);
         m_port->reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
+        m_dir.leave();
     }
 
     void firstStartWithoutFormIni() {
@@ -136,19 +128,19 @@ private slots:
         QCOMPARE(shownPage(w.get()), int(PageGeneral));
         QCOMPARE(w->CurrentPage(), PageGeneral);
         for (const char *name : kMenuButtons) {
-            const auto *button = child<TMyBCP>(w.get(), name);
+            const auto *button = childOf<TMyBCP>(w.get(), name);
             const bool selected = qstrcmp(name, "MBtnGeneral") == 0;
             QCOMPARE(button->color(), selected ? QColor(170, 16, 16) : QColor(120, 120, 120));
         }
         QCOMPARE(statusText(w.get()), kGeneralText);
         QCOMPARE(statusIcon(w.get()), statusPicture(pictures::StatusInformation));
-        QVERIFY(!child<TLed>(w.get(), "LedTX")->lit());
-        QVERIFY(!child<TLed>(w.get(), "LedRX")->lit());
+        QVERIFY(!childOf<TLed>(w.get(), "LedTX")->lit());
+        QVERIFY(!childOf<TLed>(w.get(), "LedRX")->lit());
         QVERIFY(!timer(w.get(), "TXRXLEDTimer")->isActive());
-        QVERIFY(child<QProgressBar>(w.get(), "BGRAFlashProgressBar1")->isHidden());
-        QVERIFY(child<TMyBCP>(w.get(), "MBtnConfig")->isHidden());
-        QVERIFY(child<TMyBCP>(w.get(), "MBtnTarirLog")->isHidden());
-        QVERIFY(child<QPushButton>(w.get(), "BtnLogs")->isHidden());
+        QVERIFY(childOf<QProgressBar>(w.get(), "BGRAFlashProgressBar1")->isHidden());
+        QVERIFY(childOf<TMyBCP>(w.get(), "MBtnConfig")->isHidden());
+        QVERIFY(childOf<TMyBCP>(w.get(), "MBtnTarirLog")->isHidden());
+        QVERIFY(childOf<QPushButton>(w.get(), "BtnLogs")->isHidden());
         QVERIFY(!w->PollEnabled());
         QVERIFY(!w->TransferBusy());
         QVERIFY(timer(w.get(), "TimerExch")->isActive());
@@ -167,10 +159,10 @@ private slots:
         AppOptions options;
         options.service = true;
         const auto w = showWindow(options);
-        QVERIFY(child<TMyBCP>(w.get(), "MBtnConfig")->isVisible());
-        QVERIFY(child<TMyBCP>(w.get(), "MBtnTarirLog")->isVisible());
-        QVERIFY(child<QPushButton>(w.get(), "BtnLogs")->isVisible());
-        QTest::mouseClick(child<TMyBCP>(w.get(), "MBtnTarirLog"), Qt::LeftButton);
+        QVERIFY(childOf<TMyBCP>(w.get(), "MBtnConfig")->isVisible());
+        QVERIFY(childOf<TMyBCP>(w.get(), "MBtnTarirLog")->isVisible());
+        QVERIFY(childOf<QPushButton>(w.get(), "BtnLogs")->isVisible());
+        QTest::mouseClick(childOf<TMyBCP>(w.get(), "MBtnTarirLog"), Qt::LeftButton);
         QCOMPARE(shownPage(w.get()), int(PageTarirLog));
         QCOMPARE(statusText(w.get()), QStringLiteral("Логирование тарировки двух ДУТ в файл"));
     }
@@ -195,7 +187,7 @@ private slots:
         const auto w = showWindow();
         w->SetDataLog(&log);
         QSignalSpy closed(w.get(), &TFMain::closed);
-        QTest::mouseClick(child<QLabel>(w.get(), "ImgClose"), Qt::LeftButton);
+        QTest::mouseClick(childOf<QLabel>(w.get(), "ImgClose"), Qt::LeftButton);
         QCOMPARE(closed.count(), 1);
         QCOMPARE(log.closes, 1);
         QVERIFY(!w->isVisible());
@@ -217,7 +209,7 @@ private slots:
         QCOMPARE(w->CurrentPage(), PageLog);
         QCOMPARE(shownPage(w.get()), int(PageGeneral)); // the page is not switched
         for (const char *name : kMenuButtons) {
-            const auto *button = child<TMyBCP>(w.get(), name);
+            const auto *button = childOf<TMyBCP>(w.get(), name);
             const bool selected = qstrcmp(name, "MBtnLog") == 0;
             QCOMPARE(button->color(), selected ? QColor(170, 16, 16) : QColor(120, 120, 120));
             QCOMPARE(button->clnormal(), selected ? QColor(170, 16, 16) : QColor(120, 120, 120));
@@ -361,7 +353,7 @@ private slots:
 
     void singleFrameLightsLampAtLeast100ms() {
         const auto w = showWindow();
-        auto *led = child<TLed>(w.get(), "LedTX");
+        auto *led = childOf<TLed>(w.get(), "LedTX");
         QTimer *lampTimer = timer(w.get(), "TXRXLEDTimer");
         QCOMPARE(lampTimer->interval(), 10);
         QElapsedTimer clock;
@@ -373,7 +365,7 @@ private slots:
         clock.start();
         m_port->log().indicateTx();
         QVERIFY(led->lit());
-        QVERIFY(!child<TLed>(w.get(), "LedRX")->lit());
+        QVERIFY(!childOf<TLed>(w.get(), "LedRX")->lit());
         QVERIFY(lampTimer->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(darkAfter >= 0, 2000);
         QVERIFY2(darkAfter >= 100, qPrintable(QString::number(darkAfter)));
@@ -384,9 +376,9 @@ private slots:
     void receivedFrameLightsRxLamp() {
         const auto w = showWindow();
         m_port->log().indicateRx();
-        QVERIFY(child<TLed>(w.get(), "LedRX")->lit());
-        QVERIFY(!child<TLed>(w.get(), "LedTX")->lit());
-        QTRY_VERIFY(!child<TLed>(w.get(), "LedRX")->lit());
+        QVERIFY(childOf<TLed>(w.get(), "LedRX")->lit());
+        QVERIFY(!childOf<TLed>(w.get(), "LedTX")->lit());
+        QTRY_VERIFY(!childOf<TLed>(w.get(), "LedRX")->lit());
         QTRY_VERIFY(!timer(w.get(), "TXRXLEDTimer")->isActive());
     }
 
@@ -432,7 +424,7 @@ private slots:
     void pageClickWhilePortBusyOpensPageLater() {
         const auto w = showWindow();
         setBusy(true);
-        QTest::mouseClick(child<TMyBCP>(w.get(), "MBtnService"), Qt::LeftButton);
+        QTest::mouseClick(childOf<TMyBCP>(w.get(), "MBtnService"), Qt::LeftButton);
         QCOMPARE(shownPage(w.get()), int(PageGeneral));
         QCOMPARE(w->NextAct(), int(ActService));
         setBusy(false);
@@ -453,7 +445,7 @@ private slots:
         w->SetTransferBusy(true);
         w->SetPollEnabled(true);
         setBusy(portBusy);
-        QTest::mouseClick(child<TMyBCP>(w.get(), "MBtnCalib"), Qt::LeftButton);
+        QTest::mouseClick(childOf<TMyBCP>(w.get(), "MBtnCalib"), Qt::LeftButton);
         w->RunPageHandler(PageTarir);
         QCOMPARE(shownPage(w.get()), int(PageGeneral));
         QCOMPARE(w->CurrentPage(), PageGeneral);
@@ -482,7 +474,7 @@ private slots:
     void sameMenuEntryRunsItsHandlerAgain() {
         const auto w = showWindow();
         w->StatMsg(0, QStringLiteral("done"));
-        QTest::mouseClick(child<TMyBCP>(w.get(), "MBtnGeneral"), Qt::LeftButton);
+        QTest::mouseClick(childOf<TMyBCP>(w.get(), "MBtnGeneral"), Qt::LeftButton);
         QCOMPARE(statusText(w.get()), kGeneralText);
     }
 
@@ -493,7 +485,7 @@ private slots:
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(w.get(), &change);
         QCOMPARE(statusText(w.get()), QStringLiteral("Адрес датчика изменен!"));
-        QCOMPARE(child<TMyBCP>(w.get(), "MBtnGeneral")->caption(), QStringLiteral("Общие"));
+        QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnGeneral")->caption(), QStringLiteral("Общие"));
     }
 
     void sensorHostServices() {
@@ -517,7 +509,7 @@ private slots:
 
     void progressBarApi() {
         const auto w = showWindow();
-        auto *bar = child<QProgressBar>(w.get(), "BGRAFlashProgressBar1");
+        auto *bar = childOf<QProgressBar>(w.get(), "BGRAFlashProgressBar1");
         w->ProgressSetRange(0, 32);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->value(), 0);
@@ -537,7 +529,7 @@ private slots:
         QList<QUrl> opened;
         w->SetUrlOpener([&](const QUrl &url) { opened.append(url); });
         w->SetMakerWebAddress(QUrl(QStringLiteral("https://maker.example")));
-        QTest::mouseClick(child<QLabel>(w.get(), "ImgLogo"), Qt::LeftButton);
+        QTest::mouseClick(childOf<QLabel>(w.get(), "ImgLogo"), Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.example"))});
     }
 
@@ -545,7 +537,7 @@ private slots:
         const auto w = showWindow();
         w->move(100, 100);
         QTRY_COMPARE(w->pos(), QPoint(100, 100));
-        QWidget *title = child<QWidget>(w.get(), "PanTop");
+        QWidget *title = childOf<QWidget>(w.get(), "PanTop");
         sendMouse(title, QEvent::MouseButtonPress, QPoint(30, 10), Qt::LeftButton);
         sendDragTo(title, title->mapToGlobal(QPoint(30, 10)) + QPoint(25, 40));
         sendMouse(title, QEvent::MouseButtonRelease, QPoint(30, 10), Qt::LeftButton);
@@ -573,7 +565,7 @@ private slots:
         const auto w = showWindow();
         w->setGeometry(100, 100, 800, 600);
         QTRY_COMPARE(w->geometry(), QRect(100, 100, 800, 600));
-        QWidget *border = child<QWidget>(w.get(), "PanBorder");
+        QWidget *border = childOf<QWidget>(w.get(), "PanBorder");
         const QPoint at(grip.x() < 0 ? border->width() + grip.x() : grip.x(),
                         grip.y() < 0 ? border->height() + grip.y() : grip.y());
         const QPoint start = border->mapToGlobal(at);

@@ -8,6 +8,7 @@
 #include "mainwindow/pages/AnalogOutputInput.h"
 #include "mainwindow/pages/ServicePage.h"
 #include "print/ReportPreview.h"
+#include "tests/support/PdfText.h"
 #include "ui/MyBCP.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 using namespace orsa;
+using orsa::testing::pdfText;
 using namespace orsa::test;
 
 namespace {
@@ -36,14 +38,6 @@ void setUpForATank(sim::SensorModel &sensor, int rows) {
     s.tableRows = uint8_t(rows);
     for (int i = 0; i < rows; ++i)
         s.table[std::size_t(i)] = {uint16_t(20 * i), uint16_t(300 + 25 * i)};
-}
-
-QString pdfText(const QString &path) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 } // namespace
@@ -450,12 +444,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("000004242")));
         QVERIFY(text.contains(QStringLiteral("МАЗ 5440 В777ОР")));
         QVERIFY(text.contains(QStringLiteral("Сидоров")));
-        for (int i = 0; i < 40; ++i) {
-            const QRegularExpression row(
-                QStringLiteral("(^|\\s)%1\\s+%2\\s+%3(\\s|$)").arg(i + 1).arg(20 * i).arg(300 + 25 * i),
-                QRegularExpression::MultilineOption);
-            QVERIFY2(row.match(text).hasMatch(), qPrintable(QString::number(i + 1)));
-        }
+        for (int i = 0; i < 40; ++i)
+            QVERIFY2(orsa::testing::holdsTableRow(text, i + 1, 20 * i, 300 + 25 * i),
+                     qPrintable(QString::number(i + 1)));
         QVERIFY(!m_rig.window->TransferBusy());
     }
 

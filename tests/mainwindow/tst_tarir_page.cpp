@@ -1,6 +1,7 @@
 // The tare page end to end: the real main window, headless, talking to a simulated sensor over a
 // pseudo-terminal as a PC talks to a sensor on its serial port.
 
+#include "PageRig.h"
 #include "codec/LevelCalc.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/UDrainStart.h"
@@ -19,6 +20,7 @@
 #include "tare/TareTable.h"
 #include "tare/model/TareTableModel.h"
 #include "tests/dialogs/ModalAction.h"
+#include "tests/support/TareTables.h"
 #include "ui/ErrorMark.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
@@ -38,7 +40,6 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +47,9 @@
 #include <optional>
 
 using namespace orsa;
+using namespace orsa::test;
+using orsa::testing::tableOf;
+using orsa::testing::tableOfNumbers;
 
 Q_DECLARE_METATYPE(orsa::CellMark)
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -61,35 +65,6 @@ namespace {
 constexpr uint8_t kAddress = 3;
 constexpr uint32_t kBaud = 19200;
 
-struct DialogCall {
-    int icon = -1;
-    QString title;
-    QString text;
-    int flags = -1;
-    QString cancelCaption;
-    QString applyCaption;
-};
-
-// Answers every question as the test says and remembers what was asked.
-class FakeMsgDlg : public IMsgDlg {
-public:
-    int answer = DlgApplied;
-    QList<DialogCall> calls;
-
-    int ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
-                   const QString &cancelCaption, const QString &applyCaption) override {
-        calls.append({icon, title, text, flags, cancelCaption, applyCaption});
-        return answer;
-    }
-};
-
-TareTable tableOf(const QList<QPair<int, int>> &rows) {
-    QList<TareRow> list;
-    for (const auto &row : rows)
-        list.append({QString::number(row.first), QString::number(row.second)});
-    return TareTable::fromRows(list);
-}
-
 TareTable textTable(const QStringList &cells) {
     QList<TareRow> list;
     for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
@@ -97,52 +72,23 @@ TareTable textTable(const QStringList &cells) {
     return TareTable::fromRows(list);
 }
 
-QImage statusPicture(int index) {
-    return pictures::mainWindowList().value(index).toImage();
-}
-
 } // namespace
 
 class TestTarirPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PtyBus> m_bus;
-    SensorLink m_link{std::make_unique<SerialLink>()};
-    TDUT m_dut{m_link};
-    // While set, the link is busy as if an exchange were waiting for its reply.
-    std::optional<SensorLink::Hold> m_busy;
-    std::unique_ptr<TFMain> m_window;
-    FakeMsgDlg m_dlg;
+    PageRig m_rig;
     TTarirPage *m_page = nullptr;
     QStringList m_chooserCalls;
     QString m_chosenPath;
 
-    template <typename T> T *child(const char *name) const {
-        T *found = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-    QString statusText() const { return child<QLabel>("LbStatusBar")->text(); }
-    QImage statusIcon() const { return child<QLabel>("ImgStatusBar")->pixmap().toImage(); }
-    bool statusIs(int picture, const QString &text) const {
-        if (statusText() != text || statusIcon() != statusPicture(picture)) {
-            qWarning() << "status" << statusText();
-            return false;
-        }
-        return true;
-    }
+    template <typename T> T *child(const char *name) const { return m_rig.child<T>(name); }
+    void click(const char *name) const { m_rig.click(name); }
     QTableView *grid() const { return child<QTableView>("STGTarTbl"); }
-    void click(const char *name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
 
-    SensorState sensor() {
-        SensorState state;
-        m_bus->withSensor(kAddress, [&](SensorModel &s) { state = s.state(); });
-        return state;
-    }
+    SensorState sensor() const { return m_rig.sensor(kAddress); }
     template <typename Fn> void changeSensor(Fn &&fn) {
-        m_bus->withSensor(kAddress, [&](SensorModel &s) { fn(s.state()); });
+        m_rig.changeSensor(kAddress, [&](SensorModel &s) { fn(s.state()); });
     }
     void setSensorTable(const QList<QPair<int, int>> &rows) {
         changeSensor([&](SensorState &s) {
@@ -159,17 +105,11 @@ class TestTarirPage : public QObject {
             rows.append({state.table[std::size_t(i)].volume, state.table[std::size_t(i)].value});
         return rows;
     }
-    void setBusy(bool busy) {
-        if (busy && !m_busy)
-            m_busy.emplace(m_link);
-        else if (!busy)
-            m_busy.reset();
-    }
     // One polling tick, as TimerExch runs it.
-    void pollTick() { m_window->TimerExchTimer(); }
+    void pollTick() { m_rig.window->TimerExchTimer(); }
     void enterPage() {
         click("MBtnTarir");
-        QCOMPARE(m_window->CurrentPage(), PageTarir);
+        QCOMPARE(m_rig.window->CurrentPage(), PageTarir);
     }
 
     // Chooses draining in the grid's menu and answers its dialog: started with fullVolume, or
@@ -202,27 +142,8 @@ class TestTarirPage : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        setBusy(false);
-
-        PtyBus::Options options;
-        options.replyDelayMs = 1;
-        m_bus = std::make_unique<PtyBus>(options);
-        SensorConfig config;
-        config.address = kAddress;
-        config.baud = kBaud;
-        m_bus->addSensor(SensorModel(config));
-        QVERIFY(m_bus->start());
-
-        m_dut = TDUT(m_link);
-        m_window = CreateAppWindows(m_dut, {}, QString::fromLatin1(kFormIniName));
-        m_window->SetMsgDlg(&m_dlg);
-        m_dlg = FakeMsgDlg();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_page = qobject_cast<TTarirPage *>(m_window->Page(PageTarir));
+        QVERIFY(m_rig.start({{kAddress, kBaud}}));
+        m_page = qobject_cast<TTarirPage *>(m_rig.window->Page(PageTarir));
         QVERIFY(m_page);
         m_chooserCalls.clear();
         m_chosenPath.clear();
@@ -233,25 +154,9 @@ private slots:
         };
         chooser.open = chooser.save;
         m_page->SetFileChooser(chooser);
-
-        // The sensor as the search dialog leaves it selected.
-        QCOMPARE(m_link.port().open232(QString::fromStdString(m_bus->slavePath()), kBaud), uint8_t{0});
-        m_dut.PortName = QString::fromStdString(m_bus->slavePath());
-        m_dut.Speed = kBaud;
-        m_dut.Address = kAddress;
-        QVERIFY(m_dut.Identify());
-        m_dut.Connected = true;
     }
 
-    void cleanup() {
-        m_window.reset();
-        setBusy(false);
-        if (m_link.port().PortOpen())
-            m_link.port().close232();
-        m_bus.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanup() { m_rig.stop(); }
 
     // --- layout and texts ---
 
@@ -271,36 +176,6 @@ private slots:
         QCOMPARE(child<QWidget>(name.toLatin1().constData())->geometry(), geometry);
     }
 
-    void captions_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("add") << "MBtnTarirAdd"
-                             << "Добавить строку";
-        QTest::newRow("read") << "MBtnGetTarTbl"
-                              << "Прочитать таблицу";
-        QTest::newRow("write") << "MBtnTarTblWrite"
-                               << "Записать таблицу";
-        QTest::newRow("import") << "MBtnTarirImport"
-                                << "Импорт из файла";
-        QTest::newRow("export") << "MBtnTarirExport"
-                                << "Экспорт в файл";
-        QTest::newRow("clear dut") << "MBtnClearTarTblDUT"
-                                   << "Очистить (ДУТ)";
-        QTest::newRow("clear pc") << "MBtnClearTarTblPC"
-                                  << "Очистить (конф.)";
-        QTest::newRow("print") << "MBtnTarirTblPrint"
-                               << "Распечатать";
-        QTest::newRow("level N") << "ChBoxTarirLevelN"
-                                 << "Уровень (N) : ";
-        QTest::newRow("freq F") << "ChBoxTarirFreqF"
-                                << "Частота (F) : ";
-    }
-    void captions() {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QCOMPARE(child<TCaptionPanel>(name.toLatin1().constData())->caption(), caption);
-    }
-
     void startUpState() {
         QVERIFY(child<QWidget>("BCPUseTarTbl")->isHidden());
         QVERIFY(child<TMyChBox>("ChBoxTarirLevelN")->checked());
@@ -317,7 +192,7 @@ private slots:
         QVERIFY(!child<QAction>("TarirDrain")->isChecked());
         QCOMPARE(child<QLabel>("LbLevelProcTarir")->text(), QStringLiteral("0%"));
         QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("88128 Гц"));
-        QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
+        QCOMPARE(m_page->Table(), tableOf({"0:30"}));
 
         const QAbstractItemModel *model = grid()->model();
         QCOMPARE(model->columnCount(), 3);
@@ -355,8 +230,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, backspace);
         QFETCH(QString, cell);
-        m_window->ShowPage(PageTarir);
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        m_rig.window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({"0:30", "5:40"}));
         grid()->setCurrentIndex(grid()->model()->index(1, 1));
         // The first key opens the cell's editor, the others go to it.
         QTest::keyClick(grid(), keys.front().toLatin1());
@@ -375,7 +250,7 @@ private slots:
         grid()->setCurrentIndex(grid()->model()->index(0, 1));
         QTest::keyClick(grid(), 'x');
         QVERIFY(!grid()->findChild<QLineEdit *>() || !grid()->findChild<QLineEdit *>()->isVisible());
-        QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
+        QCOMPARE(m_page->Table(), tableOf({"0:30"}));
     }
 
     void movingDownFromTheLastRowAddsANumberedRow() {
@@ -389,7 +264,7 @@ private slots:
     // --- the context menu ---
 
     void insertRowRenumbers() {
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}, {10, 50}}));
+        m_page->SetTable(tableOf({"0:30", "5:40", "10:50"}));
         grid()->setCurrentIndex(grid()->model()->index(1, 1));
         child<QAction>("AddStr")->trigger();
         QCOMPARE(m_page->Table(), textTable({"0", "30", "", "", "5", "40", "10", "50"}));
@@ -402,7 +277,7 @@ private slots:
         m_page->SetTable(TareTable::fromRows(rows));
         child<QAction>("AddStr")->trigger();
         QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
-        QVERIFY(m_dlg.calls.isEmpty());
+        QVERIFY(m_rig.dlg.calls.isEmpty());
     }
 
     void deleteRowAsks_data() {
@@ -414,12 +289,12 @@ private slots:
     void deleteRowAsks() {
         QFETCH(int, answer);
         QFETCH(int, rowsAfter);
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}, {10, 50}, {15, 60}, {20, 70}}));
+        m_page->SetTable(tableOf({"0:30", "5:40", "10:50", "15:60", "20:70"}));
         grid()->setCurrentIndex(grid()->model()->index(2, 1));
-        m_dlg.answer = answer;
+        m_rig.dlg.answer = answer;
         child<QAction>("DelStr")->trigger();
-        QCOMPARE(m_dlg.calls.size(), 1);
-        const DialogCall call = m_dlg.calls.front();
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        const DialogCall call = m_rig.dlg.calls.front();
         QCOMPARE(call.icon, 1);
         QCOMPARE(call.title, QStringLiteral("Удалить строку?"));
         QCOMPARE(call.text, QStringLiteral("Удалить строку 3?"));
@@ -434,8 +309,8 @@ private slots:
 
     void deleteTheOnlyRowDoesNothing() {
         child<QAction>("DelStr")->trigger();
-        QVERIFY(m_dlg.calls.isEmpty());
-        QCOMPARE(m_page->Table(), tableOf({{0, 30}}));
+        QVERIFY(m_rig.dlg.calls.isEmpty());
+        QCOMPARE(m_page->Table(), tableOf({"0:30"}));
     }
 
     // --- N or F ---
@@ -483,7 +358,7 @@ private slots:
             s.output.freqOutMax = 2000;
             s.rawFreq = rawFreq;
         });
-        QVERIFY(m_dut.Identify());
+        QVERIFY(m_rig.dut.Identify());
         enterPage();
         QCOMPARE(child<TMyChBox>("ChBoxTarirLevelN")->caption(), QStringLiteral("Уровень (N) : ") + levelN);
         QCOMPARE(child<TMyChBox>("ChBoxTarirFreqF")->caption(), QStringLiteral("Частота (F) : ") + freqF);
@@ -495,7 +370,7 @@ private slots:
         QVERIFY(bars);
         QCOMPARE(bars->count(), 1);
         QCOMPARE(bars->barSets().front()->at(0), double(percent));
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     void levelColoursFollowSteadiness() {
@@ -565,7 +440,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(QString, toolTip);
-        m_window->ShowPage(PageTarir);
+        m_rig.window->ShowPage(PageTarir);
         m_page->SetTable(textTable(cells));
         click("MBtnTarirCurve");
         QVERIFY(m_page->CurveWindow()->isVisible());
@@ -580,8 +455,8 @@ private slots:
 
     // Typing mends or makes breaks at once, and the curve takes every edit.
     void curveFollowsTheEdits() {
-        m_window->ShowPage(PageTarir);
-        m_page->SetTable(tableOf({{0, 30}, {10, 100}, {20, 100}}));
+        m_rig.window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({"0:30", "10:100", "20:100"}));
         click("MBtnTarirCurve");
         QCOMPARE(curveChart()->brokenRows(), QList<int>{3});
 
@@ -595,12 +470,12 @@ private slots:
         QCOMPARE(cellBackground(2, TareColValue).value<QColor>(), QColor::fromRgb(kTareBreakCellRgb));
 
         grid()->setCurrentIndex(grid()->model()->index(1, 1));
-        m_dlg.answer = DlgApplied;
+        m_rig.dlg.answer = DlgApplied;
         m_page->DelStrClick(nullptr);
         QVERIFY(curveChart()->brokenRows().isEmpty());
         QCOMPARE(curveChart()->curvePoints(), (QList<QPointF>{{30, 0}, {200, 20}}));
         // The write refuses what the grid showed: the repeated value, first break of the table.
-        m_page->SetTable(tableOf({{0, 30}, {10, 100}, {20, 100}}));
+        m_page->SetTable(tableOf({"0:30", "10:100", "20:100"}));
         click("MBtnTarTblWrite");
         QCOMPARE(m_page->ErrCell(), (CellMark{3, TareColValue}));
     }
@@ -614,8 +489,8 @@ private slots:
             s.output.freqOutMax = 2000;
             s.rawFreq = 90000; // N 1836, F 905
         });
-        QVERIFY(m_dut.Identify());
-        m_page->SetTable(tableOf({{0, 30}, {100, 1030}, {200, 2030}}));
+        QVERIFY(m_rig.dut.Identify());
+        m_page->SetTable(tableOf({"0:30", "100:1030", "200:2030"}));
         click("MBtnTarirCurve");
         QVERIFY(!curveChart()->liveMarker());
         enterPage();
@@ -634,11 +509,11 @@ private slots:
             changeSensor([&](SensorState &s) { s.rawFreq = freq; });
             pollTick();
             click("MBtnTarirAdd");
-            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Строка добавлена")));
             const LevelReading level = ComputeLevel(3, 100000, 80000, 2000, freq);
             expected.append({expected.back().first + 5, level.n});
         }
-        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(m_page->Table(), tableOfNumbers(expected));
         QCOMPARE(grid()->model()->index(4, 0).data().toString(), QStringLiteral("5"));
 
         // F instead of N, and a step of 10.
@@ -649,7 +524,7 @@ private slots:
         click("MBtnTarirAdd");
         QCOMPARE(m_page->Table().text(6, 1), QString::number(expected.back().first + 10));
         QCOMPARE(m_page->Table().text(6, 2), QString::number(ComputeLevel(3, 100000, 80000, 2000, 82000).f));
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     void addRowRefusals_data() {
@@ -677,11 +552,11 @@ private slots:
         enterPage();
         changeSensor([&](SensorState &s) { s.stable = stable; });
         pollTick();
-        m_dut.Connected = connected;
+        m_rig.dut.Connected = connected;
         const TareTable before = textTable({"0", "30", lastVolume, "40"});
         m_page->SetTable(before);
         click("MBtnTarirAdd");
-        QVERIFY(statusIs(pictures::StatusError, message));
+        QVERIFY(m_rig.statusIs(StatError, message));
         QCOMPARE(m_page->Table(), before);
         const bool marked = message.startsWith(QStringLiteral("Ошибочное значение"));
         QCOMPARE(m_page->ErrCell(), (marked ? CellMark{2, 1} : CellMark{}));
@@ -691,7 +566,7 @@ private slots:
         enterPage();
         m_page->SetTable(TareTable::fromRows(QList<TareRow>(kTareMaxRows, TareRow{"1", "2"})));
         click("MBtnTarirAdd");
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Достигнуто максимальное кол-во записей!")));
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Достигнуто максимальное кол-во записей!")));
         QCOMPARE(m_page->Table().rowCount(), kTareMaxRows);
     }
 
@@ -708,21 +583,21 @@ private slots:
             changeSensor([&](SensorState &s) { s.rawFreq = freq; });
             pollTick();
             click("MBtnTarirAdd");
-            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Строка добавлена")));
             expected.prepend({200 - 10 * i, ComputeLevel(3, 100000, 80000, 2000, freq).n});
         }
-        QCOMPARE(m_page->Table(), tableOf(expected));
+        QCOMPARE(m_page->Table(), tableOfNumbers(expected));
         QCOMPARE(expected.front().first, 0);
         QCOMPARE(grid()->model()->index(20, 0).data().toString(), QStringLiteral("21"));
 
         click("MBtnTarTblWrite");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
         QCOMPARE(committedTable(), expected);
 
         // Back to filling: rows are appended again, after the full volume.
         child<QAction>("TarirFill")->trigger();
         QVERIFY(!m_page->Draining());
-        QVERIFY(statusIs(pictures::StatusInformation, QStringLiteral("Тарирование наполнением")));
+        QVERIFY(m_rig.statusIs(StatInfo, QStringLiteral("Тарирование наполнением")));
         click("MBtnTarirAdd");
         QCOMPARE(m_page->Table().text(22, 1), QStringLiteral("210"));
     }
@@ -752,11 +627,11 @@ private slots:
         const TareTable before = textTable({top, "3900", "200", "4095"});
         m_page->SetTable(before);
         click("MBtnTarirAdd");
-        QVERIFY(statusIs(pictures::StatusError, message));
+        QVERIFY(m_rig.statusIs(StatError, message));
         QCOMPARE(m_page->Table(), before);
         QCOMPARE(m_page->ErrCell(), mark);
-        QVERIFY(m_dlg.calls.isEmpty());
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.dlg.calls.isEmpty());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     // A drain starts over the table on screen only when the user agrees to lose its rows.
@@ -770,21 +645,21 @@ private slots:
         enterPage();
         pollTick();
         chooseDraining(300, 10);
-        const TareTable filled = tableOf({{0, 30}, {5, 400}});
+        const TareTable filled = tableOf({"0:30", "5:400"});
         m_page->SetTable(filled);
-        m_dlg.answer = answer;
+        m_rig.dlg.answer = answer;
         click("MBtnTarirAdd");
-        QCOMPARE(m_dlg.calls.size(), 1);
-        QCOMPARE(m_dlg.calls.front().text,
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls.front().text,
                  QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
         if (answer == DlgApplied) {
             QCOMPARE(m_page->Table().rowCount(), 1);
             QCOMPARE(m_page->Table().text(1, 1), QStringLiteral("300"));
-            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Строка добавлена")));
         } else {
             QCOMPARE(m_page->Table(), filled);
         }
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     // The grid's menu keeps its two row commands first; taring by draining and the calculated table
@@ -831,9 +706,9 @@ private slots:
         QCOMPARE(m_page->Draining(), drainingAfter);
         QCOMPARE(child<QAction>("TarirDrain")->isChecked(), drainingAfter);
         QCOMPARE(child<QAction>("TarirFill")->isChecked(), !drainingAfter);
-        QVERIFY(statusIs(pictures::StatusInformation, status));
+        QVERIFY(m_rig.statusIs(StatInfo, status));
         click("MBtnTarirAdd");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Строка добавлена")));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Строка добавлена")));
         QCOMPARE(m_page->Table().text(drainingAfter ? 1 : 2, TareColVolume), firstVolume);
     }
 
@@ -848,7 +723,7 @@ private slots:
         QFETCH(QString, button);
         const QList<QPair<int, int>> rows{{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}};
         setSensorTable(rows);
-        m_page->SetTable(tableOf(rows));
+        m_page->SetTable(tableOfNumbers(rows));
         auto *menu = child<QMenu>("PopMenuTarTbl");
         auto *geometry = child<QAction>("TarirGeometry");
         auto *dialog = m_page->findChild<TFTankGeometry *>();
@@ -856,7 +731,7 @@ private slots:
         bool busy = false, offered = true, opened = false;
         // Runs inside the transfer, while it waits for the sensor's reply.
         QTimer::singleShot(0, this, [&] {
-            busy = m_window->TransferBusy();
+            busy = m_rig.window->TransferBusy();
             menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
             offered = geometry->isEnabled();
             menu->hide();
@@ -872,8 +747,8 @@ private slots:
         QVERIFY(!offered);
         QTRY_VERIFY(!dialog->isVisible());
         QVERIFY(!opened);
-        QVERIFY(!m_window->TransferBusy());
-        QCOMPARE(m_page->Table(), tableOf(rows));
+        QVERIFY(!m_rig.window->TransferBusy());
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QCOMPARE(committedTable(), rows);
         // Once the transfer has ended the menu offers it again.
         menu->popup(grid()->mapToGlobal(QPoint(20, 40)));
@@ -903,11 +778,11 @@ private slots:
         child<QAction>("TarirGeometry")->trigger();
         QVERIFY(!leftOpen);
         // The start-up table holds nothing worth asking about.
-        QVERIFY(m_dlg.calls.isEmpty());
+        QVERIFY(m_rig.dlg.calls.isEmpty());
         const QList<QPair<int, int>> rows{{0, 30}, {55, 1046}, {141, 2063}, {227, 3079}, {283, 4095}};
-        QCOMPARE(m_page->Table(), tableOf(rows));
-        QVERIFY(statusIs(pictures::StatusSuccess,
-                         QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
+        QVERIFY(m_rig.statusIs(StatSuccess,
+                               QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
         click("MBtnTarTblWrite");
         QCOMPARE(committedTable(), rows);
     }
@@ -958,9 +833,9 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, keys);
         QFETCH(QString, message);
-        m_window->ShowPage(PageTarir);
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
-        const QString statusBefore = statusText();
+        m_rig.window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({"0:30", "5:40"}));
+        const QString statusBefore = m_rig.statusText();
         grid()->setCurrentIndex(grid()->model()->index(1, column));
         QTest::keyClick(grid(), keys.front().toLatin1());
         auto *editor = grid()->findChild<QLineEdit *>();
@@ -971,16 +846,17 @@ private slots:
         QTRY_COMPARE(m_page->Table().text(2, column), keys);
         if (message.isEmpty()) {
             QCOMPARE(m_page->ErrCell(), CellMark{});
-            QCOMPARE(statusText(), statusBefore);
+            QCOMPARE(m_rig.statusText(), statusBefore);
             return;
         }
         QCOMPARE(m_page->ErrCell(), (CellMark{2, column}));
-        QVERIFY(statusIs(pictures::StatusError, message));
+        QVERIFY(m_rig.statusIs(StatError, message));
         // The write refuses it with the row and the number, and sends nothing.
-        const uint64_t frames = m_bus->framesSeen();
+        const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnTarTblWrite");
-        QVERIFY(statusText().startsWith(QStringLiteral("Тарировочная таблица содержит ошибки: строка 2: ")));
-        QCOMPARE(m_bus->framesSeen(), frames);
+        QVERIFY(m_rig.statusText().startsWith(
+            QStringLiteral("Тарировочная таблица содержит ошибки: строка 2: ")));
+        QCOMPARE(m_rig.bus->framesSeen(), frames);
         QCOMPARE(m_page->ErrCell(), (CellMark{2, column}));
     }
 
@@ -1009,39 +885,39 @@ private slots:
     }
     void clearOnScreen() {
         QFETCH(int, answer);
-        const TareTable before = tableOf({{0, 30}, {5, 40}});
+        const TareTable before = tableOf({"0:30", "5:40"});
         m_page->SetTable(before);
-        m_dlg.answer = answer;
+        m_rig.dlg.answer = answer;
         click("MBtnClearTarTblPC");
-        QCOMPARE(m_dlg.calls.size(), 1);
-        QCOMPARE(m_dlg.calls.front().title, QStringLiteral("Очистка таблицы"));
-        QCOMPARE(m_dlg.calls.front().text,
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls.front().title, QStringLiteral("Очистка таблицы"));
+        QCOMPARE(m_rig.dlg.calls.front().text,
                  QStringLiteral("Содержимое таблицы на экране будет очищено. Продолжить?"));
-        QCOMPARE(m_dlg.calls.front().applyCaption, QStringLiteral("Очистить"));
-        QCOMPARE(m_dlg.calls.front().cancelCaption, QStringLiteral("Отменить"));
+        QCOMPARE(m_rig.dlg.calls.front().applyCaption, QStringLiteral("Очистить"));
+        QCOMPARE(m_rig.dlg.calls.front().cancelCaption, QStringLiteral("Отменить"));
         QCOMPARE(m_page->Table(), answer == DlgApplied ? TareTable::cleared() : before);
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     // --- transfers ---
 
     void writeThenReadBack() {
-        const TareTable table = tableOf({{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}});
+        const TareTable table = tableOf({"0:30", "50:800", "100:1500", "150:2300", "200:4095"});
         m_page->SetTable(table);
-        const uint64_t frames = m_bus->framesSeen();
+        const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnTarTblWrite");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Запись тарировочной таблицы - OK!")));
         QCOMPARE(committedTable(),
                  (QList<QPair<int, int>>{{0, 30}, {50, 800}, {100, 1500}, {150, 2300}, {200, 4095}}));
         // Two blocks, the password, the commit and its change stamp.
-        QCOMPARE(m_bus->framesSeen() - frames, 5u);
-        QVERIFY(!m_window->TransferBusy());
-        QVERIFY(m_window->PollEnabled());
+        QCOMPARE(m_rig.bus->framesSeen() - frames, 5u);
+        QVERIFY(!m_rig.window->TransferBusy());
+        QVERIFY(m_rig.window->PollEnabled());
         QVERIFY(child<QProgressBar>("BGRAFlashProgressBar1")->isHidden());
 
         m_page->SetTable(TareTable::cleared());
         click("MBtnGetTarTbl");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Загрузка тарировочной таблицы - OK!")));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Загрузка тарировочной таблицы - OK!")));
         QCOMPARE(m_page->Table(), table);
     }
 
@@ -1051,12 +927,12 @@ private slots:
             rows.append({10 * i, 100 + 300 * i});
         setSensorTable(rows);
         m_page->SetTable(TareTable::fromRows(QList<TareRow>(20, TareRow{"7", "7"})));
-        const uint64_t frames = m_bus->framesSeen();
+        const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnGetTarTbl");
-        QCOMPARE(m_bus->framesSeen() - frames, 4u); // the row count, then three blocks
-        QCOMPARE(m_page->Table(), tableOf(rows));
+        QCOMPARE(m_rig.bus->framesSeen() - frames, 4u); // the row count, then three blocks
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QCOMPARE(grid()->model()->index(9, 0).data().toString(), QStringLiteral("10"));
-        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(!m_rig.window->TransferBusy());
     }
 
     // A row count past 128 can only come from a damaged reply: the rows read stay on screen, and
@@ -1067,28 +943,28 @@ private slots:
             rows.append({10 * i, 100 + i});
         setSensorTable(rows);
         changeSensor([](SensorState &s) { s.tableRows = 200; });
-        m_page->SetTable(tableOf({{0, 30}}));
+        m_page->SetTable(tableOf({"0:30"}));
         click("MBtnGetTarTbl");
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Ошибка в полученных данных")));
-        QCOMPARE(m_page->Table(), tableOf(rows));
-        QVERIFY(!m_window->TransferBusy());
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Ошибка в полученных данных")));
+        QCOMPARE(m_page->Table(), tableOfNumbers(rows));
+        QVERIFY(!m_rig.window->TransferBusy());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     void readWithoutATable() {
         setSensorTable({});
-        const TareTable before = tableOf({{0, 30}, {5, 40}});
+        const TareTable before = tableOf({"0:30", "5:40"});
         m_page->SetTable(before);
         click("MBtnGetTarTbl");
-        QCOMPARE(m_dlg.calls.size(), 1);
-        const DialogCall call = m_dlg.calls.front();
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        const DialogCall call = m_rig.dlg.calls.front();
         QCOMPARE(call.icon, 0);
         QCOMPARE(call.title, QStringLiteral("Тарировочная таблица"));
         QCOMPARE(call.text, QStringLiteral("Тарировочная таблица в датчик не загружена."));
         QCOMPARE(call.flags, 4);
         QCOMPARE(call.applyCaption, QStringLiteral("ОК"));
         QCOMPARE(m_page->Table(), before);
-        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(!m_rig.window->TransferBusy());
     }
 
     void invalidTableIsRefused_data() {
@@ -1106,15 +982,15 @@ private slots:
         QFETCH(int, column);
         setSensorTable({{1, 2}});
         m_page->SetTable(textTable(cells));
-        const uint64_t frames = m_bus->framesSeen();
+        const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnTarTblWrite");
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Тарировочная таблица содержит ошибки")));
-        QCOMPARE(m_bus->framesSeen(), frames);
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Тарировочная таблица содержит ошибки")));
+        QCOMPARE(m_rig.bus->framesSeen(), frames);
         QCOMPARE(m_page->ErrCell(), (CellMark{row, column}));
         const QModelIndex cell = grid()->model()->index(row - 1, column);
         QCOMPARE(grid()->currentIndex(), cell);
         QCOMPARE(committedTable(), (QList<QPair<int, int>>{{1, 2}}));
-        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(!m_rig.window->TransferBusy());
         // The marked cell shows the error colour although it is the current cell.
         const QRect rect = grid()->visualRect(cell);
         const QImage shot = grid()->viewport()->grab().toImage();
@@ -1123,7 +999,7 @@ private slots:
     }
 
     void singleRowIsWrittenWithoutOrderCheck() {
-        m_page->SetTable(tableOf({{70, 10}}));
+        m_page->SetTable(tableOf({"70:10"}));
         click("MBtnTarTblWrite");
         QCOMPARE(committedTable(), (QList<QPair<int, int>>{{70, 10}}));
     }
@@ -1133,25 +1009,25 @@ private slots:
         QList<QPair<int, int>> rows;
         for (int i = 0; i < 10; ++i)
             rows.append({5 * i, 40 + 7 * i});
-        m_page->SetTable(tableOf(rows));
+        m_page->SetTable(tableOfNumbers(rows));
         FaultSpec drop;
         drop.kind = FaultKind::Drop;
         drop.dropAfter = 1;
-        m_bus->setFault(drop);
+        m_rig.bus->setFault(drop);
         click("MBtnTarTblWrite");
-        QVERIFY(m_bus->isDropped());
-        QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
+        QVERIFY(m_rig.bus->isDropped());
+        QCOMPARE(m_rig.statusKind(), int(StatError));
         QCOMPARE(committedTable(), (QList<QPair<int, int>>{{0, 30}, {10, 60}, {20, 90}}));
-        QVERIFY(!m_window->TransferBusy());
+        QVERIFY(!m_rig.window->TransferBusy());
         QVERIFY(child<QProgressBar>("BGRAFlashProgressBar1")->isHidden());
     }
 
     void wrongPasswordKeepsTheCommittedTable() {
         setSensorTable({{0, 30}});
         changeSensor([](SensorState &s) { s.password = {'9', '9', '9', '9'}; });
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
+        m_page->SetTable(tableOf({"0:30", "5:40"}));
         click("MBtnTarTblWrite");
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Неверный пароль для изменения настроек")));
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Неверный пароль для изменения настроек")));
         QCOMPARE(committedTable(), (QList<QPair<int, int>>{{0, 30}}));
     }
 
@@ -1163,24 +1039,24 @@ private slots:
     void clearInTheSensor() {
         QFETCH(int, answer);
         setSensorTable({{0, 30}, {5, 40}});
-        m_page->SetTable(tableOf({{1, 2}, {3, 4}}));
-        m_dlg.answer = answer;
-        const QString statusBefore = statusText();
-        const uint64_t frames = m_bus->framesSeen();
+        m_page->SetTable(tableOf({"1:2", "3:4"}));
+        m_rig.dlg.answer = answer;
+        const QString statusBefore = m_rig.statusText();
+        const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnClearTarTblDUT");
-        QCOMPARE(m_dlg.calls.size(), 1);
-        QCOMPARE(m_dlg.calls.front().text,
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls.front().text,
                  QStringLiteral("Тарировочная таблица в датчике будет очищена. Продолжить?"));
-        QCOMPARE(m_dlg.calls.front().title, QStringLiteral("Очистка таблицы"));
+        QCOMPARE(m_rig.dlg.calls.front().title, QStringLiteral("Очистка таблицы"));
         if (answer == DlgApplied) {
-            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Очистка таблицы в датчике - OK!")));
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Очистка таблицы в датчике - OK!")));
             QCOMPARE(int(sensor().tableRows), 0);
         } else {
-            QCOMPARE(statusText(), statusBefore);
-            QCOMPARE(m_bus->framesSeen(), frames);
+            QCOMPARE(m_rig.statusText(), statusBefore);
+            QCOMPARE(m_rig.bus->framesSeen(), frames);
             QCOMPARE(int(sensor().tableRows), 2);
         }
-        QCOMPARE(m_page->Table(), tableOf({{1, 2}, {3, 4}}));
+        QCOMPARE(m_page->Table(), tableOf({"1:2", "3:4"}));
     }
 
     void transfersNeedASensor_data() {
@@ -1191,24 +1067,24 @@ private slots:
     }
     void transfersNeedASensor() {
         QFETCH(QString, button);
-        m_dut.Connected = false;
-        const uint64_t frames = m_bus->framesSeen();
+        m_rig.dut.Connected = false;
+        const uint64_t frames = m_rig.bus->framesSeen();
         click(button.toLatin1().constData());
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Нет связи с датчиком.")));
-        QCOMPARE(m_bus->framesSeen(), frames);
-        QVERIFY(m_dlg.calls.isEmpty());
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Нет связи с датчиком.")));
+        QCOMPARE(m_rig.bus->framesSeen(), frames);
+        QVERIFY(m_rig.dlg.calls.isEmpty());
     }
 
     void aRunningTransferKeepsOthersOut() {
-        m_window->SetTransferBusy(true);
-        const uint64_t frames = m_bus->framesSeen();
+        m_rig.window->SetTransferBusy(true);
+        const uint64_t frames = m_rig.bus->framesSeen();
         click("MBtnGetTarTbl");
         click("MBtnClearTarTblDUT");
         click("MBtnTarir");
-        QCOMPARE(m_bus->framesSeen(), frames);
-        QVERIFY(m_dlg.calls.isEmpty());
-        QCOMPARE(m_window->NextAct(), 0);
-        m_window->SetTransferBusy(false);
+        QCOMPARE(m_rig.bus->framesSeen(), frames);
+        QVERIFY(m_rig.dlg.calls.isEmpty());
+        QCOMPARE(m_rig.window->NextAct(), 0);
+        m_rig.window->SetTransferBusy(false);
     }
 
     // --- deferral while the port is busy ---
@@ -1227,21 +1103,21 @@ private slots:
     void busyPortDefers() {
         QFETCH(QString, button);
         QFETCH(int, action);
-        setBusy(true);
+        m_rig.setBusy(true);
         click(button.toLatin1().constData());
-        QCOMPARE(m_window->NextAct(), action);
-        QVERIFY(!m_window->PollEnabled());
-        setBusy(false);
-        QTRY_COMPARE(m_window->NextAct(), 0);
+        QCOMPARE(m_rig.window->NextAct(), action);
+        QVERIFY(!m_rig.window->PollEnabled());
+        m_rig.setBusy(false);
+        QTRY_COMPARE(m_rig.window->NextAct(), 0);
     }
 
     void clearOnScreenRunsLaterWhenThePortWasBusy() {
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
-        setBusy(true);
+        m_page->SetTable(tableOf({"0:30", "5:40"}));
+        m_rig.setBusy(true);
         click("MBtnClearTarTblPC");
-        QVERIFY(m_dlg.calls.isEmpty());
-        setBusy(false);
-        QTRY_COMPARE(m_dlg.calls.size(), 1);
+        QVERIFY(m_rig.dlg.calls.isEmpty());
+        m_rig.setBusy(false);
+        QTRY_COMPARE(m_rig.dlg.calls.size(), 1);
         QCOMPARE(m_page->Table(), TareTable::cleared());
     }
 
@@ -1255,21 +1131,21 @@ private slots:
     void useTableSwitch() {
         QFETCH(bool, refused);
         if (refused)
-            m_bus->withSensor(kAddress, [](SensorModel &s) { s.refuse(0xBA, 1); });
+            m_rig.bus->withSensor(kAddress, [](SensorModel &s) { s.refuse(0xBA, 1); });
         auto *box = child<TMyChBox>("ChBoxUseTarTbl");
         box->setChecked(true); // as the user's click leaves it
         m_page->ChBoxUseTarTblCh(box);
         QCOMPARE(sensor().useTable, !refused);
         QCOMPARE(box->checked(), !refused);
         if (!refused)
-            QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Параметры сохранены")));
-        QVERIFY(m_window->PollEnabled());
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Параметры сохранены")));
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     void useTableSwitchNeedsASensor() {
-        m_dut.Connected = false;
+        m_rig.dut.Connected = false;
         m_page->ChBoxUseTarTblCh(child<TMyChBox>("ChBoxUseTarTbl"));
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("Нет связи с датчиком.")));
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Нет связи с датчиком.")));
     }
 
     // --- files ---
@@ -1282,11 +1158,11 @@ private slots:
     }
     void exportAndImportAgain() {
         QFETCH(QString, file);
-        const TareTable table = tableOf({{0, 30}, {40, 900}, {80, 1900}, {120, 4095}});
+        const TareTable table = tableOf({"0:30", "40:900", "80:1900", "120:4095"});
         m_page->SetTable(table);
-        m_chosenPath = m_dir->filePath(file);
+        m_chosenPath = m_rig.dirPath(file);
         click("MBtnTarirExport");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Экспорт таблицы в файл Excel - OK!")));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Экспорт таблицы в файл Excel - OK!")));
         QCOMPARE(m_chooserCalls, (QStringList{QStringLiteral("Экспорт тарировочной таблицы в файл Excel"),
                                               QStringLiteral("Файлы  Excel (*.xls);;CSV (*.csv)")}));
         QVERIFY(QFile::exists(m_chosenPath));
@@ -1303,43 +1179,43 @@ private slots:
         m_page->SetTable(TareTable::cleared());
         m_chooserCalls.clear();
         click("MBtnTarirImport");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Импорт таблицы - ОК!")));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Импорт таблицы - ОК!")));
         QCOMPARE(m_chooserCalls.value(0), QStringLiteral("Импорт тарировочной таблицы"));
         QVERIFY(m_chooserCalls.value(1).startsWith(QStringLiteral("Файлы Excel (*.xls *.xlsx)")));
         QCOMPARE(m_page->Table(), table);
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     void exportNeedsTwoRows() {
-        m_chosenPath = m_dir->filePath(QStringLiteral("one.xls"));
+        m_chosenPath = m_rig.dirPath(QStringLiteral("one.xls"));
         click("MBtnTarirExport");
-        QVERIFY(statusIs(pictures::StatusError, QStringLiteral("В таблице недостаточно записей!")));
+        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("В таблице недостаточно записей!")));
         QVERIFY(m_chooserCalls.isEmpty());
         QVERIFY(!QFile::exists(m_chosenPath));
     }
 
     void cancelledDialogsChangeNothing() {
-        const TareTable before = tableOf({{0, 30}, {5, 40}});
+        const TareTable before = tableOf({"0:30", "5:40"});
         m_page->SetTable(before);
-        const QString status = statusText();
+        const QString status = m_rig.statusText();
         click("MBtnTarirExport");
         click("MBtnTarirImport");
         QCOMPARE(m_chooserCalls.size(), 4);
         QCOMPARE(m_page->Table(), before);
-        QCOMPARE(statusText(), status);
-        QVERIFY(m_window->PollEnabled());
+        QCOMPARE(m_rig.statusText(), status);
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     // The program's own export saved as CSV by a spreadsheet comes back as it was.
     void importOfTheExportSavedBySpreadsheet() {
-        m_chosenPath = m_dir->filePath(QStringLiteral("calc.csv"));
+        m_chosenPath = m_rig.dirPath(QStringLiteral("calc.csv"));
         QFile out(m_chosenPath);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,40,412\n\n3,80,803\n");
         out.close();
         click("MBtnTarirImport");
-        QVERIFY(statusIs(pictures::StatusSuccess, QStringLiteral("Импорт таблицы - ОК!")));
-        QCOMPARE(m_page->Table(), tableOf({{0, 30}, {40, 412}, {80, 803}}));
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Импорт таблицы - ОК!")));
+        QCOMPARE(m_page->Table(), tableOf({"0:30", "40:412", "80:803"}));
     }
 
     // A number no file may carry: the export is refused with the row and the cell is shown.
@@ -1351,21 +1227,20 @@ private slots:
     void exportOfANumberAbove65535IsRefused() {
         QFETCH(QString, file);
         m_page->SetTable(textTable({"0", "30", "70000", "40"}));
-        m_chosenPath = m_dir->filePath(file);
+        m_chosenPath = m_rig.dirPath(file);
         click("MBtnTarirExport");
-        QVERIFY(
-            statusIs(pictures::StatusError, file + QStringLiteral(": строка 2: объём 70000 больше 65535")));
+        QVERIFY(m_rig.statusIs(StatError, file + QStringLiteral(": строка 2: объём 70000 больше 65535")));
         QCOMPARE(m_page->ErrCell(), (CellMark{2, 1}));
         QVERIFY(!QFile::exists(m_chosenPath));
     }
 
     void exportFailureIsReported() {
-        m_page->SetTable(tableOf({{0, 30}, {5, 40}}));
-        m_chosenPath = m_dir->filePath(QStringLiteral("missing-folder/t.xls"));
+        m_page->SetTable(tableOf({"0:30", "5:40"}));
+        m_chosenPath = m_rig.dirPath(QStringLiteral("missing-folder/t.xls"));
         click("MBtnTarirExport");
-        QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
-        QVERIFY(statusText().contains(QStringLiteral("t.xls")));
-        QVERIFY(m_window->PollEnabled());
+        QCOMPARE(m_rig.statusKind(), int(StatError));
+        QVERIFY(m_rig.statusText().contains(QStringLiteral("t.xls")));
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     void importFailureKeepsTheGrid_data() {
@@ -1391,26 +1266,26 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
-        m_chosenPath = m_dir->filePath(file);
+        m_chosenPath = m_rig.dirPath(file);
         if (!content.isEmpty()) {
             QFile out(m_chosenPath);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(content);
         }
-        const TareTable before = tableOf({{0, 30}, {5, 40}, {10, 50}});
+        const TareTable before = tableOf({"0:30", "5:40", "10:50"});
         m_page->SetTable(before);
         click("MBtnTarirImport");
-        QCOMPARE(statusIcon(), statusPicture(pictures::StatusError));
-        QVERIFY2(statusText().contains(file), qPrintable(statusText()));
-        QVERIFY2(statusText().contains(reason), qPrintable(statusText()));
+        QCOMPARE(m_rig.statusKind(), int(StatError));
+        QVERIFY2(m_rig.statusText().contains(file), qPrintable(m_rig.statusText()));
+        QVERIFY2(m_rig.statusText().contains(reason), qPrintable(m_rig.statusText()));
         QCOMPARE(m_page->Table(), before);
-        QVERIFY(m_window->PollEnabled());
+        QVERIFY(m_rig.window->PollEnabled());
     }
 
     // --- printing ---
 
     void printShowsThePreviewOfTheGrid() {
-        const TareTable table = tableOf({{0, 30}, {5, 40}});
+        const TareTable table = tableOf({"0:30", "5:40"});
         m_page->SetTable(table);
         TareTable shown;
         int previews = 0;
@@ -1418,12 +1293,12 @@ private slots:
             shown = t;
             ++previews;
         });
-        setBusy(true); // printing talks to no sensor and waits for nothing
+        m_rig.setBusy(true); // printing talks to no sensor and waits for nothing
         click("MBtnTarirTblPrint");
-        setBusy(false);
+        m_rig.setBusy(false);
         QCOMPARE(previews, 1);
         QCOMPARE(shown, table);
-        QCOMPARE(m_window->NextAct(), 0);
+        QCOMPARE(m_rig.window->NextAct(), 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "logging/LogLines.h"
 #include "mainwindow/pages/LevelGauge.h"
 #include "mainwindow/pages/TarirLogPage.h"
+#include "tests/support/CrLfLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,7 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 14), QTime(14, 56, 22));
 
 QStringList logLines() {
-    QFile file(QStringLiteral("OrsaLOG.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (!bytes.endsWith("\r\n"))
-        return {QStringLiteral("<no CR LF at the end>")};
-    bytes.chop(2);
-    return QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    return orsa::testing::crLfLines(QStringLiteral("OrsaLOG.txt"));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "settings/FormSettings.h"
+#include "tests/support/Widgets.h"
+#include "tests/support/WorkingDir.h"
 #include "ui/ClickLabel.h"
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
@@ -31,10 +33,10 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::childOf;
 
 namespace {
 
@@ -162,7 +164,7 @@ QStringList clippedTexts(QWidget *window) {
 class TestWindowAccess : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    testing::FreshWorkingDir m_dir;
     SensorLink m_link{std::make_unique<SerialLink>()};
     TDUT m_dut{m_link};
 
@@ -175,27 +177,17 @@ class TestWindowAccess : public QObject {
         return window;
     }
 
-    template <typename T> static T *child(QWidget *window, const char *name) {
-        T *found = window->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
-    static int shownPage(QWidget *w) { return child<QStackedWidget>(w, "NB1")->currentIndex(); }
+    static int shownPage(QWidget *w) { return childOf<QStackedWidget>(w, "NB1")->currentIndex(); }
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QVERIFY(m_dir.enter());
         QVERIFY(!findCatalogue(QStringLiteral("en")).isEmpty());
     }
 
     void cleanup() {
         switchLanguage(QStringLiteral("ru"));
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
+        m_dir.leave();
         m_dut = TDUT(m_link);
         m_link.port().setTiming(LinkTiming{});
     }
@@ -255,9 +247,9 @@ private slots:
     // The keyboard starts on the menu: Tab goes down it, Space opens the page.
     void keyboardStartsOnTheMenu() {
         const auto w = startWindow();
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w.get(), "MBtnGeneral"));
+        QCOMPARE(QApplication::focusWidget(), childOf<QWidget>(w.get(), "MBtnGeneral"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w.get(), "MBtnCalib"));
+        QCOMPARE(QApplication::focusWidget(), childOf<QWidget>(w.get(), "MBtnCalib"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(shownPage(w.get()), int(PageCalibro));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -288,8 +280,8 @@ private slots:
         QFETCH(QString, stored);
         {
             const auto w = startWindow(desktop);
-            QCOMPARE(child<TMyBCP>(w.get(), "MBtnGeneral")->caption(), caption);
-            QCOMPARE(child<QLabel>(w.get(), "LbChangeLang")->text(), switchLabel);
+            QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnGeneral")->caption(), caption);
+            QCOMPARE(childOf<QLabel>(w.get(), "LbChangeLang")->text(), switchLabel);
             w->close();
         }
         QCOMPARE(LoadFormSettings().lang, stored);
@@ -299,7 +291,7 @@ private slots:
     void storedLanguageWins() {
         SaveFormSettings(QRect(20, 20, 920, 590), QStringLiteral("RU"));
         const auto w = startWindow({QStringLiteral("en-US")});
-        QCOMPARE(child<TMyBCP>(w.get(), "MBtnGeneral")->caption(), QStringLiteral("Общие"));
+        QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnGeneral")->caption(), QStringLiteral("Общие"));
     }
 
     // The first window, 920 x 590: no page needs its scroll bars.
@@ -315,7 +307,7 @@ private slots:
         QCOMPARE(w->size(), QSize(920, 590));
         w->ShowPage(PageId(page));
         auto *box =
-            child<QScrollArea>(w.get(), qPrintable(QStringLiteral("ScrollBox") + PageName(PageId(page))));
+            childOf<QScrollArea>(w.get(), qPrintable(QStringLiteral("ScrollBox") + PageName(PageId(page))));
         QTRY_VERIFY(box->isVisible());
         QCoreApplication::processEvents(); // the scroll box lays out what it shows
         QVERIFY2(!box->verticalScrollBar()->isVisible(),
@@ -335,7 +327,7 @@ private slots:
         ini.close();
         {
             const auto w = startWindow();
-            auto *box = child<TMyChBox>(w.get(), "ChBoxFastExchange");
+            auto *box = childOf<TMyChBox>(w.get(), "ChBoxFastExchange");
             QVERIFY(!box->checked());
             QVERIFY(!m_link.port().timing().fastReply);
             QTest::keyClick(box, Qt::Key_Space);
@@ -347,7 +339,7 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("Link/TurnaroundMs")).toInt(), 3);
         m_link.port().setTiming(LinkTiming{});
         const auto again = startWindow();
-        QVERIFY(child<TMyChBox>(again.get(), "ChBoxFastExchange")->checked());
+        QVERIFY(childOf<TMyChBox>(again.get(), "ChBoxFastExchange")->checked());
         QVERIFY(m_link.port().timing().fastReply);
         QCOMPARE(m_link.port().timing().turnaroundMs, 3);
     }

@@ -11,6 +11,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
 
 #include <QTest>
 
@@ -59,19 +60,15 @@ private:
     TDUT m_dut{m_link};
 
     void startBus(const QList<QPair<int, int>> &sensors) {
-        m_bus = std::make_unique<PtyBus>(PtyBus::Options{});
-        for (const auto &sensor : sensors) {
-            SensorConfig config;
-            config.address = uint8_t(sensor.first);
-            config.baud = uint32_t(sensor.second);
-            m_bus->addSensor(SensorModel(config));
-        }
-        QVERIFY(m_bus->start());
+        QList<SensorConfig> configs;
+        for (const auto &sensor : sensors)
+            configs.append(testing::sensorAt(uint8_t(sensor.first), uint32_t(sensor.second)));
+        m_bus = testing::startSimBus(configs);
+        QVERIFY(m_bus);
     }
     // Connects the object to the sensor at address and speed.
     void connectTo(int address, int speed) {
-        QCOMPARE(m_link.port().open232(QString::fromStdString(m_bus->slavePath()), uint32_t(speed)),
-                 uint8_t{0});
+        QVERIFY(testing::openOnBus(m_link.port(), *m_bus, uint32_t(speed)));
         m_dut.Address = uint8_t(address);
         m_dut.Speed = uint32_t(speed);
         QVERIFY(m_dut.Identify());
@@ -89,6 +86,8 @@ private slots:
     void init() {
         m_dut = TDUT(m_link);
         m_dut.PcId = kPcId;
+        // A search opens the port itself, with the timing the link holds.
+        m_link.port().setTiming(testing::patientTiming());
         m_host = RecordingHost{};
         m_dut.setHost(&m_host);
     }
@@ -257,7 +256,7 @@ private slots:
         int steps = 0;
         QList<int> numbers;
         const SearchOutcome outcome =
-            SearchSensors(m_dut, QString::fromStdString(m_bus->slavePath()), 255, 255,
+            SearchSensors(m_dut, testing::portPath(*m_bus), 255, 255,
                           {[&] { ++steps; }, [&](const SearchResult &, int n) { numbers << n; }, {}, {}});
         QVERIFY(!outcome.portFailed);
         QCOMPARE(steps, 5);
@@ -269,7 +268,7 @@ private slots:
 
     void rangeSearchListsEverySpeedItAnswersAt() {
         startBus({{3, 9600}, {4, 115200}, {9, 19200}});
-        const SearchOutcome outcome = SearchSensors(m_dut, QString::fromStdString(m_bus->slavePath()), 3, 5);
+        const SearchOutcome outcome = SearchSensors(m_dut, testing::portPath(*m_bus), 3, 5);
         QCOMPARE(outcome.results.size(), 2);
         QCOMPARE(outcome.results[0].speed, 9600u);
         QCOMPARE(int(outcome.results[1].address), 4);
@@ -286,7 +285,7 @@ private slots:
                   {7, 19200},
                   {8, 19200},
                   {9, 19200}});
-        const QString port = QString::fromStdString(m_bus->slavePath());
+        const QString port = testing::portPath(*m_bus);
         QCOMPARE(SearchSensors(m_dut, port, 1, 9).results.size(), kMaxSearchResults);
         int asked = 0;
         const SearchOutcome aborted =

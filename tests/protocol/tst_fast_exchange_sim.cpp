@@ -7,6 +7,7 @@
 #include "protocol/SensorLink.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
 
 #include <QTest>
 
@@ -14,8 +15,6 @@
 
 using namespace orsa;
 using orsa::sim::PtyBus;
-using orsa::sim::SensorConfig;
-using orsa::sim::SensorModel;
 
 namespace {
 
@@ -35,13 +34,9 @@ private:
         PtyBus::Options options;
         options.replyDelayMs = 1;
         options.turnaroundMs = sensorTurnaroundMs;
-        m_bus = std::make_unique<PtyBus>(options);
-        SensorConfig config;
-        config.address = kAddress;
-        config.baud = 19200;
-        m_bus->addSensor(SensorModel(config));
-        QVERIFY(m_bus->start());
-        QCOMPARE(m_link->port().open232(QString::fromStdString(m_bus->slavePath()), 19200), uint8_t{0});
+        m_bus = testing::startSimBus({testing::sensorAt(kAddress, 19200)}, options);
+        QVERIFY(m_bus);
+        QVERIFY(testing::openOnBus(m_link->port(), *m_bus, 19200));
     }
     void setFast(bool fast) {
         PortAccess &port = m_link->port();

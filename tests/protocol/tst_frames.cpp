@@ -3,19 +3,14 @@
 #include "codec/Commands.h"
 #include "codec/Crc8.h"
 #include "codec/Frame.h"
+#include "tests/support/Bytes.h"
 
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::bytes;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int value : values)
-        result.append(static_cast<char>(value));
-    return result;
-}
 
 const uint8_t *data(const QByteArray &array) {
     return reinterpret_cast<const uint8_t *>(array.constData());

@@ -6,6 +6,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/SimBus.h"
 
 #include <QTest>
 
@@ -57,13 +58,15 @@ private:
         QVERIFY(m_bus->start());
     }
     SearchOutcome search(uint8_t start, uint8_t stop, SearchPace pace) {
-        return SearchSensors(*m_probe, QString::fromStdString(m_bus->slavePath()), start, stop, {}, pace);
+        return SearchSensors(*m_probe, testing::portPath(*m_bus), start, stop, {}, pace);
     }
 
 private slots:
     void init() {
         m_link = std::make_unique<SensorLink>(std::make_unique<SerialLink>());
         m_probe = std::make_unique<TDUT>(*m_link);
+        // The full search, the quick search's measure, opens the port with the timing the link holds.
+        m_link->port().setTiming(testing::patientTiming());
     }
     void cleanup() {
         if (m_link->port().PortOpen())
@@ -104,7 +107,8 @@ private slots:
         // Five broadcasts, then the range only at the speeds that answered.
         QCOMPARE(m_bus->framesSeen() - fullFrames,
                  uint64_t(5 + searchedSpeeds.size() * (kStop - kStart + 1)));
-        QCOMPARE(m_link->port().timing().replyTimeoutMs, kProtocolReplyTimeoutMs);
+        // The quick passes' own waits are over: the link's wait is the one it had before.
+        QCOMPARE(m_link->port().timing().replyTimeoutMs, testing::kPatientReplyTimeoutMs);
     }
 
     // With the fast exchange on, a broadcast still ends by silence: the second sensor's reply is not
@@ -124,7 +128,7 @@ private slots:
     void replyLatencyIsMeasured() {
         startBus({{3, 19200, 40}}, BroadcastMode::All);
         PortAccess &port = m_link->port();
-        QCOMPARE(port.open232(QString::fromStdString(m_bus->slavePath()), 19200), uint8_t{0});
+        QCOMPARE(port.open232(testing::portPath(*m_bus), 19200), uint8_t{0});
         m_probe->Address = 3;
         QVERIFY(m_probe->Identify());
         QVERIFY2(port.lastReplyLatencyMs() >= 40, qPrintable(QString::number(port.lastReplyLatencyMs())));

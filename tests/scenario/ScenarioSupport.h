@@ -10,6 +10,7 @@
 #include "codec/FirmwareFile.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "tests/support/Widgets.h"
 #include "ui/HoverImage.h"
 
 #include <QApplication>
@@ -110,16 +111,8 @@ inline TimedClick timedClick(QWidget *button) {
     return {clock.elapsed(), heart.beats};
 }
 
-template <typename T = QWidget> T *childOf(QObject *parent, const char *name) {
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-inline void clickIn(QObject *parent, const char *name) {
-    QTest::mouseClick(childOf(parent, name), Qt::LeftButton);
-}
+using orsa::testing::childOf;
+using orsa::testing::clickIn;
 
 // The dialog's close picture, as the user presses it.
 inline void pressClosePicture(QWidget *dialog) {

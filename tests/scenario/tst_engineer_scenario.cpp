@@ -292,7 +292,7 @@ private slots:
     }
     void exportAndImport() {
         QFETCH(QString, name);
-        const QString path = f.dir->filePath(name);
+        const QString path = f.dir.filePath(name);
         TareFileChooser files;
         files.save = [path](QWidget *, const QString &, const QString &) { return path; };
         files.open = files.save;
@@ -373,7 +373,7 @@ private slots:
 
     void firmwareUpdate() {
         const QByteArray file = makeFirmwareFile(80, {3, 3, 21, uint16_t((26 << 9) | (11 << 5) | 30)});
-        const QString path = f.dir->filePath(QStringLiteral("orsa.bin"));
+        const QString path = f.dir.filePath(QStringLiteral("orsa.bin"));
         QVERIFY(writeFile(path, file));
         TFFWUpd *update = f.window->Dialogs().FFWUpd;
         update->setFileChooser([path](QWidget *, const QString &) { return path; });

@@ -183,7 +183,7 @@ private slots:
         QFETCH(int, answered);
         QFETCH(QString, report);
         startOn(PageService);
-        const QString path = f.dir->filePath(QStringLiteral("fw.bin"));
+        const QString path = f.dir.filePath(QStringLiteral("fw.bin"));
         QVERIFY(writeFile(path, makeFirmwareFile(80, {3, 4, 5, uint16_t((25 << 9) | (6 << 5) | 1)})));
         TFFWUpd *update = f.window->Dialogs().FFWUpd;
         update->setFileChooser([path](QWidget *, const QString &) { return path; });

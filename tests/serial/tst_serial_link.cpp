@@ -4,6 +4,7 @@
 #include "ScriptedPty.h"
 #include "serial/PortFault.h"
 #include "serial/SerialLink.h"
+#include "tests/support/Bytes.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryFile>
@@ -11,17 +12,9 @@
 #include <QTimer>
 
 using namespace orsa;
+using orsa::testing::bytes;
 
-namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int value : values)
-        result.append(static_cast<char>(value));
-    return result;
-}
-
-} // namespace
+namespace {} // namespace
 
 class SerialLinkTest : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "service/print/PassportReport.h"
 #include "sim/SensorModel.h"
 #include "tests/protocol/RecordingHost.h"
+#include "tests/support/PdfText.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,26 +18,10 @@
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::pdfText;
 namespace sim = orsa::sim;
 
 namespace {
-
-// The text of a PDF with its layout kept: a table row stays on one line.
-QString pdfText(const QString &path) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-// The printed line of table row number with its volume and value, wherever on the page it stands.
-bool holdsRow(const QString &text, int number, const TableRow &row) {
-    const QRegularExpression line(
-        QStringLiteral("(^|\\s)%1\\s+%2\\s+%3(\\s|$)").arg(number).arg(row.Volume).arg(row.Value),
-        QRegularExpression::MultilineOption);
-    return line.match(text).hasMatch();
-}
 
 PassportData sampleData(int rows) {
     PassportData data;
@@ -83,7 +68,8 @@ private slots:
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("000004711")));
         for (int i = 0; i < rows; ++i)
-            QVERIFY2(holdsRow(text, i + 1, data.table[i]), qPrintable(QString::number(i + 1)));
+            QVERIFY2(orsa::testing::holdsTableRow(text, i + 1, data.table[i].Volume, data.table[i].Value),
+                     qPrintable(QString::number(i + 1)));
         for (const QString &field : {data.fields.vehicle, data.fields.tank, data.fields.engineer})
             QVERIFY2(text.contains(field), qPrintable(field));
         QVERIFY(text.contains(QStringLiteral("Изменение адреса 3")));

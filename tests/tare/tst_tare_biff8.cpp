@@ -2,6 +2,7 @@
 
 #include "tare/Biff8Writer.h"
 #include "tare/TareWorkbook.h"
+#include "tests/support/TareTables.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 using namespace orsa;
+using orsa::testing::tableOf;
 using namespace orsa::biff8;
 
 namespace {
@@ -50,15 +52,6 @@ QList<Record> ofType(const QList<Record> &records, uint16_t type) {
         if (record.type == type)
             result.append(record);
     return result;
-}
-
-TareTable tableOf(const QStringList &items) {
-    QList<TareRow> rows;
-    for (const QString &item : items) {
-        const QStringList parts = item.split(u':');
-        rows.append(TareRow{parts.value(0), parts.value(1)});
-    }
-    return TareTable::fromRows(rows);
 }
 
 constexpr uint16_t kBof = 0x0809;

@@ -4,6 +4,7 @@
 #include "SheetFixture.h"
 #include "tare/TareCsv.h"
 #include "tare/TareFile.h"
+#include "tests/support/TareTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,11 @@
 #include <freexl.h>
 
 using namespace orsa;
+using orsa::testing::tableOf;
 
 Q_DECLARE_METATYPE(orsa::TareTable)
 
 namespace {
-
-TareTable tableOf(const QStringList &items) {
-    QList<TareRow> rows;
-    for (const QString &item : items) {
-        const QStringList parts = item.split(u':');
-        rows.append(TareRow{parts.value(0), parts.value(1)});
-    }
-    return TareTable::fromRows(rows);
-}
 
 QStringList itemsOf(const TareTable &table) {
     QStringList items;

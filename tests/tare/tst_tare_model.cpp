@@ -3,6 +3,7 @@
 
 #include "catalog/uresstr.h"
 #include "tare/model/TareTableModel.h"
+#include "tests/support/TareTables.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -10,17 +11,9 @@
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::tableOf;
 
 namespace {
-
-TareTable tableOf(const QStringList &items) {
-    QList<TareRow> rows;
-    for (const QString &item : items) {
-        const QStringList parts = item.split(u':');
-        rows.append(TareRow{parts.value(0), parts.value(1)});
-    }
-    return TareTable::fromRows(rows);
-}
 
 QStringList column(const TareTableModel &model, int c) {
     QStringList texts;

@@ -4,24 +4,16 @@
 #include "tare/TareCell.h"
 #include "tare/TareEdit.h"
 #include "tare/TareTable.h"
+#include "tests/support/TareTables.h"
 
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::tableOf;
 
 Q_DECLARE_METATYPE(orsa::TareTable)
 
 namespace {
-
-// A table from "volume:value" items.
-TareTable tableOf(const QStringList &items) {
-    QList<TareRow> rows;
-    for (const QString &item : items) {
-        const QStringList parts = item.split(u':');
-        rows.append(TareRow{parts.value(0), parts.value(1)});
-    }
-    return TareTable::fromRows(rows);
-}
 
 TareTable fullTable() {
     QStringList items;

@@ -1,23 +1,16 @@
 // What a table write sends and refuses, and how the blocks of a table read land in the grid.
 
 #include "tare/TareTransfer.h"
+#include "tests/support/TareTables.h"
 
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::tableOf;
 
 Q_DECLARE_METATYPE(orsa::TareTable)
 
 namespace {
-
-TareTable tableOf(const QStringList &items) {
-    QList<TareRow> rows;
-    for (const QString &item : items) {
-        const QStringList parts = item.split(u':');
-        rows.append(TareRow{parts.value(0), parts.value(1)});
-    }
-    return TareTable::fromRows(rows);
-}
 
 TareTable risingTable(int rows) {
     QStringList items;

@@ -13,14 +13,18 @@ class TestCatalog : public QObject {
 private slots:
     void cleanup() { resetToDefaults(); }
 
+    // Every identifier is in the list once, so a text added to the catalogue needs no test edit.
     void hasEveryEntryOnce() {
-        QCOMPARE(int(MsgCount), 212);
         const QList<MsgEntry> entries = msgEntries();
-        QCOMPARE(entries.size(), 212);
+        QCOMPARE(entries.size(), qsizetype(MsgCount));
         QSet<QString> names;
-        for (const MsgEntry &entry : entries)
+        QSet<int> ids;
+        for (const MsgEntry &entry : entries) {
             names.insert(entry.name);
-        QCOMPARE(names.size(), 212);
+            ids.insert(int(entry.id));
+        }
+        QCOMPARE(names.size(), entries.size());
+        QCOMPARE(ids.size(), entries.size());
     }
 
     void namesAreCatalogIdentifiers() {
@@ -39,7 +43,7 @@ private slots:
         QCOMPARE(entries.first().name, QLatin1String("msg_appver"));
         // The profile and passport texts follow the password dialogs' last one.
         QCOMPARE(entries[int(msg_prof_save) - 1].name, QLatin1String("msg_pwdchange_hide"));
-        QCOMPARE(entries.last().name, QLatin1String("msg_pass_saved"));
+        QCOMPARE(int(entries.last().id), int(MsgCount) - 1);
     }
 
     void defaultTexts_data() {
