@@ -8,6 +8,7 @@
 #include "dialogs/MsgDlg.h"
 #include "dialogs/PasswordFields.h"
 #include "dialogs/UDevSel.h"
+#include "logging/LogLines.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
@@ -247,7 +248,7 @@ void TGeneralPage::readIdentity() {
 }
 
 void TGeneralPage::ShowSerialNumber(uint32_t serialNumber) {
-    ui->LbSerNum->setText(QStringLiteral("S/n: ") + SerialNumberDigits(serialNumber));
+    ui->LbSerNum->setText(QStringLiteral("S/n: ") + PaddedSerialNumber(serialNumber));
 }
 
 void TGeneralPage::PollTick() {
