@@ -45,7 +45,7 @@ public:
     bool PortFailed() override;
     QString SettingsPassword() const override { return password; }
     void MarkPasswordRefused() override { passwordRefused = true; }
-    SettingsSelection CurrentSettings() const override { return settings; }
+    SettingsEdit CurrentSettings() const override { return settings; }
 
     // Errors reported since the last call, so that a command can tell whether an operation already
     // explained its failure.
@@ -54,7 +54,7 @@ public:
     int errorsReported() const { return m_allErrors; }
 
     QString password;
-    SettingsSelection settings;
+    SettingsEdit settings;
     bool passwordRefused = false;
 
 private:

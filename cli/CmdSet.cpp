@@ -61,8 +61,8 @@ QString parseRequest(const QStringList &args, Request &request) {
 }
 
 // The settings the stamps report: as identified, with every requested change applied.
-SettingsSelection selectionAfter(const TDUT &dut, const Request &request) {
-    SettingsSelection s = SettingsOf(dut);
+SettingsEdit selectionAfter(const TDUT &dut, const Request &request) {
+    SettingsEdit s = SettingsEditOf(dut);
     if (request.has("speed"))
         s.speed = request.get("speed");
     if (request.has("mode"))
@@ -93,7 +93,7 @@ int writeAddress(CliContext &context, uint8_t address) {
 // whether anything was written.
 int writeSettings(CliContext &context, const Request &request, bool &written) {
     TDUT &dut = context.dut;
-    const SettingsSelection target = selectionAfter(dut, request);
+    const SettingsEdit target = selectionAfter(dut, request);
     context.host.settings = target;
     written = false;
     if (target.speed != dut.Speed) {

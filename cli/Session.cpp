@@ -27,7 +27,7 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
     if (dut.Address == kBroadcastAddress)
         dut.Address = context.link.RxFrame[1]; // from now on only this sensor is meant
     dut.Connected = true;
-    context.host.settings = SettingsOf(dut);
+    context.host.settings = SettingsEditOf(dut);
     if (dut.BootMode == 1 && !allowBootloader) {
         context.host.StatMsg(StatError, msg(msg_mfsc_sensinbldr));
         return ExitSensor;

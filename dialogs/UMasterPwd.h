@@ -4,7 +4,7 @@
 // decides whether it is right; on success the sensor's user password is back at the factory value,
 // and so is the General page's settings-password field.
 
-#include "BorderlessDialog.h"
+#include "PasswordDialog.h"
 
 #include <memory>
 
@@ -14,11 +14,7 @@ class TFMasterPwd;
 
 namespace orsa {
 
-class LinkTurn;
-class IServiceHost;
-class TDUT;
-
-class TFMasterPwd : public TBorderlessDialog {
+class TFMasterPwd : public TPasswordDialog {
     Q_OBJECT
 
 public:
@@ -26,25 +22,16 @@ public:
     TFMasterPwd(TDUT &dut, IServiceHost &host, QWidget *parent = nullptr);
     ~TFMasterPwd() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
 private:
-    void FormShow();
-    void ChBPwdHideClick();
+    void FormShow() override;
+    void MBtnChangeClick() override;
+    void showHidden(bool hidden) override;
+    void retranslate() override;
     void EdMasterPwdKeyPress();
-    void MBtnChangeClick();
-    void MBtnCancelClick();
 
     void relabel();
-    void refuse(const QString &text);
 
     std::unique_ptr<Ui::TFMasterPwd> ui;
-    TDUT &m_dut;
-    // Clicks that talk to the sensor wait for a free link.
-    LinkTurn *m_turn;
-    IServiceHost &m_host;
 };
 
 } // namespace orsa

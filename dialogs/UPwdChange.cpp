@@ -5,19 +5,15 @@
 #include "PasswordFields.h"
 #include "ServiceHost.h"
 #include "catalog/uresstr.h"
-#include "dialogs/logic/LinkTurn.h"
 #include "dialogs/logic/PasswordChecks.h"
 #include "protocol/TDUT.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
 
-#include <QShowEvent>
-
 namespace orsa {
 
 TFPwdChange::TFPwdChange(TDUT &dut, IServiceHost &host, QWidget *parent)
-    : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFPwdChange>()), m_dut(dut),
-      m_turn(new LinkTurn(dut.link(), this)), m_host(host) {
+    : TPasswordDialog(dut, host, parent), ui(std::make_unique<Ui::TFPwdChange>()) {
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->PanTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     for (QLineEdit *field : {ui->EdCurPwd, ui->EdNewPwd, ui->EdNewPwdConform})
@@ -25,29 +21,15 @@ TFPwdChange::TFPwdChange(TDUT &dut, IServiceHost &host, QWidget *parent)
     WatchFieldKeys(ui->EdCurPwd, [this] { EdCurPwdKeyPress(); });
     WatchFieldKeys(ui->EdNewPwd, [this] { EdNewPwdKeyPress(); });
     WatchFieldKeys(ui->EdNewPwdConform, [this] { EdNewPwdConformKeyPress(); });
-    connect(ui->ChBPwdHide, &TMyChBox::clicked, this, &TFPwdChange::ChBPwdHideClick);
-    // Space or Enter toggles the box without a click: the fields follow the box all the same.
-    connect(ui->ChBPwdHide, &TMyChBox::changedByUser, this,
-            [this] { showHidden(ui->ChBPwdHide->checked()); });
-    connect(ui->MBtnChange, &TMyBCP::clicked, this, [this] { m_turn->run([this] { MBtnChangeClick(); }); });
-    connect(ui->MBtnCancel, &TMyBCP::clicked, this, &TFPwdChange::MBtnCancelClick);
+    connectControls(ui->ChBPwdHide, ui->MBtnChange, ui->MBtnCancel);
     relabel();
 }
 
 TFPwdChange::~TFPwdChange() = default;
 
-void TFPwdChange::showEvent(QShowEvent *event) {
-    if (!event->spontaneous())
-        FormShow();
-    TBorderlessDialog::showEvent(event);
-}
-
-void TFPwdChange::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        relabel();
-    }
-    TBorderlessDialog::changeEvent(event);
+void TFPwdChange::retranslate() {
+    ui->retranslateUi(this);
+    relabel();
 }
 
 void TFPwdChange::relabel() {
@@ -63,11 +45,6 @@ void TFPwdChange::FormShow() {
         clearRefusedMark(field);
     }
     showHidden(true);
-}
-
-// Runs before the box changes its state: an unchecked box is about to be checked.
-void TFPwdChange::ChBPwdHideClick() {
-    showHidden(!ui->ChBPwdHide->checked());
 }
 
 void TFPwdChange::showHidden(bool hidden) {
@@ -87,12 +64,6 @@ void TFPwdChange::EdNewPwdConformKeyPress() {
     EdNewPwdKeyPress();
 }
 
-void TFPwdChange::refuse(std::initializer_list<QWidget *> fields, const QString &text) {
-    for (QWidget *field : fields)
-        markRefused(field);
-    m_host.StatMsg(StatError, text);
-}
-
 void TFPwdChange::MBtnChangeClick() {
     const QString current = ui->EdCurPwd->text();
     const QString newPassword = ui->EdNewPwd->text();
@@ -109,17 +80,13 @@ void TFPwdChange::MBtnChangeClick() {
     case PwdChangeCheck::Passed:
         break;
     }
-    if (m_dut.CheckPassword(current) != PwdAccepted) {
+    if (dut().CheckPassword(current) != PwdAccepted) {
         refuse({ui->EdCurPwd}, msg(msg_pwdchange_pwd_fail));
         return;
     }
     // The sensor object reports the outcome itself, a refused settings password included.
-    if (m_dut.ChangePassword(newPassword))
-        m_host.SetSettingsPassword(newPassword);
-}
-
-void TFPwdChange::MBtnCancelClick() {
-    close();
+    if (dut().ChangePassword(newPassword))
+        host().SetSettingsPassword(newPassword);
 }
 
 } // namespace orsa

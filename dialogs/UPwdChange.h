@@ -3,7 +3,7 @@
 // The password change dialog: checks the typed passwords, has the sensor confirm the current one,
 // stores the new one in the sensor and in the General page's settings-password field.
 
-#include "BorderlessDialog.h"
+#include "PasswordDialog.h"
 
 #include <memory>
 
@@ -13,11 +13,7 @@ class TFPwdChange;
 
 namespace orsa {
 
-class LinkTurn;
-class IServiceHost;
-class TDUT;
-
-class TFPwdChange : public TBorderlessDialog {
+class TFPwdChange : public TPasswordDialog {
     Q_OBJECT
 
 public:
@@ -25,28 +21,18 @@ public:
     TFPwdChange(TDUT &dut, IServiceHost &host, QWidget *parent = nullptr);
     ~TFPwdChange() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
 private:
-    void FormShow();
-    void ChBPwdHideClick();
+    void FormShow() override;
+    void MBtnChangeClick() override;
+    void showHidden(bool hidden) override;
+    void retranslate() override;
     void EdCurPwdKeyPress();
     void EdNewPwdKeyPress();
     void EdNewPwdConformKeyPress();
-    void MBtnChangeClick();
-    void MBtnCancelClick();
 
     void relabel();
-    void showHidden(bool hidden);
-    void refuse(std::initializer_list<QWidget *> fields, const QString &text);
 
     std::unique_ptr<Ui::TFPwdChange> ui;
-    TDUT &m_dut;
-    // Clicks that talk to the sensor wait for a free link.
-    LinkTurn *m_turn;
-    IServiceHost &m_host;
 };
 
 } // namespace orsa

@@ -28,7 +28,9 @@ public:
     void StatMsg(int kind, const QString &) override { ORSA_FUZZ_CHECK(kind >= 0 && kind <= 2); }
     QString SettingsPassword() const override { return password; }
     void MarkPasswordRefused() override {}
-    SettingsSelection CurrentSettings() const override { return {19200, 1, 2, 3, 2000}; }
+    SettingsEdit CurrentSettings() const override {
+        return {.speed = 19200, .outInterval = 2, .filterInterval = 3, .freqOutMax = 2000, .outMode = 1};
+    }
     void LiveDataShown(const LiveDataTexts &texts) override { ORSA_FUZZ_CHECK(!texts.level.isEmpty()); }
     QString password = QStringLiteral("0000");
 };

@@ -15,10 +15,12 @@ public:
     virtual ~ISettingsSource() = default;
     // The password as typed in `EdDUTPwd`.
     virtual QString SettingsPassword() const = 0;
+    // Puts a password into `EdDUTPwd` (a new password the sensor accepted).
+    virtual void SetSettingsPassword(const QString &text) = 0;
     // Gives `EdDUTPwd` the error colour.
     virtual void MarkPasswordRefused() = 0;
     // The settings controls as they stand now.
-    virtual SettingsSelection CurrentSettings() const = 0;
+    virtual SettingsEdit CurrentSettings() const = 0;
 };
 
 // Single-sensor data logging: the file chosen on the technological page and its check box.

@@ -1,6 +1,8 @@
 #include "Page.h"
 
 #include "PageHost.h"
+#include "catalog/uresstr.h"
+#include "protocol/TDUT.h"
 
 namespace orsa {
 
@@ -21,6 +23,21 @@ bool TPage::EnterPage() {
         return false;
     m_host.ShowPage(m_id);
     return true;
+}
+
+bool TPage::requireSensor() {
+    return requireSensor(msg(msg_mfsc_sens_no_connect));
+}
+
+bool TPage::requireSensor(const QString &missing) {
+    if (dut().Connected)
+        return true;
+    m_host.StatMsg(StatError, missing);
+    return false;
+}
+
+bool TPage::beginSensorAction(int action) {
+    return m_host.BeginHandler(action) && requireSensor();
 }
 
 } // namespace orsa

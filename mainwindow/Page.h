@@ -35,6 +35,9 @@ public:
     // The page's part of a language switch once every caption is set: texts the page built from
     // catalogue entries are rebuilt (or dropped) in the new language.
     virtual void LanguageSwitched() {}
+    // The sensor's serial number was read or written: a page that shows it shows it anew. Run on
+    // every page by the window's ShowSerialNumber.
+    virtual void ShowSerialNumber(uint32_t) {}
 
 protected:
     IPageHost &host() const { return m_host; }
@@ -42,6 +45,12 @@ protected:
     // The prologue of the page's menu handler followed by ShowPage; false when the handler must
     // return at once.
     bool EnterPage();
+    // The sensor object is connected; otherwise the status line reports `missing` as an error
+    // (the common "no sensor" text when not given) and the handler must return.
+    bool requireSensor();
+    bool requireSensor(const QString &missing);
+    // The start of a handler that talks to the sensor: the handler prologue, then requireSensor().
+    bool beginSensorAction(int action);
 
 private:
     IPageHost &m_host;

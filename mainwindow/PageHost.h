@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QObject;
@@ -53,6 +54,8 @@ public:
     // Runs a page's menu handler, as a click on its menu button would (e.g. the service page after
     // a sensor was found in its bootloader).
     virtual void RunPageHandler(PageId page) = 0;
+    // The sensor's serial number was read or written: every page that shows it shows it anew.
+    virtual void ShowSerialNumber(uint32_t serialNumber) = 0;
     // Lets a page's title label move the main window like its title bar.
     virtual void WatchTitleDrag(QWidget *label) = 0;
 
@@ -77,6 +80,8 @@ public:
     virtual TDUT &DutA() = 0;
     virtual TDUT &DutB() = 0;
     virtual void SetSettingsSource(ISettingsSource *source) = 0;
+    // The settings password of the settings source (the General page's `EdDUTPwd`).
+    virtual void SetSettingsPassword(const QString &text) = 0;
     virtual void SetDataLog(IDataLog *log) = 0;
     virtual QWidget *MainWidget() = 0;
     virtual IMsgDlg &MsgDlg() = 0;

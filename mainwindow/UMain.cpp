@@ -233,22 +233,19 @@ QString TFMain::SettingsPassword() const {
     return m_settingsSource ? m_settingsSource->SettingsPassword() : CurrentSensorDefaults().factoryPassword;
 }
 
+void TFMain::SetSettingsPassword(const QString &text) {
+    if (m_settingsSource)
+        m_settingsSource->SetSettingsPassword(text);
+}
+
 void TFMain::MarkPasswordRefused() {
     if (m_settingsSource)
         m_settingsSource->MarkPasswordRefused();
 }
 
-SettingsSelection TFMain::CurrentSettings() const {
-    if (m_settingsSource)
-        return m_settingsSource->CurrentSettings();
+SettingsEdit TFMain::CurrentSettings() const {
     // Until the settings controls exist, the sensor's own settings are the selection.
-    SettingsSelection current;
-    current.speed = m_dut.Speed;
-    current.outMode = m_dut.OutMode;
-    current.outInterval = m_dut.OutInterval;
-    current.filterInterval = m_dut.FilterInterval;
-    current.freqOutMax = m_dut.FreqOutMax;
-    return current;
+    return m_settingsSource ? m_settingsSource->CurrentSettings() : SettingsEditOf(m_dut);
 }
 
 } // namespace orsa

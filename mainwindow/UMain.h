@@ -70,7 +70,7 @@ public:
     void StatMsg(int kind, const QString &text) override;
     QString SettingsPassword() const override;
     void MarkPasswordRefused() override;
-    SettingsSelection CurrentSettings() const override;
+    SettingsEdit CurrentSettings() const override;
 
     void ProgressSetRange(int minimum, int maximum) override;
     void ProgressSetValue(int value) override;
@@ -82,6 +82,7 @@ public:
     PageId CurrentPage() const override { return m_curPage; }
     TPage *Page(PageId page) const override;
     void RunPageHandler(PageId page) override;
+    void ShowSerialNumber(uint32_t serialNumber) override;
     void WatchTitleDrag(QWidget *label) override;
 
     bool BeginHandler(int action) override;
@@ -98,6 +99,7 @@ public:
     TDUT &DutA() override { return m_dutA; }
     TDUT &DutB() override { return m_dutB; }
     void SetSettingsSource(ISettingsSource *source) override { m_settingsSource = source; }
+    void SetSettingsPassword(const QString &text) override;
     void SetDataLog(IDataLog *log) override { m_dataLog = log; }
     QWidget *MainWidget() override { return this; }
     IMsgDlg &MsgDlg() override;

@@ -120,6 +120,12 @@ void TFMain::ShowPage(PageId page) {
     QCoreApplication::processEvents();
 }
 
+void TFMain::ShowSerialNumber(uint32_t serialNumber) {
+    for (TPage *page : m_pages)
+        if (page)
+            page->ShowSerialNumber(serialNumber);
+}
+
 void TFMain::RunPageHandler(PageId page) {
     if (TPage *handler = Page(page))
         handler->MenuClick(this);

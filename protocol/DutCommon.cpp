@@ -17,15 +17,10 @@ public:
     void StatMsg(int, const QString &) override {}
     QString SettingsPassword() const override { return CurrentSensorDefaults().factoryPassword; }
     void MarkPasswordRefused() override {}
-    SettingsSelection CurrentSettings() const override { return {}; }
+    SettingsEdit CurrentSettings() const override { return {}; }
 };
 
 } // namespace
-
-SettingsSelection SettingsOf(const TDUT &sensor) {
-    return SettingsSelection{sensor.Speed, sensor.OutMode, sensor.OutInterval, sensor.FilterInterval,
-                             sensor.FreqOutMax};
-}
 
 uint8_t *TDUT::tx() const {
     return m_link->TxFrame;

@@ -31,7 +31,7 @@ bool TDUT::SendChangeStamp(std::size_t k) {
 }
 
 bool TDUT::StampSettingsChange() {
-    const SettingsSelection selected = m_host ? m_host->CurrentSettings() : SettingsOf(*this);
+    const SettingsEdit selected = m_host ? m_host->CurrentSettings() : SettingsEditOf(*this);
     const uint8_t values[] = {SettingsValueByte(SpeedCode(selected.speed), selected.outMode),
                               selected.outInterval, selected.filterInterval,
                               static_cast<uint8_t>(selected.freqOutMax >> 8),

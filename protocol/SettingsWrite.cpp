@@ -4,17 +4,6 @@
 
 namespace orsa {
 
-SettingsEdit SettingsEditOf(const TDUT &sensor) {
-    SettingsEdit edit;
-    edit.speed = sensor.Speed;
-    edit.outInterval = sensor.OutInterval;
-    edit.filterInterval = sensor.FilterInterval;
-    edit.freqOutMax = sensor.FreqOutMax;
-    edit.outMode = sensor.OutMode;
-    edit.pullUp = sensor.PullUp;
-    return edit;
-}
-
 std::vector<SettingsStep> SettingsWritePlan(const SettingsEdit &wanted, const SettingsEdit &current) {
     std::vector<SettingsStep> steps;
     if (wanted.speed != current.speed)

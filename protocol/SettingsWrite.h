@@ -4,25 +4,11 @@
 // sensor object's, written in a fixed order, one sensor operation per step. The page, profiles and
 // orsa-cli write settings through these steps, so every writer sends the same commands and stamps.
 
-#include <cstdint>
+#include "SettingsEdit.h"
+
 #include <vector>
 
 namespace orsa {
-
-class TDUT;
-
-// The operating settings as the page's controls hold them, or as the sensor object has them.
-struct SettingsEdit {
-    uint32_t speed = 0;
-    uint8_t outInterval = 0;
-    uint8_t filterInterval = 0;
-    uint16_t freqOutMax = 0;
-    int outMode = 0;
-    bool pullUp = false;
-
-    friend bool operator==(const SettingsEdit &, const SettingsEdit &) = default;
-};
-SettingsEdit SettingsEditOf(const TDUT &sensor);
 
 // The writes of a settings write, in the order they are sent.
 enum class SettingsStep { Speed, OutInterval, FilterAndFreqMax, OutMode, PullUp };

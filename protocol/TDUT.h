@@ -8,6 +8,7 @@
 // nothing.
 
 #include "codec/Codecs.h"
+#include "protocol/SettingsEdit.h"
 #include "prototext/ProtocolTexts.h"
 
 #include <QString>
@@ -21,15 +22,6 @@ namespace orsa {
 // Kinds of status-line report.
 enum StatKind : int { StatSuccess = 0, StatError = 1, StatInfo = 2 };
 
-// The values of the settings controls at the moment a settings change is stamped.
-struct SettingsSelection {
-    uint32_t speed = 0; // selected line speed in baud; 0 when nothing is selected
-    int outMode = 0;    // 0..2
-    uint8_t outInterval = 0;
-    uint8_t filterInterval = 0;
-    uint16_t freqOutMax = 0;
-};
-
 // What a sensor object needs of the program that drives it: the main window in the GUI, a terminal
 // in orsa-cli.
 class IDutHost {
@@ -41,7 +33,7 @@ public:
     // The password was refused: mark the field that holds it.
     virtual void MarkPasswordRefused() = 0;
     // The settings as the user has them selected now (the type-7 change stamp reports these).
-    virtual SettingsSelection CurrentSettings() const = 0;
+    virtual SettingsEdit CurrentSettings() const = 0;
     // A live-data read succeeded: the labels' new texts.
     virtual void LiveDataShown(const LiveDataTexts &texts) { (void)texts; }
     // A transaction failed because the port failed or is closed. True when the host has told the
@@ -213,8 +205,5 @@ private:
     IDutHost *m_host = nullptr;
     mutable uint16_t m_lastResult = 0;
 };
-
-// The settings the object holds, as a type-7 stamp would report them.
-SettingsSelection SettingsOf(const TDUT &sensor);
 
 } // namespace orsa

@@ -79,10 +79,7 @@ bool addressDiffers(const SensorProfile &profile, const SensorSetup &state, bool
 // that settings stamps report the profile's settings instead of the page's controls.
 class ProfileStampHost : public IDutHost {
 public:
-    ProfileStampHost(IDutHost *inner, const SettingsEdit &settings) : m_inner(inner) {
-        m_selection = {settings.speed, settings.outMode, settings.outInterval, settings.filterInterval,
-                       settings.freqOutMax};
-    }
+    ProfileStampHost(IDutHost *inner, const SettingsEdit &settings) : m_inner(inner), m_selection(settings) {}
     void StatMsg(int kind, const QString &text) override {
         if (m_inner)
             m_inner->StatMsg(kind, text);
@@ -92,12 +89,12 @@ public:
         if (m_inner)
             m_inner->MarkPasswordRefused();
     }
-    SettingsSelection CurrentSettings() const override { return m_selection; }
+    SettingsEdit CurrentSettings() const override { return m_selection; }
     bool PortFailed() override { return m_inner && m_inner->PortFailed(); }
 
 private:
     IDutHost *m_inner;
-    SettingsSelection m_selection;
+    SettingsEdit m_selection;
 };
 
 // Puts the sensor object's own host back however the apply ends.

@@ -114,16 +114,6 @@ void TCalibroPage::changeEvent(QEvent *event) {
     TPage::changeEvent(event);
 }
 
-bool TCalibroPage::beginSensorAction(int action) {
-    if (!host().BeginHandler(action))
-        return false;
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
-        return false;
-    }
-    return true;
-}
-
 // --- page entry and refresh ---
 
 // MBtnCalibClick.

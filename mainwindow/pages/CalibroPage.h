@@ -45,7 +45,6 @@ private:
     void setUpControls();
     void setUpValueLabel(TClickLabel *label, int tag);
     void connectHandlers();
-    bool beginSensorAction(int action);
 
     void refreshColumns();
     void showPoint(const CalibPointView &view, TPanel *const (&panels)[3], QLabel *state, QLabel *value);

@@ -25,8 +25,6 @@ namespace {
 QString serialRefusedText() {
     return QCoreApplication::translate("TConfigPage", "Некорректный серийник");
 }
-// The General page's serial-number label, named as the forms name it.
-constexpr char kGeneralSerialLabel[] = "LbSerNum";
 
 QString systemSaveDialog(QWidget *parent, const QString &filter) {
     return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
@@ -127,27 +125,19 @@ std::optional<uint32_t> TConfigPage::newSerialNumber() {
     return value;
 }
 
-void TConfigPage::showSerialNumber(uint32_t serialNumber) {
-    const QString padded = PaddedSerialNumber(serialNumber);
-    ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + padded);
-    const TPage *general = host().Page(PageGeneral);
-    if (auto *label = general ? general->findChild<QLabel *>(QLatin1String(kGeneralSerialLabel)) : nullptr)
-        label->setText(QStringLiteral("S/n: ") + padded);
+void TConfigPage::ShowSerialNumber(uint32_t serialNumber) {
+    ui->LbCurrSN->setText(msg(msg_mfsc_serial_num) + PaddedSerialNumber(serialNumber));
 }
 
 void TConfigPage::MBtnNewSNClick() {
-    if (!host().BeginHandler(ActNewSN))
+    if (!beginSensorAction(ActNewSN))
         return;
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
-        return;
-    }
     const std::optional<uint32_t> value = newSerialNumber();
     if (!value)
         return;
     if (dut().WriteSerialNumber(*value)) {
         host().StatMsg(StatSuccess, QCoreApplication::translate("TConfigPage", "Новый серийник сохранен!"));
-        showSerialNumber(*value);
+        host().ShowSerialNumber(*value);
     }
     host().SetPollEnabled(true);
 }

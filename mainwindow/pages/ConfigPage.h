@@ -35,6 +35,7 @@ public:
 
     void MenuClick(QObject *sender) override;
     void Relabel() override;
+    void ShowSerialNumber(uint32_t serialNumber) override;
 
     // IDataLog
     bool LoggingOn() const override;
@@ -63,7 +64,6 @@ private:
     // The serial number in EdNewSN; marks the field and reports when there is none.
     std::optional<uint32_t> newSerialNumber();
     void stepSerialNumber(int step);
-    void showSerialNumber(uint32_t serialNumber);
 
     std::unique_ptr<Ui::TConfigPage> ui;
     // The calibration frequencies and the delta last read (nothing: not read), shown again in the

@@ -8,6 +8,7 @@
 #include "dialogs/MsgDlg.h"
 #include "dialogs/PasswordFields.h"
 #include "dialogs/UDevSel.h"
+#include "logging/LogLines.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
@@ -39,12 +40,6 @@ constexpr int kFreqMaxMax = 2047;
 constexpr int kDefaultFreqMax = 2000;
 constexpr int kOutModeCount = 3;
 
-void setTextColour(QWidget *widget, const QColor &colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
 QColor rgb(uint32_t value) {
     return QColor::fromRgb(QRgb(value));
 }
@@ -72,9 +67,9 @@ TGeneralPage::TGeneralPage(IPageHost &host, QWidget *parent)
 TGeneralPage::~TGeneralPage() = default;
 
 void TGeneralPage::setUpControls() {
-    setTextColour(ui->LbLevelN, kLevelNColour);
-    setTextColour(ui->LbFreqF, kFreqFColour);
-    setTextColour(ui->LbTempT, kTempTColour);
+    SetTextColour(ui->LbLevelN, kLevelNColour);
+    SetTextColour(ui->LbFreqF, kFreqFColour);
+    SetTextColour(ui->LbTempT, kTempTColour);
     for (QLabel *value : {ui->LbLevelProc, ui->LbGnrlRawFreq})
         value->setFont(look::pixelFont(20, true));
 
@@ -169,23 +164,16 @@ QString TGeneralPage::SettingsPassword() const {
     return ui->EdDUTPwd->text();
 }
 
+void TGeneralPage::SetSettingsPassword(const QString &text) {
+    ui->EdDUTPwd->setText(text);
+}
+
 void TGeneralPage::MarkPasswordRefused() {
     setPasswordBackground(QColor());
     markRefused(ui->EdDUTPwd);
 }
 
-SettingsSelection TGeneralPage::CurrentSettings() const {
-    const SettingsEdit edit = editedSettings();
-    SettingsSelection selection;
-    selection.speed = edit.speed;
-    selection.outMode = edit.outMode;
-    selection.outInterval = edit.outInterval;
-    selection.filterInterval = edit.filterInterval;
-    selection.freqOutMax = edit.freqOutMax;
-    return selection;
-}
-
-SettingsEdit TGeneralPage::editedSettings() const {
+SettingsEdit TGeneralPage::CurrentSettings() const {
     SettingsEdit edit;
     edit.speed = SpeedAtIndex(ui->ComboComPortSpeed->currentIndex());
     edit.outInterval = uint8_t(ui->BCTBOutInterval->value());
@@ -216,16 +204,6 @@ void TGeneralPage::setPasswordBackground(const QColor &colour) {
 }
 
 // --- handlers ---
-
-bool TGeneralPage::beginSensorAction(int action) {
-    if (!host().BeginHandler(action))
-        return false;
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
-        return false;
-    }
-    return true;
-}
 
 // MBtnGeneralClick: the page with what the sensor object holds, then fresh identity and live values.
 void TGeneralPage::MenuClick(QObject *) {
@@ -261,18 +239,16 @@ bool TGeneralPage::reportValueOutOfRange() {
 
 void TGeneralPage::readIdentity() {
     TDUT &sensor = dut();
-    if (sensor.ReadSerialNumber()) {
-        const QString digits = SerialNumberDigits(sensor.SerialNumber);
-        ui->LbSerNum->setText(QStringLiteral("S/n: ") + digits);
-        // The technological page shows the same number.
-        if (TPage *config = host().Page(PageConfig))
-            if (auto *current = config->findChild<QLabel *>(QStringLiteral("LbCurrSN")))
-                current->setText(msg(msg_mfsc_serial_num) + digits);
-    }
+    if (sensor.ReadSerialNumber())
+        host().ShowSerialNumber(sensor.SerialNumber);
     if (sensor.ReadFirmwareInfo())
         ui->LbFwVer->setText(FirmwareText(sensor.FwVersion, sensor.FwDate));
     if (sensor.ReadPullUp())
         ui->ChBFreqPull->setChecked(sensor.PullUp);
+}
+
+void TGeneralPage::ShowSerialNumber(uint32_t serialNumber) {
+    ui->LbSerNum->setText(QStringLiteral("S/n: ") + PaddedSerialNumber(serialNumber));
 }
 
 void TGeneralPage::PollTick() {
@@ -314,8 +290,8 @@ void TGeneralPage::updateGauge() {
     ui->Chart1->setLevel(percent, rgb(colours.bar));
     ui->LbLevelProc->setText(QString::number(percent) + QLatin1Char('%'));
     ui->LbGnrlRawFreq->setText(HertzText(sensor.RawFreq));
-    setTextColour(ui->LbLevelProc, rgb(colours.text));
-    setTextColour(ui->LbGnrlRawFreq, rgb(colours.text));
+    SetTextColour(ui->LbLevelProc, rgb(colours.text));
+    SetTextColour(ui->LbGnrlRawFreq, rgb(colours.text));
 }
 
 // The readings the gauge has just shown, so the trend costs no request of its own.
@@ -405,7 +381,7 @@ void TGeneralPage::MBtnParamSaveClick() {
         host().SetPollEnabled(true);
         return;
     }
-    const SettingsEdit wanted = editedSettings();
+    const SettingsEdit wanted = CurrentSettings();
     const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, SettingsEditOf(dut()));
     for (const SettingsStep step : steps)
         if (!writeSettingsStep(step, wanted))

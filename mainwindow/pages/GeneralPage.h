@@ -35,11 +35,13 @@ public:
     void PollTick() override;
     void StartUp() override;
     void Relabel() override;
+    void ShowSerialNumber(uint32_t serialNumber) override;
 
     // ISettingsSource.
     QString SettingsPassword() const override;
+    void SetSettingsPassword(const QString &text) override;
     void MarkPasswordRefused() override;
-    SettingsSelection CurrentSettings() const override;
+    SettingsEdit CurrentSettings() const override;
 
     // The search dialog of the program, unless something else was set here.
     void SetSensorChooser(SensorChooser chooser) { m_chooseSensor = std::move(chooser); }
@@ -60,9 +62,6 @@ private:
     void setUpControls();
     void connectHandlers();
     void fillOutModeList();
-    // Deferrable-handler prologue and the "no sensor" check; false ends the handler.
-    bool beginSensorAction(int action);
-
     void showSettingsOfSensor();
     // Reports the first settings editor that holds a value outside its range (the editor shows it
     // marked); false when every one is in range.
@@ -74,7 +73,6 @@ private:
     void showCurrentAddress(MsgId prefix);
     void showReadingsAgain();
     bool writeSettingsStep(SettingsStep step, const SettingsEdit &wanted);
-    SettingsEdit editedSettings() const;
     void chooseSensorWithDialog();
     void ChBPwdHideClick();
     void EdDUTPwdKeyPress();

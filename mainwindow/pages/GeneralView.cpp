@@ -28,10 +28,6 @@ GaugeColours GaugeColoursFor(bool levelStable) {
                        : GaugeColours{kUnstableRgb, kUnstableRgb};
 }
 
-QString SerialNumberDigits(uint32_t serialNumber) {
-    return QStringLiteral("%1").arg(serialNumber, 9, 10, QLatin1Char('0'));
-}
-
 QString FirmwareText(const QString &version, const QString &date) {
     return QStringLiteral("Fw: ") + version + QStringLiteral(" - ") + date;
 }

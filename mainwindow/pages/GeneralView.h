@@ -29,8 +29,6 @@ struct GaugeColours {
 };
 GaugeColours GaugeColoursFor(bool levelStable);
 
-// "S/n: 000012345": the serial number with at least nine digits.
-QString SerialNumberDigits(uint32_t serialNumber);
 // "Fw: 3.2.17 - 05.03.2019".
 QString FirmwareText(const QString &version, const QString &date);
 // "123 Гц".

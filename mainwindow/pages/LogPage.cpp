@@ -112,10 +112,8 @@ void TLogPage::MenuClick(QObject *) {
 }
 
 void TLogPage::MBtnLogLoadClick() {
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+    if (!requireSensor())
         return;
-    }
     if (host().TransferBusy())
         return;
     host().SetTransferBusy(true);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 namespace orsa {
@@ -26,6 +27,15 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// The style sheet with its text colour replaced by the given one.
+QString withTextColour(QString sheet, const QColor &colour) {
+    static const QRegularExpression textColour(QStringLiteral("(^|;)\\s*color\\s*:[^;]*;?"));
+    sheet.replace(textColour, QStringLiteral("\\1"));
+    if (!sheet.isEmpty() && !sheet.trimmed().endsWith(QLatin1Char(';')))
+        sheet += QLatin1Char(';');
+    return sheet + QStringLiteral(" color: %1;").arg(colour.name());
+}
 
 } // namespace
 
@@ -62,6 +72,15 @@ void SetUpUpDown(QSpinBox *editor, int minimum, int maximum, int value) {
     editor->setSingleStep(1);
     editor->setAlignment(Qt::AlignCenter);
     editor->setValue(value);
+}
+
+void SetTextColour(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+    // A style sheet's colour outranks the palette's.
+    if (!widget->styleSheet().isEmpty())
+        widget->setStyleSheet(withTextColour(widget->styleSheet(), colour));
 }
 
 } // namespace orsa

@@ -1,12 +1,14 @@
 #pragma once
 
-// Looks the main window's pages give to standard controls: the program's drawn lists and its
-// up-down editors.
+// Looks the main window's pages give to standard controls: the program's drawn lists, its
+// up-down editors and coloured value texts.
 
 #include <QStyledItemDelegate>
 
+class QColor;
 class QComboBox;
 class QSpinBox;
+class QWidget;
 
 namespace orsa {
 
@@ -27,5 +29,8 @@ void StyleDrawnList(QComboBox *list);
 // An up-down editor: range, step 1, centred value; holding an arrow repeats after 400 ms, then
 // every 100 ms.
 void SetUpUpDown(QSpinBox *editor, int minimum, int maximum, int value);
+
+// Draws the control's text in the colour; the rest of its look (a form's font size) stays.
+void SetTextColour(QWidget *widget, const QColor &colour);
 
 } // namespace orsa

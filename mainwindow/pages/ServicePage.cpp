@@ -27,9 +27,6 @@ namespace orsa {
 
 namespace {
 
-// The General page's settings-password field, named as the forms name it.
-constexpr char kPasswordField[] = "EdDUTPwd";
-
 // Between the specified panels: 8 above the first, 56 from one panel's top to the next.
 constexpr int kPanelGap = 8;
 constexpr int kPanelStep = 56;
@@ -124,9 +121,7 @@ QString TServicePage::SettingsPassword() const {
 }
 
 void TServicePage::SetSettingsPassword(const QString &text) {
-    const TPage *general = host().Page(PageGeneral);
-    if (auto *field = general ? general->findChild<QLineEdit *>(QLatin1String(kPasswordField)) : nullptr)
-        field->setText(text);
+    host().SetSettingsPassword(text);
 }
 
 void TServicePage::ReturnToGeneralPage() {
@@ -136,10 +131,8 @@ void TServicePage::ReturnToGeneralPage() {
 // --- handlers ---
 
 void TServicePage::showWhenConnected(QWidget *dialog) {
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_noconnect));
+    if (!requireSensor(msg(msg_mfsc_noconnect)))
         return;
-    }
     if (auto *modal = qobject_cast<QDialog *>(dialog))
         modal->exec();
 }
@@ -170,10 +163,8 @@ void TServicePage::MBtnDefaultClick() {
 }
 
 void TServicePage::MBtnRestartDUTClick() {
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_noconnect));
+    if (!requireSensor(msg(msg_mfsc_noconnect)))
         return;
-    }
     if (dut().Restart())
         host().StatMsg(StatSuccess, msg(msg_mfsc_reboot_send));
 }
@@ -201,10 +192,8 @@ void TServicePage::MBtnDAC_SaveClick() {
 // --- profiles and the passport ---
 
 bool TServicePage::beginTransfer() {
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_noconnect));
+    if (!requireSensor(msg(msg_mfsc_noconnect)))
         return false;
-    }
     if (host().TransferBusy())
         return false;
     host().SetTransferBusy(true);

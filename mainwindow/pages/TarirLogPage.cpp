@@ -2,6 +2,7 @@
 
 #include "ui_TarirLogPage.h"
 
+#include "PageControls.h"
 #include "catalog/uresstr.h"
 #include "files/TextLines.h"
 #include "logging/LogLines.h"
@@ -24,10 +25,6 @@ QColor stableColour(bool stable) {
 
 QColor barColour(bool stable) {
     return stable ? QColor(0, 200, 0) : QColor(255, 60, 60);
-}
-
-void setTextColour(QLabel *label, const QColor &colour) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 } // namespace
@@ -92,8 +89,8 @@ void TTarirLogPage::resetSensor(int index) {
     p.temp->setText(QCoreApplication::translate("TTarirLogPage", "Температура : ----"));
     p.rawFreq->setText(QStringLiteral("RAW Freq: ----- Hz"));
     p.percent->setText(QStringLiteral("0 %"));
-    setTextColour(p.rawFreq, QColor(128, 128, 128));
-    setTextColour(p.percent, QColor(128, 128, 128));
+    SetTextColour(p.rawFreq, QColor(128, 128, 128));
+    SetTextColour(p.percent, QColor(128, 128, 128));
     p.gauge->clear();
 }
 
@@ -136,8 +133,8 @@ void TTarirLogPage::showReading(int index) {
     const int percent = LevelPercent(s.LevelN);
     p.gauge->setLevel(percent, barColour(s.LevelStable));
     p.percent->setText(QString::number(percent) + QLatin1Char('%'));
-    setTextColour(p.percent, stableColour(s.LevelStable));
-    setTextColour(p.rawFreq, stableColour(s.LevelStable));
+    SetTextColour(p.percent, stableColour(s.LevelStable));
+    SetTextColour(p.rawFreq, stableColour(s.LevelStable));
     p.rawFreq->setText(QStringLiteral("RAW Freq: %1 Hz").arg(s.RawFreq));
 }
 

@@ -3,6 +3,7 @@
 
 #include "TarirPage.h"
 
+#include "PageControls.h"
 #include "TareCurveChart.h"
 #include "TareCurveWindow.h"
 #include "TareGrid.h"
@@ -27,12 +28,6 @@ namespace {
 
 // The form's own title of the volume column; the catalogue's title replaces it at a language switch.
 const QString kFormVolumeTitle = QStringLiteral("Объем, л.");
-
-void setTextColour(QWidget *label, const QColor &colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -196,8 +191,8 @@ void TTarirPage::RenewTarirData(uint32_t rawFreq) {
     showTareLevelBar(ui->Chart2, view.reading.percent, QColor::fromRgb(view.barRgb));
     ui->LbLevelProcTarir->setText(view.percentText);
     ui->LbTarirRawFreq->setText(view.rawFreqText);
-    setTextColour(ui->LbLevelProcTarir, QColor::fromRgb(view.textRgb));
-    setTextColour(ui->LbTarirRawFreq, QColor::fromRgb(view.textRgb));
+    SetTextColour(ui->LbLevelProcTarir, QColor::fromRgb(view.textRgb));
+    SetTextColour(ui->LbTarirRawFreq, QColor::fromRgb(view.textRgb));
     showLiveOnCurve();
 }
 
@@ -304,10 +299,8 @@ std::optional<uint16_t> TTarirPage::newRowValue() const {
 // --- adding rows, clearing, the use-table switch ---
 
 void TTarirPage::MBtnTarirAddClick(QObject *) {
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+    if (!requireSensor())
         return;
-    }
     if (!host().BeginHandler(ActTarirAdd))
         return;
     if (!dut().LevelStable) {
@@ -351,12 +344,9 @@ void TTarirPage::MBtnClearTarTblPCClick(QObject *) {
 }
 
 void TTarirPage::ChBoxUseTarTblCh(QObject *) {
-    if (!host().BeginHandler(ActUseTarTbl))
+    // This switch reports its Russian text in every language.
+    if (!host().BeginHandler(ActUseTarTbl) || !requireSensor(QStringLiteral("Нет связи с датчиком.")))
         return;
-    if (!dut().Connected) {
-        host().StatMsg(StatError, QStringLiteral("Нет связи с датчиком."));
-        return;
-    }
     if (dut().WriteUseTable(ui->ChBoxUseTarTbl->checked()))
         host().StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     else

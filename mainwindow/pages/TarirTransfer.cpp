@@ -17,10 +17,8 @@ namespace orsa {
 
 // The common start of the three handlers; false when the handler must return.
 bool TTarirPage::transferStart(int action) {
-    if (!dut().Connected) {
-        host().StatMsg(StatError, msg(msg_mfsc_sens_no_connect));
+    if (!requireSensor())
         return false;
-    }
     if (host().TransferBusy())
         return false;
     return host().BeginHandler(action);

@@ -40,7 +40,9 @@ public:
     void StatMsg(int kind, const QString &text) override { messages.append({kind, text}); }
     QString SettingsPassword() const override { return password; }
     void MarkPasswordRefused() override { ++passwordMarks; }
-    orsa::SettingsSelection CurrentSettings() const override { return {19200, 1, 2, 3, 2000}; }
+    orsa::SettingsEdit CurrentSettings() const override {
+        return {.speed = 19200, .outInterval = 2, .filterInterval = 3, .freqOutMax = 2000, .outMode = 1};
+    }
 
     // IServiceHost
     void SetSettingsPassword(const QString &text) override {

@@ -51,8 +51,11 @@ class FakeSettings : public ISettingsSource {
 public:
     int refusals = 0;
     QString SettingsPassword() const override { return QStringLiteral("9876"); }
+    void SetSettingsPassword(const QString &) override {}
     void MarkPasswordRefused() override { ++refusals; }
-    SettingsSelection CurrentSettings() const override { return {57600, 2, 7, 9, 1500}; }
+    SettingsEdit CurrentSettings() const override {
+        return {.speed = 57600, .outInterval = 7, .filterInterval = 9, .freqOutMax = 1500, .outMode = 2};
+    }
 };
 
 QImage statusPicture(int index) {

@@ -15,7 +15,7 @@ public:
     void StatMsg(int kind, const QString &text) override { messages.append({kind, text}); }
     QString SettingsPassword() const override { return password; }
     void MarkPasswordRefused() override { ++refusedMarks; }
-    orsa::SettingsSelection CurrentSettings() const override { return settings; }
+    orsa::SettingsEdit CurrentSettings() const override { return settings; }
     void LiveDataShown(const orsa::LiveDataTexts &texts) override { live.append(texts); }
 
     QStringList texts() const {
@@ -31,7 +31,8 @@ public:
     }
 
     QString password = orsa::CurrentSensorDefaults().factoryPassword;
-    orsa::SettingsSelection settings{19200, 1, 2, 3, 2000};
+    orsa::SettingsEdit settings{
+        .speed = 19200, .outInterval = 2, .filterInterval = 3, .freqOutMax = 2000, .outMode = 1};
     QList<QPair<int, QString>> messages;
     QList<orsa::LiveDataTexts> live;
     int refusedMarks = 0;

@@ -101,7 +101,8 @@ private slots:
         startBus({{3, 19200}});
         connectTo(3, 19200);
         const uint16_t changes = sensorState(3).changeCount;
-        m_host.settings = SettingsSelection{57600, 1, 2, 3, 2000};
+        m_host.settings = SettingsEdit{
+            .speed = 57600, .outInterval = 2, .filterInterval = 3, .freqOutMax = 2000, .outMode = 1};
         QVERIFY(m_dut.WriteSpeed(57600));
         const SensorState state = sensorState(3);
         QCOMPARE(state.baud, 57600u);

@@ -185,7 +185,7 @@ private slots:
             void StatMsg(int, const QString &text) override { texts << text; }
             QString SettingsPassword() const override { return QStringLiteral("0000"); }
             void MarkPasswordRefused() override { texts << QStringLiteral("marked"); }
-            SettingsSelection CurrentSettings() const override { return {}; }
+            SettingsEdit CurrentSettings() const override { return {}; }
         } host;
         nested.setHost(&host);
         bool liveRead = true;
