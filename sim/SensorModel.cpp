@@ -56,7 +56,9 @@ std::optional<Bytes> SensorModel::handle(const uint8_t *frame, std::size_t lengt
     Reply data;
     if (m_state.boot.active && !contains(kBootloaderCommands, command))
         return std::nullopt;
-    if (const auto refusal = m_refusals.find(command); refusal != m_refusals.end())
+    const auto refusal = m_refusals.find(command);
+    const bool refused = refusal != m_refusals.end() && refusal->second.acceptFirst-- <= 0;
+    if (refused)
         data = refusal->second.silent ? std::nullopt : refusalData(command, refusal->second.status);
     else if (IsGuardedCommand(command) && !unlocked)
         data = refusalData(command, StatusLocked);
@@ -87,8 +89,8 @@ LevelReading SensorModel::level() const {
                         m_state.rawFreq);
 }
 
-void SensorModel::refuse(uint8_t command, uint8_t status) {
-    m_refusals[command] = Refusal{false, status};
+void SensorModel::refuse(uint8_t command, uint8_t status, int acceptFirst) {
+    m_refusals[command] = Refusal{false, status, acceptFirst};
 }
 
 void SensorModel::ignore(uint8_t command) {

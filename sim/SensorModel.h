@@ -58,8 +58,9 @@ public:
     LevelReading level() const;
 
     // Makes the sensor refuse a command: commands with a status byte answer it with `status` (a
-    // calibration reply also as its error code) and change nothing; read commands stay silent.
-    void refuse(uint8_t command, uint8_t status);
+    // calibration reply also as its error code) and change nothing; read commands stay silent. The
+    // first `acceptFirst` of them are still served as usual (a refusal in the middle of a transfer).
+    void refuse(uint8_t command, uint8_t status, int acceptFirst = 0);
     // Makes the sensor ignore a command altogether.
     void ignore(uint8_t command);
     void allow(uint8_t command);
@@ -69,6 +70,7 @@ private:
     struct Refusal {
         bool silent = false;
         uint8_t status = StatusRefused;
+        int acceptFirst = 0; // requests still served before the refusal starts
     };
     using Reply = std::optional<Bytes>; // reply data bytes, or silence
 

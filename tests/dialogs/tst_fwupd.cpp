@@ -351,18 +351,10 @@ private slots:
         QFETCH(int, acknowledged);
         const QByteArray file = firmwareFile(65);
         load(file);
-        const QString refuseAfter = FirmwareProgressText(acknowledged, 64);
-        if (acknowledged == 0)
-            m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
-        QTimer watcher;
-        watcher.setInterval(0);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            if (text()->text() == refuseAfter)
-                m_rig.sensor->withModel([](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1); });
-        });
-        watcher.start();
+        // The bootloader takes `acknowledged` blocks, then refuses the next one.
+        m_rig.sensor->withModel(
+            [acknowledged](orsa::sim::SensorModel &sensor) { sensor.refuse(0x41, 1, acknowledged); });
         clickUpdate();
-        watcher.stop();
         verifyErrorDialog(QStringLiteral("Ошибка отправки блока ") + QString::number(acknowledged + 1));
         QCOMPARE(int(m_rig.sensor->state().boot.blocksReceived), acknowledged);
         QCOMPARE(m_rig.sensor->frames(), uint64_t(1 + acknowledged + 1)); // never repeated

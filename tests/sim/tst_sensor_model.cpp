@@ -82,6 +82,7 @@ private slots:
     void ignoresMalformedRequests();
     void refusals_data();
     void refusals();
+    void refusalAfterAcceptedRequests();
     void settingsWrites_data();
     void settingsWrites();
     void addressChangeRepliesFromOldAddress();
@@ -329,6 +330,19 @@ void TestSensorModel::refusals() {
 
     sensor.allow(static_cast<uint8_t>(command));
     QVERIFY(sensor.handle(frame).has_value());
+}
+
+// A refusal may start in the middle of a transfer: the first requests are still served.
+void TestSensorModel::refusalAfterAcceptedRequests() {
+    SensorModel sensor;
+    sensor.refuse(0x06, 1, 2);
+    const Bytes frame = Hex("06");
+    QVERIFY(sensor.handle(frame).has_value());
+    QVERIFY(sensor.handle(frame).has_value());
+    QVERIFY(!sensor.handle(frame).has_value());
+    QVERIFY(!sensor.handle(frame).has_value());
+    sensor.refuse(0x06, 1);
+    QVERIFY(!sensor.handle(frame).has_value());
 }
 
 void TestSensorModel::settingsWrites_data() {
