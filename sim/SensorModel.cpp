@@ -57,7 +57,11 @@ std::optional<Bytes> SensorModel::handle(const uint8_t *frame, std::size_t lengt
     if (m_state.boot.active && !contains(kBootloaderCommands, command))
         return std::nullopt;
     const auto refusal = m_refusals.find(command);
-    const bool refused = refusal != m_refusals.end() && refusal->second.acceptFirst-- <= 0;
+    bool refused = refusal != m_refusals.end();
+    if (refused && refusal->second.acceptFirst > 0) {
+        --refusal->second.acceptFirst;
+        refused = false;
+    }
     if (refused)
         data = refusal->second.silent ? std::nullopt : refusalData(command, refusal->second.status);
     else if (IsGuardedCommand(command) && !unlocked)
