@@ -1,0 +1,155 @@
+#include "RegularFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace orsa {
+
+namespace {
+
+QString folderText() {
+    return QCoreApplication::translate("RegularFile", "это папка, а не файл");
+}
+
+#ifdef Q_OS_UNIX
+
+// What the file is when it is not a regular file; nothing for a regular file.
+std::optional<QString> notRegular(mode_t mode) {
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISDIR(mode))
+        return folderText();
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QCoreApplication::translate("RegularFile", "это не обычный файл (устройство)");
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("RegularFile", "это не обычный файл (канал)");
+    if (S_ISSOCK(mode))
+        return QCoreApplication::translate("RegularFile", "это не обычный файл (сокет)");
+    return QCoreApplication::translate("RegularFile", "это не обычный файл");
+}
+
+Outcome systemFailure(int error) {
+    return Outcome::failure(qt_error_string(error));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+#endif
+
+} // namespace
+
+QString FileTooLargeText(qint64 maxBytes) {
+    return QCoreApplication::translate("RegularFile", "файл больше %1 байт").arg(maxBytes);
+}
+
+#ifdef Q_OS_UNIX
+
+Outcome CheckRegularFile(const QString &path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return systemFailure(errno);
+    if (const std::optional<QString> why = notRegular(status.st_mode))
+        return Outcome::failure(*why);
+    return Outcome::success();
+}
+
+Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes) {
+    using Result = Loaded<QByteArray>;
+    if (const Outcome checked = CheckRegularFile(path); !checked)
+        return Result::from(checked);
+    // Not blocking, so that a pipe put in the file's place since the check cannot hold the open up;
+    // what was opened is checked again below.
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd() < 0)
+        return Result::from(systemFailure(errno));
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0)
+        return Result::from(systemFailure(errno));
+    if (const std::optional<QString> why = notRegular(status.st_mode))
+        return Result::failure(*why);
+    if (status.st_size > maxBytes)
+        return Result::failure(FileTooLargeText(maxBytes));
+    // One byte more than allowed is room enough to see a file that grew past the limit.
+    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maxBytes) + 1), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > maxBytes)
+                return Result::failure(FileTooLargeText(maxBytes));
+            bytes.resize(qsizetype(std::min<qint64>(2 * total, maxBytes + 1)));
+        }
+        const ssize_t got = ::read(file.fd(), bytes.data() + total, std::size_t(bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Result::from(systemFailure(errno));
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (total > maxBytes)
+        return Result::failure(FileTooLargeText(maxBytes));
+    bytes.truncate(qsizetype(total));
+    return Result::success(bytes);
+}
+
+#else
+
+Outcome CheckRegularFile(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return Outcome::failure(file.errorString());
+    }
+    if (info.isDir())
+        return Outcome::failure(folderText());
+    if (!info.isFile())
+        return Outcome::failure(QCoreApplication::translate("RegularFile", "это не обычный файл"));
+    return Outcome::success();
+}
+
+Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes) {
+    using Result = Loaded<QByteArray>;
+    if (const Outcome checked = CheckRegularFile(path); !checked)
+        return Result::from(checked);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(file.errorString());
+    if (file.size() > maxBytes)
+        return Result::failure(FileTooLargeText(maxBytes));
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Result::failure(file.errorString());
+    if (bytes.size() > maxBytes)
+        return Result::failure(FileTooLargeText(maxBytes));
+    return Result::success(bytes);
+}
+
+#endif
+
+} // namespace orsa
