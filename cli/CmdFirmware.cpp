@@ -4,11 +4,12 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "catalog/uresstr.h"
+#include "files/RegularFile.h"
 #include "protocol/FirmwareUpdate.h"
 #include "prototext/ProtocolTexts.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 
 namespace orsa::cli {
 
@@ -16,10 +17,11 @@ namespace {
 
 // Reads and checks the file; ExitOk with the image, or the reported failure.
 int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return context.inputError(msg(msg_ffwupd_file_err));
-    const FirmwareLoad load = LoadFirmwareFile(file.readAll());
+    const Loaded<QByteArray> bytes =
+        named(ReadRegularFile(path, kFirmwareMaxFileBytes), QFileInfo(path).fileName());
+    if (!bytes)
+        return context.inputError(msg(msg_ffwupd_file_err) + QStringLiteral(": ") + bytes.error);
+    const FirmwareLoad load = LoadFirmwareFile(*bytes);
     if (load.error == FirmwareFileError::TooLong)
         return context.inputError(msg(msg_ffwupd_file_err));
     // Too short for the bootloader to take: refused before it is reported as loaded.

@@ -14,6 +14,8 @@ namespace orsa {
 constexpr int kFirmwareBlockSize = 64;
 constexpr int kFirmwareMinBlocks = 64;  // trailer included
 constexpr int kFirmwareMaxBlocks = 638; // trailer included
+// The largest firmware file: a file that holds more is not read beyond this and one byte.
+constexpr qint64 kFirmwareMaxFileBytes = qint64{kFirmwareMaxBlocks} * kFirmwareBlockSize;
 // The bootloader needs at least this many data blocks before a transfer is worth starting.
 constexpr int kFirmwareMinDataBlocks = 64;
 

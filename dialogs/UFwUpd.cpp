@@ -108,7 +108,7 @@ void TFFWUpd::loadFile(const QString &path) {
     FirmwareRead read = ReadFirmwareFile(path);
     if (!read.ok()) {
         m_image = FirmwareImage{};
-        showMessage(MsgIconError, FirmwareReadErrorText(read.error));
+        showMessage(MsgIconError, FirmwareReadErrorText(read));
         return;
     }
     m_image = std::move(read.image);

@@ -45,18 +45,64 @@ Outcome systemFailure(int error) {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
+    Descriptor() = default;
+    ~Descriptor() { reset(-1); }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int fd() const { return m_fd; }
+    void reset(int fd) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
 
 private:
-    int m_fd;
+    int m_fd = -1;
 };
+
+// Opens the regular file at path for reading; the reason when path names something else or the
+// file cannot be opened.
+Outcome openRegular(const QString &path, Descriptor &file, struct stat &status) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &status) != 0)
+        return systemFailure(errno);
+    if (const std::optional<QString> why = notRegular(status.st_mode))
+        return Outcome::failure(*why);
+    // Not blocking, so that a pipe put in the file's place since the check cannot hold the open up;
+    // what was opened is checked again.
+    file.reset(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd() < 0)
+        return systemFailure(errno);
+    if (::fstat(file.fd(), &status) != 0)
+        return systemFailure(errno);
+    if (const std::optional<QString> why = notRegular(status.st_mode))
+        return Outcome::failure(*why);
+    return Outcome::success();
+}
+
+// Up to count bytes from the file's start, with room first for the expected bytes; fewer where the
+// file ends sooner.
+Loaded<QByteArray> readUpTo(const Descriptor &file, qint64 expected, qint64 count) {
+    using Result = Loaded<QByteArray>;
+    if (count <= 0)
+        return Result::success({});
+    QByteArray bytes(qsizetype(std::clamp<qint64>(expected, 1, count)), Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < count) {
+        if (total == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(2 * total, count)));
+        const ssize_t got = ::read(file.fd(), bytes.data() + total, std::size_t(bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Result::from(systemFailure(errno));
+        if (got == 0)
+            break;
+        total += got;
+    }
+    bytes.truncate(qsizetype(total));
+    return Result::success(bytes);
+}
 
 #endif
 
@@ -69,52 +115,33 @@ QString FileTooLargeText(qint64 maxBytes) {
 #ifdef Q_OS_UNIX
 
 Outcome CheckRegularFile(const QString &path) {
+    Descriptor file;
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return systemFailure(errno);
-    if (const std::optional<QString> why = notRegular(status.st_mode))
-        return Outcome::failure(*why);
-    return Outcome::success();
+    return openRegular(path, file, status);
 }
 
 Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes) {
     using Result = Loaded<QByteArray>;
-    if (const Outcome checked = CheckRegularFile(path); !checked)
-        return Result::from(checked);
-    // Not blocking, so that a pipe put in the file's place since the check cannot hold the open up;
-    // what was opened is checked again below.
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0)
-        return Result::from(systemFailure(errno));
+    Descriptor file;
     struct stat status {};
-    if (::fstat(file.fd(), &status) != 0)
-        return Result::from(systemFailure(errno));
-    if (const std::optional<QString> why = notRegular(status.st_mode))
-        return Result::failure(*why);
+    if (const Outcome opened = openRegular(path, file, status); !opened)
+        return Result::from(opened);
     if (status.st_size > maxBytes)
         return Result::failure(FileTooLargeText(maxBytes));
-    // One byte more than allowed is room enough to see a file that grew past the limit.
-    QByteArray bytes(qsizetype(std::min<qint64>(status.st_size, maxBytes) + 1), Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total > maxBytes)
-                return Result::failure(FileTooLargeText(maxBytes));
-            bytes.resize(qsizetype(std::min<qint64>(2 * total, maxBytes + 1)));
-        }
-        const ssize_t got = ::read(file.fd(), bytes.data() + total, std::size_t(bytes.size() - total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Result::from(systemFailure(errno));
-        if (got == 0)
-            break;
-        total += got;
-    }
-    if (total > maxBytes)
+    // One byte more than allowed is enough to see a file that grew past the limit.
+    Result read = readUpTo(file, status.st_size + 1, maxBytes + 1);
+    if (read && read->size() > maxBytes)
         return Result::failure(FileTooLargeText(maxBytes));
-    bytes.truncate(qsizetype(total));
-    return Result::success(bytes);
+    return read;
+}
+
+Loaded<QByteArray> ReadRegularFileStart(const QString &path, qint64 count) {
+    using Result = Loaded<QByteArray>;
+    Descriptor file;
+    struct stat status {};
+    if (const Outcome opened = openRegular(path, file, status); !opened)
+        return Result::from(opened);
+    return readUpTo(file, std::min<qint64>(status.st_size, count), count);
 }
 
 #else
@@ -130,6 +157,9 @@ Outcome CheckRegularFile(const QString &path) {
         return Outcome::failure(folderText());
     if (!info.isFile())
         return Outcome::failure(QCoreApplication::translate("RegularFile", "это не обычный файл"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failure(file.errorString());
     return Outcome::success();
 }
 
@@ -147,6 +177,19 @@ Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes) {
         return Result::failure(file.errorString());
     if (bytes.size() > maxBytes)
         return Result::failure(FileTooLargeText(maxBytes));
+    return Result::success(bytes);
+}
+
+Loaded<QByteArray> ReadRegularFileStart(const QString &path, qint64 count) {
+    using Result = Loaded<QByteArray>;
+    if (const Outcome checked = CheckRegularFile(path); !checked)
+        return Result::from(checked);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(file.errorString());
+    QByteArray bytes = file.read(count);
+    if (file.error() != QFileDevice::NoError)
+        return Result::failure(file.errorString());
     return Result::success(bytes);
 }
 

@@ -12,9 +12,10 @@
 
 namespace orsa {
 
-// Whether path names (through its links) a regular file; otherwise the reason, for the caller to
-// put after the file's name: a folder, a device, a pipe, a socket, or the system's reason (missing,
-// not allowed). Opens nothing, so it cannot wait for a pipe's writer.
+// Whether path names (through its links) a regular file that can be opened for reading; otherwise
+// the reason, for the caller to put after the file's name: a folder, a device, a pipe, a socket, or
+// the system's reason (missing, not allowed). Reads nothing, and no pipe is ever opened, so it
+// cannot wait for a pipe's writer. For a file that a library then opens by its name.
 Outcome CheckRegularFile(const QString &path);
 
 // The whole of the regular file at path, of at most maxBytes bytes. Refused as CheckRegularFile
@@ -22,6 +23,10 @@ Outcome CheckRegularFile(const QString &path);
 // bytes are ever read, even from a file that grows while it is read. The error is the reason
 // without the file's name.
 Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
+
+// The first count bytes of the regular file at path (fewer where it is shorter), whatever its size;
+// refused as CheckRegularFile does. To tell a file's kind by its start.
+Loaded<QByteArray> ReadRegularFileStart(const QString &path, qint64 count);
 
 // The reason given for a file larger than maxBytes.
 QString FileTooLargeText(qint64 maxBytes);

@@ -1,13 +1,12 @@
 #include "FirmwareFileRead.h"
 
-#include <QFile>
+#include "files/RegularFile.h"
+
+#include <QFileInfo>
 
 namespace orsa {
 
 namespace {
-
-// One byte more than the largest firmware file is enough to know that a file is too long.
-constexpr qint64 kReadLimit = qint64{kFirmwareMaxBlocks} * kFirmwareBlockSize + 1;
 
 FirmwareReadError fromLoader(FirmwareFileError error) {
     switch (error) {
@@ -25,17 +24,14 @@ FirmwareReadError fromLoader(FirmwareFileError error) {
 
 FirmwareRead ReadFirmwareFile(const QString &path) {
     FirmwareRead read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const Loaded<QByteArray> bytes =
+        named(ReadRegularFile(path, kFirmwareMaxFileBytes), QFileInfo(path).fileName());
+    if (!bytes) {
         read.error = FirmwareReadError::CannotOpen;
+        read.reason = bytes.error;
         return read;
     }
-    const QByteArray bytes = file.read(kReadLimit);
-    if (file.error() != QFileDevice::NoError) {
-        read.error = FirmwareReadError::CannotOpen;
-        return read;
-    }
-    FirmwareLoad load = LoadFirmwareFile(bytes);
+    FirmwareLoad load = LoadFirmwareFile(*bytes);
     read.error = fromLoader(load.error);
     if (read.ok())
         read.image = std::move(load.image);

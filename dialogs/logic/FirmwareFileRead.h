@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading the firmware file the user chose: the file's bytes go to the firmware loader, which
-// checks size and checksum. A file far too long for any firmware is not read beyond what proves it.
+// checks size and checksum. Only a regular file is read, and a file far too long for any firmware
+// is not read beyond what proves it.
 
 #include "codec/FirmwareFile.h"
 
@@ -11,7 +12,7 @@ namespace orsa {
 
 enum class FirmwareReadError {
     None,
-    CannotOpen, // missing, unreadable, or a read failed
+    CannotOpen, // missing, unreadable, no regular file, more than 638 blocks, or a read failed
     TooLong,    // more than 638 blocks
     Corrupt,    // fewer than 64 blocks, a short last block, or a checksum mismatch
 };
@@ -19,6 +20,7 @@ enum class FirmwareReadError {
 struct FirmwareRead {
     FirmwareReadError error = FirmwareReadError::None;
     FirmwareImage image;
+    QString reason; // with CannotOpen: the file's name and why it was not read
     bool ok() const { return error == FirmwareReadError::None; }
 };
 

@@ -28,6 +28,11 @@ QString FirmwareReadErrorText(FirmwareReadError error) {
     return msg(msg_ffwupd_file_corrupt);
 }
 
+QString FirmwareReadErrorText(const FirmwareRead &read) {
+    const QString text = FirmwareReadErrorText(read.error);
+    return read.reason.isEmpty() ? text : text + QStringLiteral(": ") + read.reason;
+}
+
 QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome) {
     switch (outcome.result) {
     case FirmwareUpdateResult::Done:

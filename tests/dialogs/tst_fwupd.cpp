@@ -9,12 +9,16 @@
 #include "dialogs/logic/FirmwareTexts.h"
 #include "ui/MyBCP.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace orsa;
 
@@ -182,8 +186,9 @@ private slots:
         const qsizetype t = good.size() - kFirmwareBlockSize;
         QTest::newRow("63 blocks") << firmwareFile(63) << corrupt;
         QTest::newRow("empty") << QByteArray() << corrupt;
-        QTest::newRow("639 blocks") << firmwareFile(639) << openError;
-        QTest::newRow("638 blocks and a byte") << firmwareFile(638) + 'x' << openError;
+        const QString tooLong = openError + QStringLiteral(": bad.bin: файл больше 40832 байт");
+        QTest::newRow("639 blocks") << firmwareFile(639) << tooLong;
+        QTest::newRow("638 blocks and a byte") << firmwareFile(638) + 'x' << tooLong;
         QTest::newRow("short last block") << good.first(good.size() - 1) << corrupt;
         for (qsizetype at :
              {qsizetype{0}, qsizetype{1000}, t - 1, t, t + 1, t + 2, t + 3, t + 4, t + 6, t + 7}) {
@@ -203,11 +208,41 @@ private slots:
         QCOMPARE(m_rig.dialog->loadedBlocks(), 0);
     }
 
+    // What is no regular file is refused by what it is, at once: a device is not read until the
+    // memory runs out, a pipe nobody writes to does not keep the dialog waiting.
+    void refusesAFileThatCannotBeOpened_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << QString(); // the system's reason
+        QTest::newRow("folder") << "folder"
+                                << "это папка, а не файл";
+        QTest::newRow("device") << "device"
+                                << "это не обычный файл (устройство)";
+        QTest::newRow("link to a device") << "link to a device"
+                                          << "это не обычный файл (устройство)";
+        QTest::newRow("pipe without a writer") << "pipe without a writer"
+                                               << "это не обычный файл (канал)";
+    }
     void refusesAFileThatCannotBeOpened() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         load(firmwareFile(65));
         m_rig.host->dialogs.clear();
-        open(m_dir.filePath(QStringLiteral("missing.bin")));
-        verifyErrorDialog(QStringLiteral("Ошибка открытия файла"));
+        QString path = m_dir.filePath(kind + QStringLiteral(".bin"));
+        QFile missing(path);
+        if (kind == u"missing")
+            reason = missing.open(QIODevice::ReadOnly) ? QString() : missing.errorString();
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == u"device")
+            path = QStringLiteral("/dev/zero");
+        else if (kind == u"link to a device")
+            QVERIFY(QFile::exists(path) || QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (kind == u"pipe without a writer")
+            QVERIFY(QFile::exists(path) || ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        open(path);
+        verifyErrorDialog(
+            QStringLiteral("Ошибка открытия файла: %1: %2").arg(QFileInfo(path).fileName(), reason));
         QVERIFY(!button("MBtnFwUpd")->isEnabled());
         clickUpdate(); // the image loaded before is no longer offered
         QCOMPARE(m_rig.sensor->frames(), uint64_t{0});
