@@ -1,12 +1,12 @@
 #include "SensorProfile.h"
 
 #include "codec/Commands.h"
+#include "files/RegularFile.h"
 #include "files/WholeFile.h"
 #include "protocol/TDUT.h"
 #include "tare/TareTransfer.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +33,10 @@ const QString kIntervalKey = QStringLiteral("outInterval");
 const QString kFilterKey = QStringLiteral("filter");
 const QString kFreqMaxKey = QStringLiteral("freqMax");
 const QString kPullUpKey = QStringLiteral("pullUp");
+
+// A profile is a few kilobytes (settings and at most 128 table rows): anything far larger is not one
+// and is not read into memory.
+constexpr qint64 kMaxProfileFileBytes = 1 << 20;
 
 // A whole number of the JSON value within [low, high]; nothing for anything else.
 std::optional<int64_t> wholeNumber(const QJsonValue &value, int64_t low, int64_t high) {
@@ -227,16 +231,10 @@ Loaded<SensorProfile> ProfileFromJson(const QByteArray &text) {
 
 Loaded<SensorProfile> LoadProfile(const QString &path) {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    // A profile is a few kilobytes: anything far larger is not one and is not read into memory.
-    constexpr qint64 kMostBytes = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly))
-        return named(Loaded<SensorProfile>::failure(file.errorString()), name);
-    if (file.size() > kMostBytes)
-        return named(Loaded<SensorProfile>::failure(
-                         QCoreApplication::translate("SensorProfile", "файл слишком велик для профиля")),
-                     name);
-    return named(ProfileFromJson(file.readAll()), name);
+    const Loaded<QByteArray> bytes = ReadRegularFile(path, kMaxProfileFileBytes);
+    if (!bytes)
+        return named(Loaded<SensorProfile>::from(bytes), name);
+    return named(ProfileFromJson(*bytes), name);
 }
 
 Outcome SaveProfile(const QString &path, const SensorProfile &profile) {

@@ -1,8 +1,7 @@
 #include "FormatSniff.h"
 
 #include "ZipBounds.h"
-
-#include <QFile>
+#include "files/RegularFile.h"
 
 #include <orcus/format_detection.hpp>
 
@@ -43,15 +42,15 @@ TareFileFormat packageFormat(const QByteArray &content) {
 } // namespace
 
 TareFileFormat sniffSpreadsheetFormat(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const Loaded<QByteArray> head = ReadRegularFileStart(path, 8);
+    if (!head)
         return TareFileFormat::Unknown;
-    const QByteArray head = file.peek(8);
-    if (head.startsWith(QByteArray(kOle2Signature, 8)))
+    if (head->startsWith(QByteArray(kOle2Signature, 8)))
         return TareFileFormat::Xls;
-    if (!head.startsWith(kZipSignature) || file.size() > kMaxPackageSize)
+    if (!head->startsWith(kZipSignature))
         return TareFileFormat::Unknown;
-    return packageFormat(file.readAll());
+    const Loaded<QByteArray> package = ReadRegularFile(path, kMaxPackageSize);
+    return package ? packageFormat(*package) : TareFileFormat::Unknown;
 }
 
 } // namespace orsa

@@ -2,6 +2,7 @@
 
 #include "SheetReaderProtocol.h"
 #include "WorkbookRead.h"
+#include "files/RegularFile.h"
 #include "lang/LanguageSwitch.h"
 #include "lang/PoTranslator.h"
 
@@ -96,6 +97,9 @@ TareFileResult readInSheetReader(const QString &path, TareFileFormat format, con
     if (program.isEmpty() || !programFile.isAbsolute() || !programFile.isFile())
         return TareFileResult::failure(
             missingText(program.isEmpty() ? QLatin1String(kSheetReaderName) : program));
+    // Refused here with its reason rather than started for: the reader would only say it is damaged.
+    if (const Outcome readable = CheckRegularFile(path); !readable)
+        return TareFileResult::failure(readable.error);
     const QDeadlineTimer deadline(limits.timeMs);
     QProcess reader;
     reader.setProgram(program);

@@ -2,6 +2,7 @@
 
 #include "TareImport.h"
 #include "ZipBounds.h"
+#include "files/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -74,12 +75,10 @@ constexpr qint64 kMaxPartBytes = 64 << 20;
 
 // liborcus trusts the package's size records (see ZipBounds.h).
 std::optional<QString> damagedPackage(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    if (file.size() > kMaxPackageBytes)
-        return QCoreApplication::translate("TareFile", "файл слишком велик для тарировочной таблицы");
-    if (!zipBoundsValid(file.readAll(), kMaxPartBytes))
+    const Loaded<QByteArray> package = ReadRegularFile(path, kMaxPackageBytes);
+    if (!package)
+        return package.error;
+    if (!zipBoundsValid(*package, kMaxPartBytes))
         return QCoreApplication::translate("TareFile",
                                            "пакет повреждён: записи о размерах не сходятся с файлом");
     return std::nullopt;

@@ -5,10 +5,10 @@
 #include "Ole2File.h"
 #include "TareCsv.h"
 #include "TareWorkbook.h"
+#include "files/RegularFile.h"
 #include "files/WholeFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -18,7 +18,8 @@ namespace orsa {
 
 namespace {
 
-// A text file of more than this is no tare table; it is refused before it is read into memory.
+// A text file of more than this is no tare table (128 rows of two numbers, a heading and a few more
+// columns are some kilobytes); it is refused before it is read into memory.
 constexpr qint64 kMaxTextFileSize = 1 << 20;
 
 QString unknownFormatText() {
@@ -45,16 +46,10 @@ std::optional<QString> decodeText(const QByteArray &bytes) {
 }
 
 TareFileResult readCsv(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return TareFileResult::failure(file.errorString());
-    if (file.size() > kMaxTextFileSize)
-        return TareFileResult::failure(
-            QCoreApplication::translate("TareFile", "файл слишком велик для тарировочной таблицы"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return TareFileResult::failure(file.errorString());
-    const std::optional<QString> text = decodeText(bytes);
+    const Loaded<QByteArray> bytes = ReadRegularFile(path, kMaxTextFileSize);
+    if (!bytes)
+        return TareFileResult::failure(bytes.error);
+    const std::optional<QString> text = decodeText(*bytes);
     if (!text)
         return TareFileResult::failure(QCoreApplication::translate("TareFile", "это не текстовый файл"));
     return tableFromCsvText(*text);
@@ -80,18 +75,6 @@ Outcome writeByFormat(const QString &path, TareFileFormat format, const TareTabl
     }
     return Outcome::failure(
         QCoreApplication::translate("TareFile", "неизвестный тип файла; подходят .xls, .csv и .txt"));
-}
-
-// Reports a file that is missing or unreadable with the system's reason before a library that
-// would only say "cannot open" gets it.
-std::optional<QString> unreadable(const QString &path) {
-    QFileInfo info(path);
-    if (info.isDir())
-        return QCoreApplication::translate("TareFile", "это папка, а не файл");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    return std::nullopt;
 }
 
 TareFileResult readByFormat(const QString &path, TareFileFormat format) {
@@ -134,8 +117,10 @@ bool canWriteTareFormat(TareFileFormat format) {
 TareFileResult readTareFile(const QString &path) {
     const QString name = QFileInfo(path).fileName();
     const TareFileFormat byName = tareFileFormat(path);
-    if (const std::optional<QString> reason = unreadable(path))
-        return named(TareFileResult::failure(*reason), name);
+    // A file that is missing, unreadable or no regular file is reported with its reason before a
+    // library that would only say "cannot open" (or would wait on a pipe) gets it.
+    if (const Outcome readable = CheckRegularFile(path); !readable)
+        return named(TareFileResult::failure(readable.error), name);
     const TareFileFormat byContent = sniffSpreadsheetFormat(path);
     const TareFileFormat format = byContent != TareFileFormat::Unknown ? byContent : byName;
     if (!canReadTareFormat(format))
