@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using orsa::testing::pdfText;
 
 namespace {
@@ -262,6 +264,76 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
         QVERIFY2(!run.err.contains(QStringLiteral("Загружен файл")), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    // What is no regular file, or far too large for its kind, is refused by name at once: a device
+    // is not read until the memory runs out, a pipe nobody writes to does not keep the command
+    // waiting. A hang ends in the run's time limit and fails the exit status.
+    void filesThatAreNoRegularFilesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name"); // of the file in the test's folder; empty: /dev/zero
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("error");
+        const QString device = QStringLiteral("это не обычный файл (устройство)");
+        const QString pipe = QStringLiteral("это не обычный файл (канал)");
+        const QString folder = QStringLiteral("это папка, а не файл");
+        const QString tooLarge = QStringLiteral("файл больше 1048576 байт");
+        const QString openError = QStringLiteral("Ошибка открытия файла: ");
+        const struct {
+            const char *row;
+            QStringList command;
+            const char *suffix;
+            QString prefix;
+        } readers[] = {
+            {"firmware", {"firmware"}, ".bin", openError},
+            {"profile apply", {"profile", "apply"}, ".json", QString()},
+            {"tare write csv", {"tare", "write"}, ".csv", QString()},
+            {"tare write xlsx", {"tare", "write"}, ".xlsx", QString()},
+        };
+        for (const auto &reader : readers) {
+            const QString suffix = QLatin1String(reader.suffix);
+            QTest::addRow("%s: link to /dev/zero", reader.row)
+                << "link to a device"
+                << "zero" + suffix << reader.command << reader.prefix + "zero" + suffix + ": " + device;
+            // A table's kind comes from its name, so /dev/zero itself is refused as no table file.
+            if (reader.command.first() != u"tare")
+                QTest::addRow("%s: /dev/zero", reader.row)
+                    << "device" << QString() << reader.command << reader.prefix + "zero: " + device;
+            QTest::addRow("%s: pipe without a writer", reader.row)
+                << "pipe"
+                << "pipe" + suffix << reader.command << reader.prefix + "pipe" + suffix + ": " + pipe;
+            QTest::addRow("%s: folder", reader.row)
+                << "folder"
+                << "folder" + suffix << reader.command << reader.prefix + "folder" + suffix + ": " + folder;
+        }
+        QTest::newRow("profile apply: too large")
+            << "large"
+            << "large.json" << QStringList{"profile", "apply"} << "large.json: " + tooLarge;
+        QTest::newRow("tare write csv: too large")
+            << "large"
+            << "large.csv" << QStringList{"tare", "write"} << "large.csv: " + tooLarge;
+    }
+    void filesThatAreNoRegularFilesAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QStringList, command);
+        QFETCH(QString, error);
+        startSim();
+        const QString path = name.isEmpty() ? QStringLiteral("/dev/zero") : file(name);
+        if (kind == u"link to a device")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (kind == u"pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == u"large")
+            QVERIFY(writeFile(path, QByteArray((1 << 20) + 1, ' ')));
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run = cli(command << path);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
     }

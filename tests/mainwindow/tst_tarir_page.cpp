@@ -46,6 +46,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace orsa;
 using namespace orsa::test;
 using orsa::testing::tableOf;
@@ -61,6 +63,11 @@ using orsa::sim::SensorModel;
 using orsa::sim::SensorState;
 
 namespace {
+
+// Stand-ins for a file's content in the import tables: make something other than a regular file.
+const QByteArray kLinkToZero = QByteArrayLiteral("<link to /dev/zero>");
+const QByteArray kPipe = QByteArrayLiteral("<pipe without a writer>");
+const QByteArray kFolder = QByteArrayLiteral("<folder>");
 
 constexpr uint8_t kAddress = 3;
 constexpr uint32_t kBaud = 19200;
@@ -1261,13 +1268,31 @@ private slots:
                                       << "text.csv: строка 3: значение датчика «abc»";
         QTest::newRow("no rows") << "heading.csv" << QByteArray("Volume;Value\r\n")
                                  << "в файле нет строк таблицы";
+        // Made in place of a file's content: what is no regular file is refused at once.
+        QTest::newRow("link to /dev/zero, csv")
+            << "zero.csv" << kLinkToZero << "zero.csv: это не обычный файл (устройство)";
+        QTest::newRow("link to /dev/zero, xls")
+            << "zero.xls" << kLinkToZero << "zero.xls: это не обычный файл (устройство)";
+        QTest::newRow("pipe without a writer, csv")
+            << "pipe.csv" << kPipe << "pipe.csv: это не обычный файл (канал)";
+        QTest::newRow("pipe without a writer, ods")
+            << "pipe.ods" << kPipe << "pipe.ods: это не обычный файл (канал)";
+        QTest::newRow("folder") << "folder.csv" << kFolder << "folder.csv: это папка, а не файл";
+        QTest::newRow("csv too large")
+            << "large.txt" << QByteArray((1 << 20) + 1, ' ') << "large.txt: файл больше 1048576 байт";
     }
     void importFailureKeepsTheGrid() {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         m_chosenPath = m_rig.dirPath(file);
-        if (!content.isEmpty()) {
+        if (content == kLinkToZero) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_chosenPath));
+        } else if (content == kPipe) {
+            QVERIFY(::mkfifo(QFile::encodeName(m_chosenPath).constData(), 0600) == 0);
+        } else if (content == kFolder) {
+            QVERIFY(QDir().mkpath(m_chosenPath));
+        } else if (!content.isEmpty()) {
             QFile out(m_chosenPath);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(content);

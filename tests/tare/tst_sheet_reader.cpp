@@ -20,6 +20,7 @@
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #endif
 
 using namespace orsa;
@@ -184,6 +185,40 @@ private slots:
         if (pid.open(QIODevice::ReadOnly))
             QVERIFY2(processGone(pid.readAll().toLongLong()), "the hanging reader was left running");
 #endif
+    }
+
+    // What is no regular file is refused with its reason before a reader is started for it, and by
+    // what the reader process runs: a device is not read, a pipe is not waited on until the time
+    // limit calls the file damaged.
+    void noRegularFileReachesAReader_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to /dev/zero") << "link"
+                                           << "это не обычный файл (устройство)";
+        QTest::newRow("pipe without a writer") << "pipe"
+                                               << "это не обычный файл (канал)";
+        QTest::newRow("folder") << "folder"
+                                << "это папка, а не файл";
+    }
+    void noRegularFileReachesAReader() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = path(kind + QStringLiteral("-not-regular.xls"));
+        if (kind == u"link")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else if (kind == u"pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        else
+            QVERIFY(QDir().mkpath(file));
+        // The stand-in would answer a table for any file it could read.
+        const TareFileResult isolated = readInSheetReader(file, TareFileFormat::Xls, fakeReader());
+        QVERIFY(!isolated.ok);
+        QCOMPARE(isolated.error, reason);
+        for (const TareFileFormat format : {TareFileFormat::Xls, TareFileFormat::Xlsx, TareFileFormat::Ods}) {
+            const TareFileResult inProcess = readWorkbook(file, format);
+            QVERIFY(!inProcess.ok);
+            QCOMPARE(inProcess.error, reason);
+        }
     }
 
     void missingReaderIsNamed_data() {
