@@ -431,6 +431,12 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(QStringLiteral("  1F2E3D4C  Empty tank calibration\n")),
                  qPrintable(run.out));
+        const QString pipe = file(QStringLiteral("pipe-en.bin"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        run = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("firmware"), pipe});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("pipe-en.bin: not a regular file (a pipe)")),
+                 qPrintable(run.err));
     }
 
     // --lang en: the texts orsa-cli and the serial link give of their own are English too.
