@@ -1,5 +1,7 @@
 #include "SensorOverrides.h"
 
+#include "files/RegularFile.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -32,6 +34,9 @@ QString IniTextValue(const QVariant &value) {
 }
 
 void ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath) {
+    // What is no regular file overrides nothing.
+    if (!NothingOrRegularFile(iniPath))
+        return;
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Sensor"));
     const QString password = IniTextValue(ini.value(QStringLiteral("FactoryPassword")));

@@ -108,6 +108,11 @@ Loaded<QByteArray> readUpTo(const Descriptor &file, qint64 expected, qint64 coun
 
 } // namespace
 
+bool NothingOrRegularFile(const QString &path) {
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 QString FileTooLargeText(qint64 maxBytes) {
     return QCoreApplication::translate("RegularFile", "файл больше %1 байт").arg(maxBytes);
 }

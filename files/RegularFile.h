@@ -28,6 +28,11 @@ Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
 // refused as CheckRegularFile does. To tell a file's kind by its start.
 Loaded<QByteArray> ReadRegularFileStart(const QString &path, qint64 count);
 
+// Whether nothing is at path yet or (through its links) a regular file is: a settings file that may
+// be read and written in place. Anything else there is left alone by the settings (QSettings would
+// wait for ever to read a pipe).
+bool NothingOrRegularFile(const QString &path);
+
 // The reason given for a file larger than maxBytes.
 QString FileTooLargeText(qint64 maxBytes);
 

@@ -1,6 +1,8 @@
 #include "FormSettings.h"
 
+#include "files/RegularFile.h"
 #include <QLocale>
+
 #include <QSettings>
 
 namespace orsa {
@@ -24,9 +26,11 @@ std::optional<QRect> readGeometry(const QSettings &ini) {
 } // namespace
 
 FormSettings LoadFormSettings(const QString &path) {
+    FormSettings stored;
+    if (!NothingOrRegularFile(path))
+        return stored;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QLatin1String(kSection));
-    FormSettings stored;
     stored.geometry = readGeometry(ini);
     stored.settings = ini.value(QStringLiteral("Settings"), stored.settings).toString();
     stored.lang = ini.value(QStringLiteral("Lang"), stored.lang).toString();
@@ -43,6 +47,9 @@ QString StartLang(const QString &storedLang, const QStringList &desktopLanguages
 }
 
 void SaveFormSettings(const QRect &geometry, const QString &lang, const QString &path) {
+    // Saving reads the file first; what is no settings file is not replaced either.
+    if (!NothingOrRegularFile(path))
+        return;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QLatin1String(kSection));
     ini.setValue(QStringLiteral("Left"), geometry.left());

@@ -1,5 +1,7 @@
 #include "LinkSettings.h"
 
+#include "files/RegularFile.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -15,9 +17,11 @@ constexpr int kMaxTurnaroundMs = 1000;
 } // namespace
 
 LinkSettings LoadLinkSettings(const QString &path) {
+    LinkSettings stored;
+    if (!NothingOrRegularFile(path))
+        return stored;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QLatin1String(kSection));
-    LinkSettings stored;
     stored.fast = ini.value(QStringLiteral("Fast")).toString().trimmed() == QLatin1String("1");
     bool ok = false;
     const int turnaround = ini.value(QStringLiteral("TurnaroundMs")).toString().trimmed().toInt(&ok);
@@ -27,6 +31,9 @@ LinkSettings LoadLinkSettings(const QString &path) {
 }
 
 void SaveLinkFast(bool fast, const QString &path) {
+    // Saving reads the file first; what is no settings file is not replaced either.
+    if (!NothingOrRegularFile(path))
+        return;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QLatin1String(kSection));
     ini.setValue(QStringLiteral("Fast"), fast ? 1 : 0);

@@ -579,6 +579,20 @@ private slots:
     }
 
     // A site's factory password in Form.ini is the default of --password, as for the configurator.
+    // A pipe nobody writes to in Form.ini's place is no settings file: the command runs with the
+    // defaults instead of waiting for it.
+    void formIniThatIsAPipeIsPassedOver() {
+        startSim();
+        const QString ini = file(QStringLiteral("Form.ini"));
+        QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0);
+        const CliRun run = cli({QStringLiteral("set"), QStringLiteral("interval=5")});
+        const bool stillAPipe = !QFileInfo(ini).isFile() && QFileInfo::exists(ini);
+        QFile::remove(ini);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 5);
+        QVERIFY(stillAPipe);
+    }
+
     void factoryPasswordFromFormIni() {
         startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
                   QStringLiteral("7391")});

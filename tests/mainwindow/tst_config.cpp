@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace orsa;
 
@@ -166,6 +169,43 @@ private slots:
         QVERIFY(stored.fast);
         QCOMPARE(stored.turnaroundMs, 4);
         QVERIFY(LoadFormSettings().english());
+    }
+
+    // A Form.ini that is no file (a pipe nobody writes to would hold the start for ever, a device
+    // would be read without end) gives the defaults, and saving leaves it as it is.
+    void formIniThatIsNoFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe without a writer") << "pipe";
+        QTest::newRow("link to /dev/zero") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void formIniThatIsNoFileIsLeftAlone() {
+        QFETCH(QString, kind);
+        const QString ini = QString::fromLatin1(kFormIniName);
+        if (kind == u"pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0);
+        else if (kind == u"link")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+        else
+            QVERIFY(QDir().mkdir(ini));
+        const QFileInfo before(ini);
+
+        QVERIFY(LoadFormSettings(ini).firstStart());
+        QCOMPARE(LoadLinkSettings(ini).turnaroundMs, LinkSettings().turnaroundMs);
+        QVERIFY(!LoadLinkSettings(ini).fast);
+        const QUrl fallback(QStringLiteral("https://example.org"));
+        QCOMPARE(MakerWebAddress(fallback, ini), fallback);
+        SensorDefaults defaults;
+        ApplySensorOverrides(defaults, ini);
+        QCOMPARE(defaults.factoryPassword, SensorDefaults().factoryPassword);
+        SaveFormSettings(QRect(0, 0, 800, 600), QStringLiteral("EN"), ini);
+        SaveLinkFast(true, ini);
+
+        const QFileInfo after(ini);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), false);
+        QCOMPARE(after.isDir(), kind == u"folder");
+        QVERIFY(!QFile::exists(ini + QStringLiteral(".lock")));
     }
 
     void makerWebAddress() {
