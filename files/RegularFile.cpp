@@ -151,51 +151,53 @@ Loaded<QByteArray> ReadRegularFileStart(const QString &path, qint64 count) {
 
 #else
 
-Outcome CheckRegularFile(const QString &path) {
+namespace {
+
+// Opens the regular file at path for reading into file; the reason when path names something else
+// or the file cannot be opened.
+Outcome openRegular(const QString &path, QFile &file) {
     const QFileInfo info(path);
-    if (!info.exists()) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return Outcome::failure(file.errorString());
-    }
-    if (info.isDir())
+    if (info.exists() && info.isDir())
         return Outcome::failure(folderText());
-    if (!info.isFile())
+    if (info.exists() && !info.isFile())
         return Outcome::failure(QCoreApplication::translate("RegularFile", "это не обычный файл"));
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::failure(file.errorString());
     return Outcome::success();
 }
 
+Loaded<QByteArray> readUpTo(QFile &file, qint64 count) {
+    QByteArray bytes = file.read(count);
+    if (file.error() != QFileDevice::NoError)
+        return Loaded<QByteArray>::failure(file.errorString());
+    return Loaded<QByteArray>::success(bytes);
+}
+
+} // namespace
+
+Outcome CheckRegularFile(const QString &path) {
+    QFile file(path);
+    return openRegular(path, file);
+}
+
 Loaded<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes) {
     using Result = Loaded<QByteArray>;
-    if (const Outcome checked = CheckRegularFile(path); !checked)
-        return Result::from(checked);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(file.errorString());
+    if (const Outcome opened = openRegular(path, file); !opened)
+        return Result::from(opened);
     if (file.size() > maxBytes)
         return Result::failure(FileTooLargeText(maxBytes));
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Result::failure(file.errorString());
-    if (bytes.size() > maxBytes)
+    Result read = readUpTo(file, maxBytes + 1);
+    if (read && read->size() > maxBytes)
         return Result::failure(FileTooLargeText(maxBytes));
-    return Result::success(bytes);
+    return read;
 }
 
 Loaded<QByteArray> ReadRegularFileStart(const QString &path, qint64 count) {
-    using Result = Loaded<QByteArray>;
-    if (const Outcome checked = CheckRegularFile(path); !checked)
-        return Result::from(checked);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(file.errorString());
-    QByteArray bytes = file.read(count);
-    if (file.error() != QFileDevice::NoError)
-        return Result::failure(file.errorString());
-    return Result::success(bytes);
+    if (const Outcome opened = openRegular(path, file); !opened)
+        return Loaded<QByteArray>::from(opened);
+    return readUpTo(file, count);
 }
 
 #endif
