@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(FirmwareReadErrorText(FirmwareReadError(error)), text);
     }
 
+    // A file that was not read at all is named with its reason after the refusal; one that was read
+    // and refused for what it holds is not.
+    void readErrorTextWithReason_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("device") << int(FirmwareReadError::CannotOpen)
+                                << "fw.bin: это не обычный файл (устройство)"
+                                << "Ошибка открытия файла: fw.bin: это не обычный файл (устройство)";
+        QTest::newRow("no reason") << int(FirmwareReadError::CannotOpen) << QString()
+                                   << "Ошибка открытия файла";
+        QTest::newRow("corrupt") << int(FirmwareReadError::Corrupt) << QString() << "Файл прошивки поврежден";
+        QTest::newRow("taken") << int(FirmwareReadError::None) << QString() << QString();
+    }
+    void readErrorTextWithReason() {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        FirmwareRead read;
+        read.error = FirmwareReadError(error);
+        read.reason = reason;
+        QCOMPARE(FirmwareReadErrorText(read), text);
+    }
+
     void loadedText() {
         FirmwareImage image;
         image.major = 1;
