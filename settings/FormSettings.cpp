@@ -1,8 +1,8 @@
 #include "FormSettings.h"
 
 #include "files/RegularFile.h"
-#include <QLocale>
 
+#include <QLocale>
 #include <QSettings>
 
 namespace orsa {
