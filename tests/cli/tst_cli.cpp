@@ -592,19 +592,65 @@ private slots:
                  qPrintable(english.err));
     }
 
-    // Another program holds the port: a second orsa-cli says so instead of disturbing it.
-    void aPortInUseIsNamedBusy() {
+    // One device under two names (a link such as /dev/serial/by-id/... and the device it points
+    // to): refused before anything is sent, both names told.
+    void onePortUnderTwoNamesIsRefused_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("link, then its device") << QStringList{"LINK", "DEVICE"};
+        QTest::newRow("device, then a link to it") << QStringList{"DEVICE", "LINK"};
+        QTest::newRow("two links to one device") << QStringList{"LINK", "LINK2"};
+    }
+    void onePortUnderTwoNamesIsRefused() {
+        QFETCH(QStringList, names);
         startSim();
+        const QString device = QFileInfo(m_sim->link()).canonicalFilePath();
+        QVERIFY(device.startsWith(QStringLiteral("/dev/")));
+        const QString link2 = file(QStringLiteral("adapter-by-id"));
+        QFile::remove(link2);
+        QVERIFY(QFile::link(m_sim->link(), link2));
+        QStringList args;
+        for (QString &name : names) {
+            name.replace(QStringLiteral("LINK2"), link2)
+                .replace(QStringLiteral("LINK"), m_sim->link())
+                .replace(QStringLiteral("DEVICE"), device);
+            args << QStringLiteral("--port") << name;
+        }
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run = RunCli(args + QStringList{QStringLiteral("info")}, {}, m_files.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.err.contains(
+                QStringLiteral("--port %1 and --port %2 are one port (%3)").arg(names[0], names[1], device)),
+            qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    // Another program holds the port, by any of its names: a second orsa-cli says so instead of
+    // disturbing it.
+    void aPortInUseIsNamedBusy_data() {
+        QTest::addColumn<bool>("holderByDevice");
+        QTest::addColumn<bool>("secondByDevice");
+        QTest::newRow("both by the link") << false << false;
+        QTest::newRow("held by the device, asked for by the link") << true << false;
+        QTest::newRow("held by the link, asked for by the device") << false << true;
+    }
+    void aPortInUseIsNamedBusy() {
+        QFETCH(bool, holderByDevice);
+        QFETCH(bool, secondByDevice);
+        startSim();
+        const QString device = QFileInfo(m_sim->link()).canonicalFilePath();
+        const QString second = secondByDevice ? device : m_sim->link();
         QProcess holder;
         holder.start(BuildProgram(QStringLiteral("cli/orsa-cli")),
-                     {QStringLiteral("--port"), m_sim->link(), QStringLiteral("live"),
-                      QStringLiteral("--count"), QStringLiteral("4")});
+                     {QStringLiteral("--port"), holderByDevice ? device : m_sim->link(),
+                      QStringLiteral("live"), QStringLiteral("--count"), QStringLiteral("4")});
         QVERIFY(holder.waitForStarted());
         // The first sample is out: the port is held from now on for three more seconds.
         QVERIFY(holder.waitForReadyRead(10000));
-        const CliRun run = cli({QStringLiteral("info")});
+        const CliRun run =
+            RunCli({QStringLiteral("--port"), second, QStringLiteral("info")}, {}, m_files.path());
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Порт %1 занят другой программой").arg(m_sim->link())),
+        QVERIFY2(run.err.contains(QStringLiteral("Порт %1 занят другой программой").arg(second)),
                  qPrintable(run.err));
         QVERIFY(holder.waitForFinished(15000));
         QCOMPARE(holder.exitCode(), 0);
