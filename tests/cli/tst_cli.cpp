@@ -4,6 +4,7 @@
 #include "SimProcess.h"
 #include "codec/Crc16.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PortLockFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using orsa::testing::pdfText;
 
@@ -654,6 +657,66 @@ private slots:
                  qPrintable(run.err));
         QVERIFY(holder.waitForFinished(15000));
         QCOMPARE(holder.exitCode(), 0);
+    }
+
+    // SIGTERM or Ctrl+C in the middle of a long run: the tool ends in order, with 128 + the signal
+    // as a shell reports it, and the port is closed on the way, so no lock file is left to keep the
+    // next program off the device. With several ports every one of them is closed.
+    void aSignalEndsTheRunInOrder_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("ports");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 1 << "SIGTERM";
+        QTest::newRow("SIGINT") << int(SIGINT) << 1 << "SIGINT";
+        QTest::newRow("SIGTERM, two ports") << int(SIGTERM) << 2 << "SIGTERM";
+        QTest::newRow("SIGINT, two ports") << int(SIGINT) << 2 << "SIGINT";
+    }
+    void aSignalEndsTheRunInOrder() {
+        QFETCH(int, signal);
+        QFETCH(int, ports);
+        QFETCH(QString, name);
+        startSim();
+        SimProcess secondSim;
+        QStringList args{QStringLiteral("--port"), m_sim->link()};
+        QStringList devices{QFileInfo(m_sim->link()).canonicalFilePath()};
+        if (ports == 2) {
+            QVERIFY(secondSim.start({QStringLiteral("--sensor"), QStringLiteral("3:19200")}));
+            args << QStringLiteral("--port") << secondSim.link();
+            devices << QFileInfo(secondSim.link()).canonicalFilePath();
+        }
+        QProcess run;
+        run.setWorkingDirectory(m_files.path());
+        run.start(
+            BuildProgram(QStringLiteral("cli/orsa-cli")),
+            args + QStringList{QStringLiteral("live"), QStringLiteral("--count"), QStringLiteral("100000")});
+        QVERIFY(run.waitForStarted());
+        // A sample from every port is out: every port is open and locked now. (A lock file alone
+        // proves nothing: one left by a killed program may name the same device.)
+        // With several ports each line begins with its port.
+        const QStringList tags = ports == 1 ? QStringList{QString()}
+                                            : QStringList{m_sim->link() + QStringLiteral(": "),
+                                                          secondSim.link() + QStringLiteral(": ")};
+        QString out;
+        const auto sampledAll = [&] {
+            out += QString::fromUtf8(run.readAllStandardOutput());
+            for (const QString &tag : tags)
+                if (!out.contains(tag + QStringLiteral("Частота (F)")))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sampledAll(), 15000);
+        for (const QString &device : devices)
+            QVERIFY2(!orsa::testing::PortLockFiles(device).isEmpty(), qPrintable(device));
+        QVERIFY(::kill(pid_t(run.processId()), signal) == 0);
+        QVERIFY(run.waitForFinished(15000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 128 + signal);
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("остановлено сигналом ") + name), qPrintable(err));
+        for (const QString &device : devices)
+            QCOMPARE(orsa::testing::PortLockFiles(device), QStringList{});
+        // The device is free again: the next run takes it at once.
+        QCOMPARE(cli({QStringLiteral("live")}).exitCode, 0);
     }
 
     // The port vanishes between two samples: the tool names the lost port, not a faulty reply.
