@@ -27,6 +27,8 @@ const QColor kPasswordAccepted(204, 255, 204);
 const QColor kLevelNColour(Qt::blue);
 const QColor kFreqFColour(0, 120, 0);
 const QColor kTempTColour(Qt::gray);
+// Values no longer live: lighter than every live colour, the temperature's grey included.
+const QColor kStaleColour(200, 200, 200);
 
 constexpr int kAddressMax = 254;
 constexpr int kDefaultAddress = 1;
@@ -253,13 +255,36 @@ void TGeneralPage::ShowSerialNumber(uint32_t serialNumber) {
 
 void TGeneralPage::PollTick() {
     TDUT &sensor = dut();
-    if (!sensor.ReadLiveData())
-        return;
-    showLiveTexts();
-    if (sensor.ReadRawFreq()) {
+    const bool liveRead = sensor.ReadLiveData();
+    if (liveRead)
+        showLiveTexts();
+    const bool gaugeRead = liveRead && sensor.ReadRawFreq();
+    if (gaugeRead) {
         updateGauge();
         addTrendSample();
     }
+    showFreshness(liveRead, gaugeRead);
+}
+
+void TGeneralPage::ReadingsLost() {
+    showFreshness(false, false);
+}
+
+// The values stay, greyed and disabled (which a screen reader tells), until a reply brings them back.
+void TGeneralPage::showFreshness(bool liveRead, bool gaugeRead) {
+    const std::pair<QLabel *, QColor> live[] = {
+        {ui->LbLevelN, kLevelNColour}, {ui->LbFreqF, kFreqFColour}, {ui->LbTempT, kTempTColour}};
+    for (const auto &[label, colour] : live) {
+        label->setEnabled(liveRead || !m_liveShown);
+        SetTextColour(label, label->isEnabled() ? colour : kStaleColour);
+    }
+    for (QLabel *label : {ui->LbLevelProc, ui->LbGnrlRawFreq})
+        label->setEnabled(gaugeRead || !m_gaugeShown);
+    if (gaugeRead || !m_gaugeShown)
+        return; // the gauge's own colours are set with its values
+    ui->Chart1->setLevel(m_gaugePercent, kStaleColour);
+    SetTextColour(ui->LbLevelProc, kStaleColour);
+    SetTextColour(ui->LbGnrlRawFreq, kStaleColour);
 }
 
 // The form texts put the value labels back to their start-up texts; what was read is shown again
@@ -286,6 +311,7 @@ void TGeneralPage::updateGauge() {
     m_gaugeShown = true;
     const TDUT &sensor = dut();
     const int percent = LevelPercent(sensor.LevelN);
+    m_gaugePercent = percent;
     const GaugeColours colours = GaugeColoursFor(sensor.LevelStable);
     ui->Chart1->setLevel(percent, rgb(colours.bar));
     ui->LbLevelProc->setText(QString::number(percent) + QLatin1Char('%'));
