@@ -6,6 +6,7 @@
 #include <atomic>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,8 +26,10 @@ extern "C" void onQuitSignal(int signal) {
     int expected = 0;
     if (!g_quitSignal.compare_exchange_strong(expected, signal))
         ::_exit(128 + expected);
+    const int savedErrno = errno; // the interrupted code may be about to read it
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 #endif
 

@@ -27,8 +27,6 @@ const QColor kPasswordAccepted(204, 255, 204);
 const QColor kLevelNColour(Qt::blue);
 const QColor kFreqFColour(0, 120, 0);
 const QColor kTempTColour(Qt::gray);
-// Values no longer live: lighter than every live colour, the temperature's grey included.
-const QColor kStaleColour(200, 200, 200);
 
 constexpr int kAddressMax = 254;
 constexpr int kDefaultAddress = 1;
@@ -276,15 +274,15 @@ void TGeneralPage::showFreshness(bool liveRead, bool gaugeRead) {
         {ui->LbLevelN, kLevelNColour}, {ui->LbFreqF, kFreqFColour}, {ui->LbTempT, kTempTColour}};
     for (const auto &[label, colour] : live) {
         label->setEnabled(liveRead || !m_liveShown);
-        SetTextColour(label, label->isEnabled() ? colour : kStaleColour);
+        SetTextColour(label, label->isEnabled() ? colour : StaleReadingColour());
     }
     for (QLabel *label : {ui->LbLevelProc, ui->LbGnrlRawFreq})
         label->setEnabled(gaugeRead || !m_gaugeShown);
     if (gaugeRead || !m_gaugeShown)
         return; // the gauge's own colours are set with its values
-    ui->Chart1->setLevel(m_gaugePercent, kStaleColour);
-    SetTextColour(ui->LbLevelProc, kStaleColour);
-    SetTextColour(ui->LbGnrlRawFreq, kStaleColour);
+    ui->Chart1->setLevel(m_gaugePercent, StaleReadingColour());
+    SetTextColour(ui->LbLevelProc, StaleReadingColour());
+    SetTextColour(ui->LbGnrlRawFreq, StaleReadingColour());
 }
 
 // The form texts put the value labels back to their start-up texts; what was read is shown again
