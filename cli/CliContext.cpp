@@ -1,6 +1,7 @@
 #include "CliContext.h"
 
 #include "CliCommands.h"
+#include "serial/QuitSignals.h"
 #include "serial/SerialLink.h"
 
 namespace orsa::cli {
@@ -14,6 +15,10 @@ void CliHost::StatMsg(int kind, const QString &text) {
         ++m_errors;
         ++m_allErrors;
     }
+    // After a signal asked the tool to end, the command's failures are its consequence, not the
+    // sensor's: only the interruption is told.
+    if (QuitSignal() != 0 && kind == StatError)
+        return;
     m_output.message(kind, text);
 }
 

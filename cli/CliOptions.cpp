@@ -2,6 +2,7 @@
 
 #include "CliArgs.h"
 #include "codec/SensorDefaults.h"
+#include "serial/PortFault.h"
 
 #include <QCommandLineParser>
 
@@ -34,6 +35,13 @@ QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
         for (const QString &port : options.ports)
             if (port.isEmpty() || options.ports.count(port) > 1)
                 return QStringLiteral("--port %1 given twice or empty").arg(port);
+        // Two names of one device (a link and its target) would drive one line from two threads.
+        for (qsizetype i = 0; i < options.ports.size(); ++i)
+            for (qsizetype j = 0; j < i; ++j)
+                if (const QString device = PortDevicePath(options.ports[i]);
+                    device == PortDevicePath(options.ports[j]))
+                    return QStringLiteral("--port %1 and --port %2 are one port (%3)")
+                        .arg(options.ports[j], options.ports[i], device);
     }
     options.port = options.ports.value(0);
     if (parser.isSet(QStringLiteral("speed"))) {

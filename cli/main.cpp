@@ -8,6 +8,7 @@
 #include "catalog/AppVersion.h"
 #include "codec/SensorOverrides.h"
 #include "lang/LanguageSwitch.h"
+#include "serial/QuitSignals.h"
 #include "settings/FormSettings.h"
 
 #include <QCoreApplication>
@@ -51,10 +52,22 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv) {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// A run that a signal ended, told as such: the port was closed on the way out, so its lock is gone.
+int endedBySignal(CliContext &context, int status) {
+    if (QuitSignal() == 0)
+        return status;
+    context.output.message(MessageError, QStringLiteral("orsa-cli: ") +
+                                             QCoreApplication::translate("CliRun", "остановлено сигналом %1")
+                                                 .arg(QLatin1String(QuitSignalName())));
+    return QuitSignalStatus();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // SIGTERM and Ctrl+C end the command at its next port call, and the port is closed on the way.
+    InstallQuitSignals();
     QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
     // A site's factory password and restart code, as the configurator takes them.
     ApplySensorOverrides(CurrentSensorDefaults(), QString::fromLatin1(kFormIniName));
@@ -74,6 +87,7 @@ int main(int argc, char **argv) {
         return context.output.finish(parsed.command, status);
     const CliCommand &command = *FindCommand(parsed.command);
     if (command.perPort && context.options.ports.size() > 1)
-        return RunOnPorts(command, context.options, parsed.args);
-    return context.output.finish(parsed.command, RunOnPort(context, command, parsed.args));
+        return endedBySignal(context, RunOnPorts(command, context.options, parsed.args));
+    const int status = RunOnPort(context, command, parsed.args);
+    return context.output.finish(parsed.command, endedBySignal(context, status));
 }

@@ -27,6 +27,9 @@ public:
     virtual void MenuClick(QObject *sender);
     // The page's reads in a polling tick, while it is on show and polling is enabled.
     virtual void PollTick() {}
+    // A polling tick found the port gone: nothing more will be read until a new selection, so a page
+    // that shows live values marks them as no longer live.
+    virtual void ReadingsLost() {}
     // The page's part of the window's start-up, run once when the window is first shown.
     virtual void StartUp() {}
     // Sets the captions the page takes from the message catalogue (not the form's own texts). Run by

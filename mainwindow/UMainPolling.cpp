@@ -106,6 +106,8 @@ bool TFMain::pollPreconditions() {
         return false;
     if (!m_dut.link().port().PortOpen()) {
         StatMsg(StatError, msg(msg_mfsc_porterr));
+        if (TPage *page = Page(m_curPage))
+            page->ReadingsLost();
         return false;
     }
     return true;

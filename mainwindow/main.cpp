@@ -7,6 +7,7 @@
 #include "codec/SensorDefaults.h"
 #include "mainwindow/logic/AppOptions.h"
 #include "protocol/UDUTCmd.h"
+#include "serial/QuitSignals.h"
 #include "settings/ConfigOverrides.h"
 #include "settings/FormSettings.h"
 
@@ -61,6 +62,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("VELMAR ORSA"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orsa-configurator"));
     QApplication::setWindowIcon(orsa::AppIcon());
+    // SIGTERM, Ctrl+C and a closed terminal end the event loop (status 128 + the signal), and the
+    // port is closed below as after the window is closed, so its lock file goes with it.
+    orsa::QuitEventLoopOnSignals();
     for (const QString &port : command.options.ports)
         orsa::AddExtraPortName(port);
     const QString ini = QString::fromLatin1(orsa::kFormIniName);

@@ -41,6 +41,12 @@ QString PortSystemLocation(const QString &portName) {
     return QStringLiteral("/dev/") + portName;
 }
 
+QString PortDevicePath(const QString &portName) {
+    const QString location = PortSystemLocation(portName);
+    const QString canonical = QFileInfo(location).canonicalFilePath();
+    return canonical.isEmpty() ? location : canonical;
+}
+
 PortPathFacts InspectPortPath(const QString &systemLocation) {
     PortPathFacts facts;
     facts.exists = QFileInfo::exists(systemLocation);

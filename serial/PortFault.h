@@ -18,6 +18,11 @@ enum class PortFault {
 
 // The device path a port name stands for: a path as given, a plain name below /dev.
 QString PortSystemLocation(const QString &portName);
+// The device itself behind a port name: links followed (/dev/serial/by-id/..., a simulator's link),
+// so that one device has one name whatever name it was reached by. The port's lock is named after
+// the path that is opened, so only this path keeps a second program off the device. A path that
+// does not resolve stays as it is, for the open to report.
+QString PortDevicePath(const QString &portName);
 
 // What the port reported when it would not open.
 enum class PortOpenReport { DeviceNotFound, Permission, Other };

@@ -1,5 +1,6 @@
 #include "SerialLink.h"
 
+#include "QuitSignals.h"
 #include "TVCOMThread.h"
 #include "WorkerChannel.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 void processMessages() {
     QCoreApplication::processEvents();
+}
+
+// Once the program is asked to end, nothing new is started on a port: whatever uses one fails at
+// its next call and unwinds to where the port is closed. Closing itself still works.
+bool quitting() {
+    return QuitSignal() != 0;
 }
 
 } // namespace
@@ -82,6 +89,10 @@ void SerialLink::retireWorker() {
 uint8_t SerialLink::open232(const QString &portName, uint32_t speed) {
     if (PortOpen())
         return 0;
+    if (quitting()) {
+        m_openFault = PortFault::Other;
+        return 255;
+    }
     retireWorker();
     m_portName = portName;
     m_openFault = PortFault::None;
@@ -126,6 +137,8 @@ uint8_t SerialLink::rs232conf(uint32_t speed) {
         m_log.appendPlain(QStringLiteral("rs232conf: ошибка, порт не открыт."));
         return 255;
     }
+    if (quitting())
+        return 255;
     m_portBusy = true;
     const quint64 id = beginWaiting();
     m_portState = PsReceiving;
@@ -143,6 +156,8 @@ uint8_t SerialLink::rs232send(const uint8_t *bytes, uint8_t count, LogMask mask)
         m_log.appendPlain(QStringLiteral("rs232send: ошибка, порт не открыт."));
         return 255;
     }
+    if (quitting())
+        return 255;
     m_portBusy = true;
     const quint64 id = beginWaiting();
     m_portState = PsSending;
@@ -160,6 +175,8 @@ uint16_t SerialLink::rs232rd(uint8_t *buffer, const ReplyWait &wait) {
         m_log.appendPlain(QStringLiteral("rs232rd: ошибка, порт не открыт."));
         return 0xFFFF;
     }
+    if (quitting())
+        return 0xFFFF;
     m_portBusy = true;
     const quint64 id = beginWaiting();
     m_portState = PsReceiving;

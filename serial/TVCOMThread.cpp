@@ -107,7 +107,8 @@ bool TVCOMThread::startUp() {
     ShowLog();
     try {
         Port = new QSerialPort;
-        Port->setPortName(PortName);
+        // Opened, and so locked, by the device's own path; the log keeps the name the user gave.
+        Port->setPortName(PortDevicePath(PortName));
         if (!Port->open(QIODevice::ReadWrite)) {
             fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName, openFault());
             return false;

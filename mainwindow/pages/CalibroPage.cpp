@@ -3,6 +3,7 @@
 #include "ui_CalibroPage.h"
 
 #include "CalibroView.h"
+#include "PageControls.h"
 #include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/TankPictures.h"
@@ -133,6 +134,17 @@ void TCalibroPage::MenuClick(QObject *) {
 void TCalibroPage::PollTick() {
     if (dut().ReadRawFreq())
         updateStability();
+    else
+        showStabilityLost();
+}
+
+void TCalibroPage::ReadingsLost() {
+    showStabilityLost();
+}
+
+void TCalibroPage::showStabilityLost() {
+    ui->LbCalibStab->setEnabled(false);
+    ui->BCPCalibLevel->setColor(StaleReadingColour());
 }
 
 void TCalibroPage::refreshColumns() {
@@ -157,6 +169,7 @@ void TCalibroPage::updateStability() {
     const StabilityView view = StabilityOf(dut().LevelStable, dut().RawFreq);
     ui->BCPCalibLevel->setColor(rgb(view.rgb));
     ui->LbCalibStab->setText(view.text);
+    ui->LbCalibStab->setEnabled(true);
 }
 
 // --- calibration at the present level and reset ---

@@ -30,6 +30,7 @@ public:
     void MenuClick(QObject *sender) override;
     // The stability panel, from a fresh raw-frequency reading.
     void PollTick() override;
+    void ReadingsLost() override;
     void Relabel() override;
 
     void MBtnCalibEmptyClick();
@@ -49,6 +50,10 @@ private:
     void refreshColumns();
     void showPoint(const CalibPointView &view, TPanel *const (&panels)[3], QLabel *state, QLabel *value);
     void updateStability();
+    // The stability panel greyed (and its text disabled) while the sensor does not answer: a level
+    // shown as stable must be a live one before anybody calibrates on it. The next reading gives the
+    // colours back.
+    void showStabilityLost();
     void calibratePoint(int action, uint8_t kind, uint8_t bit);
     bool askRecalibration(const QString &question);
     void showCalibError(uint8_t calibError);

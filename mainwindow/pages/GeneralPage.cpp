@@ -253,13 +253,36 @@ void TGeneralPage::ShowSerialNumber(uint32_t serialNumber) {
 
 void TGeneralPage::PollTick() {
     TDUT &sensor = dut();
-    if (!sensor.ReadLiveData())
-        return;
-    showLiveTexts();
-    if (sensor.ReadRawFreq()) {
+    const bool liveRead = sensor.ReadLiveData();
+    if (liveRead)
+        showLiveTexts();
+    const bool gaugeRead = liveRead && sensor.ReadRawFreq();
+    if (gaugeRead) {
         updateGauge();
         addTrendSample();
     }
+    showFreshness(liveRead, gaugeRead);
+}
+
+void TGeneralPage::ReadingsLost() {
+    showFreshness(false, false);
+}
+
+// The values stay, greyed and disabled (which a screen reader tells), until a reply brings them back.
+void TGeneralPage::showFreshness(bool liveRead, bool gaugeRead) {
+    const std::pair<QLabel *, QColor> live[] = {
+        {ui->LbLevelN, kLevelNColour}, {ui->LbFreqF, kFreqFColour}, {ui->LbTempT, kTempTColour}};
+    for (const auto &[label, colour] : live) {
+        label->setEnabled(liveRead || !m_liveShown);
+        SetTextColour(label, label->isEnabled() ? colour : StaleReadingColour());
+    }
+    for (QLabel *label : {ui->LbLevelProc, ui->LbGnrlRawFreq})
+        label->setEnabled(gaugeRead || !m_gaugeShown);
+    if (gaugeRead || !m_gaugeShown)
+        return; // the gauge's own colours are set with its values
+    ui->Chart1->setLevel(m_gaugePercent, StaleReadingColour());
+    SetTextColour(ui->LbLevelProc, StaleReadingColour());
+    SetTextColour(ui->LbGnrlRawFreq, StaleReadingColour());
 }
 
 // The form texts put the value labels back to their start-up texts; what was read is shown again
@@ -286,6 +309,7 @@ void TGeneralPage::updateGauge() {
     m_gaugeShown = true;
     const TDUT &sensor = dut();
     const int percent = LevelPercent(sensor.LevelN);
+    m_gaugePercent = percent;
     const GaugeColours colours = GaugeColoursFor(sensor.LevelStable);
     ui->Chart1->setLevel(percent, rgb(colours.bar));
     ui->LbLevelProc->setText(QString::number(percent) + QLatin1Char('%'));

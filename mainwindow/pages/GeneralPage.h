@@ -33,6 +33,7 @@ public:
     // MBtnGeneralClick.
     void MenuClick(QObject *sender) override;
     void PollTick() override;
+    void ReadingsLost() override;
     void StartUp() override;
     void Relabel() override;
     void ShowSerialNumber(uint32_t serialNumber) override;
@@ -69,6 +70,9 @@ private:
     void readIdentity();
     void showLiveTexts();
     void updateGauge();
+    // Greys what the last tick could not read again (and gives back the colours of what it could), so
+    // that values of a sensor that stopped answering are not taken for live ones.
+    void showFreshness(bool liveRead, bool gaugeRead);
     void addTrendSample();
     void showCurrentAddress(MsgId prefix);
     void showReadingsAgain();
@@ -83,6 +87,7 @@ private:
     // What the value labels show beyond their start-up texts, for showing it in another language.
     bool m_liveShown = false;
     bool m_gaugeShown = false;
+    int m_gaugePercent = 0;
     std::optional<MsgId> m_addressPrefix;
     std::function<qint64()> m_trendClock;
     LevelTrend m_trend;

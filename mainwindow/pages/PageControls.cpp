@@ -83,4 +83,8 @@ void SetTextColour(QWidget *widget, const QColor &colour) {
         widget->setStyleSheet(withTextColour(widget->styleSheet(), colour));
 }
 
+QColor StaleReadingColour() {
+    return QColor(200, 200, 200);
+}
+
 } // namespace orsa

@@ -33,4 +33,8 @@ void SetUpUpDown(QSpinBox *editor, int minimum, int maximum, int value);
 // Draws the control's text in the colour; the rest of its look (a form's font size) stays.
 void SetTextColour(QWidget *widget, const QColor &colour);
 
+// The colour of a reading that is no longer live (the sensor stopped answering): lighter than every
+// live colour, the temperature's grey included.
+QColor StaleReadingColour();
+
 } // namespace orsa

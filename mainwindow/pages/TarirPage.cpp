@@ -178,6 +178,22 @@ void TTarirPage::MenuClick(QObject *) {
 void TTarirPage::PollTick() {
     if (dut().ReadRawFreq())
         RenewTarirData(dut().RawFreq);
+    else
+        showLevelLost();
+}
+
+void TTarirPage::ReadingsLost() {
+    showLevelLost();
+}
+
+void TTarirPage::showLevelLost() {
+    if (!m_shownLevel)
+        return;
+    showTareLevelBar(ui->Chart2, m_shownLevel->percent, StaleReadingColour());
+    for (QLabel *label : {ui->LbLevelProcTarir, ui->LbTarirRawFreq}) {
+        label->setEnabled(false);
+        SetTextColour(label, StaleReadingColour());
+    }
 }
 
 void TTarirPage::RenewTarirData(uint32_t rawFreq) {
@@ -193,6 +209,8 @@ void TTarirPage::RenewTarirData(uint32_t rawFreq) {
     ui->LbTarirRawFreq->setText(view.rawFreqText);
     SetTextColour(ui->LbLevelProcTarir, QColor::fromRgb(view.textRgb));
     SetTextColour(ui->LbTarirRawFreq, QColor::fromRgb(view.textRgb));
+    for (QLabel *label : {ui->LbLevelProcTarir, ui->LbTarirRawFreq})
+        label->setEnabled(true);
     showLiveOnCurve();
 }
 

@@ -49,6 +49,7 @@ public:
     // MBtnTarirClick.
     void MenuClick(QObject *sender) override;
     void PollTick() override;
+    void ReadingsLost() override;
     void StartUp() override;
     void Relabel() override;
 
@@ -119,6 +120,9 @@ private:
     // The curve window follows the table and the live value.
     void showTableOnCurve();
     void showLiveOnCurve();
+    // The level display greyed (its texts disabled) while the sensor does not answer, so that a row
+    // is not taken for a level that is no longer live; the next reading gives the colours back.
+    void showLevelLost();
 
     // Transfers (TarirTransfer.cpp).
     bool transferStart(int action);

@@ -4,6 +4,7 @@
 #include "SimProcess.h"
 #include "codec/Crc16.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PortLockFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using orsa::testing::pdfText;
@@ -684,22 +686,128 @@ private slots:
                  qPrintable(english.err));
     }
 
-    // Another program holds the port: a second orsa-cli says so instead of disturbing it.
-    void aPortInUseIsNamedBusy() {
+    // One device under two names (a link such as /dev/serial/by-id/... and the device it points
+    // to): refused before anything is sent, both names told.
+    void onePortUnderTwoNamesIsRefused_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("link, then its device") << QStringList{"LINK", "DEVICE"};
+        QTest::newRow("device, then a link to it") << QStringList{"DEVICE", "LINK"};
+        QTest::newRow("two links to one device") << QStringList{"LINK", "LINK2"};
+    }
+    void onePortUnderTwoNamesIsRefused() {
+        QFETCH(QStringList, names);
         startSim();
+        const QString device = QFileInfo(m_sim->link()).canonicalFilePath();
+        QVERIFY(device.startsWith(QStringLiteral("/dev/")));
+        const QString link2 = file(QStringLiteral("adapter-by-id"));
+        QFile::remove(link2);
+        QVERIFY(QFile::link(m_sim->link(), link2));
+        QStringList args;
+        for (QString &name : names) {
+            name.replace(QStringLiteral("LINK2"), link2)
+                .replace(QStringLiteral("LINK"), m_sim->link())
+                .replace(QStringLiteral("DEVICE"), device);
+            args << QStringLiteral("--port") << name;
+        }
+        const QString before = m_sim->control(QStringLiteral("state 3"));
+        const CliRun run = RunCli(args + QStringList{QStringLiteral("info")}, {}, m_files.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.err.contains(
+                QStringLiteral("--port %1 and --port %2 are one port (%3)").arg(names[0], names[1], device)),
+            qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    // Another program holds the port, by any of its names: a second orsa-cli says so instead of
+    // disturbing it.
+    void aPortInUseIsNamedBusy_data() {
+        QTest::addColumn<bool>("holderByDevice");
+        QTest::addColumn<bool>("secondByDevice");
+        QTest::newRow("both by the link") << false << false;
+        QTest::newRow("held by the device, asked for by the link") << true << false;
+        QTest::newRow("held by the link, asked for by the device") << false << true;
+    }
+    void aPortInUseIsNamedBusy() {
+        QFETCH(bool, holderByDevice);
+        QFETCH(bool, secondByDevice);
+        startSim();
+        const QString device = QFileInfo(m_sim->link()).canonicalFilePath();
+        const QString second = secondByDevice ? device : m_sim->link();
         QProcess holder;
         holder.start(BuildProgram(QStringLiteral("cli/orsa-cli")),
-                     {QStringLiteral("--port"), m_sim->link(), QStringLiteral("live"),
-                      QStringLiteral("--count"), QStringLiteral("4")});
+                     {QStringLiteral("--port"), holderByDevice ? device : m_sim->link(),
+                      QStringLiteral("live"), QStringLiteral("--count"), QStringLiteral("4")});
         QVERIFY(holder.waitForStarted());
         // The first sample is out: the port is held from now on for three more seconds.
         QVERIFY(holder.waitForReadyRead(10000));
-        const CliRun run = cli({QStringLiteral("info")});
+        const CliRun run =
+            RunCli({QStringLiteral("--port"), second, QStringLiteral("info")}, {}, m_files.path());
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Порт %1 занят другой программой").arg(m_sim->link())),
+        QVERIFY2(run.err.contains(QStringLiteral("Порт %1 занят другой программой").arg(second)),
                  qPrintable(run.err));
         QVERIFY(holder.waitForFinished(15000));
         QCOMPARE(holder.exitCode(), 0);
+    }
+
+    // SIGTERM or Ctrl+C in the middle of a long run: the tool ends in order, with 128 + the signal
+    // as a shell reports it, and the port is closed on the way, so no lock file is left to keep the
+    // next program off the device. With several ports every one of them is closed.
+    void aSignalEndsTheRunInOrder_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("ports");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 1 << "SIGTERM";
+        QTest::newRow("SIGINT") << int(SIGINT) << 1 << "SIGINT";
+        QTest::newRow("SIGTERM, two ports") << int(SIGTERM) << 2 << "SIGTERM";
+        QTest::newRow("SIGINT, two ports") << int(SIGINT) << 2 << "SIGINT";
+    }
+    void aSignalEndsTheRunInOrder() {
+        QFETCH(int, signal);
+        QFETCH(int, ports);
+        QFETCH(QString, name);
+        startSim();
+        SimProcess secondSim;
+        QStringList args{QStringLiteral("--port"), m_sim->link()};
+        QStringList devices{QFileInfo(m_sim->link()).canonicalFilePath()};
+        if (ports == 2) {
+            QVERIFY(secondSim.start({QStringLiteral("--sensor"), QStringLiteral("3:19200")}));
+            args << QStringLiteral("--port") << secondSim.link();
+            devices << QFileInfo(secondSim.link()).canonicalFilePath();
+        }
+        QProcess run;
+        run.setWorkingDirectory(m_files.path());
+        run.start(
+            BuildProgram(QStringLiteral("cli/orsa-cli")),
+            args + QStringList{QStringLiteral("live"), QStringLiteral("--count"), QStringLiteral("100000")});
+        QVERIFY(run.waitForStarted());
+        // A sample from every port is out: every port is open and locked now. (A lock file alone
+        // proves nothing: one left by a killed program may name the same device.)
+        // With several ports each line begins with its port.
+        const QStringList tags = ports == 1 ? QStringList{QString()}
+                                            : QStringList{m_sim->link() + QStringLiteral(": "),
+                                                          secondSim.link() + QStringLiteral(": ")};
+        QString out;
+        const auto sampledAll = [&] {
+            out += QString::fromUtf8(run.readAllStandardOutput());
+            for (const QString &tag : tags)
+                if (!out.contains(tag + QStringLiteral("Частота (F)")))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sampledAll(), 15000);
+        for (const QString &device : devices)
+            QVERIFY2(!orsa::testing::PortLockFiles(device).isEmpty(), qPrintable(device));
+        QVERIFY(::kill(pid_t(run.processId()), signal) == 0);
+        QVERIFY(run.waitForFinished(15000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 128 + signal);
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("остановлено сигналом ") + name), qPrintable(err));
+        for (const QString &device : devices)
+            QCOMPARE(orsa::testing::PortLockFiles(device), QStringList{});
+        // The device is free again: the next run takes it at once.
+        QCOMPARE(cli({QStringLiteral("live")}).exitCode, 0);
     }
 
     // The port vanishes between two samples: the tool names the lost port, not a faulty reply.

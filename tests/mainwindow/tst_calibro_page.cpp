@@ -154,6 +154,46 @@ private slots:
         QCOMPARE(panel("BCPCalibLevel"), kRed);
     }
 
+    // A sensor that stops answering (or a lost port) greys the stability panel and disables its
+    // text, which keeps the last reading; the next reply gives the colours back.
+    void stabilityGreysWhileRepliesStop_data() {
+        QTest::addColumn<bool>("portLost");
+        QTest::newRow("no reply") << false;
+        QTest::newRow("port lost") << true;
+    }
+    void stabilityGreysWhileRepliesStop() {
+        QFETCH(bool, portLost);
+        startOnPage([](sim::SensorState &s) {
+            s.rawFreq = 91234;
+            s.stable = true;
+        });
+        const auto *stability = f.child<QLabel>("LbCalibStab");
+        QVERIFY(stability->isEnabled());
+        if (portLost) {
+            f.bus->drop();
+            f.window->TimerExchTimer(); // loses the port; the next tick tells it
+        } else {
+            sim::FaultSpec silence;
+            silence.kind = sim::FaultKind::Silence;
+            f.bus->setFault(silence);
+        }
+        f.window->TimerExchTimer();
+        QCOMPARE(text("LbCalibStab"), QStringLiteral("Уровень стабилен: 91234 Гц"));
+        QVERIFY(!stability->isEnabled());
+        QCOMPARE(panel("BCPCalibLevel"), QColor(200, 200, 200));
+
+        if (portLost) {
+            QVERIFY(f.bus->restore());
+            f.connectSensor(kAddress, kSpeed);
+            click("MBtnCalib");
+        } else {
+            f.bus->clearFault();
+            f.window->TimerExchTimer();
+        }
+        QVERIFY(stability->isEnabled());
+        QCOMPARE(panel("BCPCalibLevel"), kGreen);
+    }
+
     // A language switch on this page reads the columns again: the form's own texts would otherwise
     // put "not calibrated" over a calibrated sensor.
     void languageSwitchReadsTheColumnsAgain() {

@@ -254,6 +254,65 @@ private slots:
         QCOMPARE(f.child<TLevelGauge>("Chart1")->barColour(), QColor(255, 60, 60, 170));
     }
 
+    // A sensor that stops answering: its last values stay on show but greyed (and disabled, which
+    // a screen reader tells), so nobody takes them for live ones; the next reply brings the colours
+    // back. A lost port greys them too, until the sensor is selected again.
+    void valuesGreyWhileRepliesStop_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("no reply") << int(sim::FaultKind::Silence) << QStringLiteral("Датчик не ответил");
+        QTest::newRow("faulty replies")
+            << int(sim::FaultKind::BadChecksum) << QStringLiteral("Ошибка в полученных данных");
+        QTest::newRow("port lost") << int(sim::FaultKind::Drop) << QStringLiteral("Ошибка порта");
+    }
+    void valuesGreyWhileRepliesStop() {
+        QFETCH(int, fault);
+        QFETCH(QString, report);
+        startAndSelect();
+        const QStringList values{"LbLevelN", "LbFreqF", "LbTempT", "LbLevelProc", "LbGnrlRawFreq"};
+        const QList<QColor> liveColours{QColor(Qt::blue), QColor(0, 120, 0), QColor(Qt::gray),
+                                        QColor(0, 170, 0), QColor(0, 170, 0)};
+        QStringList shown;
+        for (const QString &name : values)
+            shown << text(qPrintable(name));
+        const auto *gauge = f.child<TLevelGauge>("Chart1");
+        const int level = gauge->level();
+
+        if (fault == int(sim::FaultKind::Drop))
+            f.bus->drop();
+        else {
+            sim::FaultSpec spec;
+            spec.kind = sim::FaultKind(fault);
+            f.bus->setFault(spec);
+        }
+        f.window->TimerExchTimer();
+        if (fault == int(sim::FaultKind::Drop))
+            f.window->TimerExchTimer(); // the first tick loses the port, the next one tells it
+        QCOMPARE(f.statusText(), report);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const auto *label = f.child<QLabel>(qPrintable(values[i]));
+            QCOMPARE(label->text(), shown[i]);
+            QVERIFY2(!label->isEnabled(), qPrintable(values[i]));
+            QCOMPARE(textColour(label), QColor(200, 200, 200));
+        }
+        QCOMPARE(gauge->level(), level);
+        QCOMPARE(gauge->barColour(), QColor(200, 200, 200, 170));
+
+        if (fault == int(sim::FaultKind::Drop)) {
+            QVERIFY(f.bus->restore());
+            select();
+        } else {
+            f.bus->clearFault();
+            f.window->TimerExchTimer();
+        }
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const auto *label = f.child<QLabel>(qPrintable(values[i]));
+            QVERIFY2(label->isEnabled(), qPrintable(values[i]));
+            QCOMPARE(textColour(label), liveColours[i]);
+        }
+        QCOMPARE(gauge->barColour(), QColor(0, 200, 0, 170));
+    }
+
     // --- the trend ---
 
     // Each polling tick adds the readings the gauge shows, with no request of its own; the chart

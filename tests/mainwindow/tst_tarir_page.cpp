@@ -412,6 +412,58 @@ private slots:
         QCOMPARE(child<QLabel>("LbTarirRawFreq")->text(), QStringLiteral("85000 Гц"));
     }
 
+    // A sensor that stops answering (or a lost port): the level display keeps its last values,
+    // greyed and disabled, until a reply gives the colours back.
+    void levelGreysWhileRepliesStop_data() {
+        QTest::addColumn<bool>("portLost");
+        QTest::newRow("no reply") << false;
+        QTest::newRow("port lost") << true;
+    }
+    void levelGreysWhileRepliesStop() {
+        QFETCH(bool, portLost);
+        enterPage();
+        const auto *percent = child<QLabel>("LbLevelProcTarir");
+        const auto *raw = child<QLabel>("LbTarirRawFreq");
+        const auto barColour = [this] {
+            const auto *bars =
+                qobject_cast<QBarSeries *>(child<QChartView>("Chart2")->chart()->series().front());
+            return bars->barSets().front()->color();
+        };
+        const QString rawShown = raw->text();
+        const QString percentShown = percent->text();
+        if (portLost) {
+            m_rig.bus->drop();
+            pollTick(); // loses the port; the next tick tells it
+        } else {
+            sim::FaultSpec silence;
+            silence.kind = sim::FaultKind::Silence;
+            m_rig.bus->setFault(silence);
+        }
+        pollTick();
+        QCOMPARE(raw->text(), rawShown);
+        QCOMPARE(percent->text(), percentShown);
+        for (const QLabel *label : {percent, raw}) {
+            QVERIFY(!label->isEnabled());
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(200, 200, 200));
+        }
+        QCOMPARE(barColour().rgb(), QColor(200, 200, 200).rgb());
+
+        if (portLost) {
+            QVERIFY(m_rig.bus->restore());
+            QVERIFY(testing::openOnBus(m_rig.link.port(), *m_rig.bus, kBaud));
+            enterPage();
+        } else {
+            m_rig.bus->clearFault();
+            pollTick();
+        }
+        // Green or red again, as the steadiness of the new readings says.
+        for (const QLabel *label : {percent, raw}) {
+            QVERIFY(label->isEnabled());
+            QVERIFY(label->palette().color(QPalette::WindowText) != QColor(200, 200, 200));
+        }
+        QVERIFY(barColour().rgb() != QColor(200, 200, 200).rgb());
+    }
+
     // --- the curve and the order breaks ---
 
     QVariant cellBackground(int gridRow, int column) const {

@@ -7,6 +7,7 @@
 #include "tests/support/Bytes.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -287,6 +288,10 @@ private slots:
         QTest::newRow("plain name of a missing device") << 1 << int(PortFault::NotFound);
         QTest::newRow("a file") << 2 << int(PortFault::NotSerialPort);
         QTest::newRow("held by another link") << 3 << int(PortFault::Busy);
+        // One device under two names is still one device: the lock follows the device.
+        QTest::newRow("held by its device path, opened through a link") << 4 << int(PortFault::Busy);
+        QTest::newRow("held through a link, opened by its device path") << 5 << int(PortFault::Busy);
+        QTest::newRow("held through one link, opened through another") << 6 << int(PortFault::Busy);
     }
 
     void openFailuresNameTheirCause() {
@@ -296,6 +301,12 @@ private slots:
         SerialLink holder;
         QTemporaryFile file;
         QVERIFY(file.open());
+        QTemporaryDir links;
+        QVERIFY(links.isValid());
+        const QString link = links.filePath(QStringLiteral("by-id-adapter"));
+        const QString otherLink = links.filePath(QStringLiteral("by-path-adapter"));
+        QVERIFY(QFile::link(peer.path(), link));
+        QVERIFY(QFile::link(link, otherLink));
         QString name;
         switch (setup) {
         case 0:
@@ -310,6 +321,18 @@ private slots:
         case 3:
             QCOMPARE(holder.open232(peer.path(), 19200), uint8_t{0});
             name = peer.path();
+            break;
+        case 4:
+            QCOMPARE(holder.open232(peer.path(), 19200), uint8_t{0});
+            name = link;
+            break;
+        case 5:
+            QCOMPARE(holder.open232(link, 19200), uint8_t{0});
+            name = peer.path();
+            break;
+        case 6:
+            QCOMPARE(holder.open232(link, 19200), uint8_t{0});
+            name = otherLink;
             break;
         }
         QCOMPARE(m_link->open232(name, 19200), uint8_t{255});
