@@ -2,10 +2,10 @@
 
 // What orsa-cli says: status messages on standard error as they come, results on standard output,
 // either as readable lines or, with --json, as one JSON object at the end. A command that fails
-// gives no results: only lines it streamed while it worked (live samples, log lines, sensors found)
-// have been printed. When a command runs on several ports at once, each port has its own output: its
-// lines begin with the port, and its JSON object is one element of the array the program prints at
-// the end.
+// gives no results: only lines it streamed while it worked (live samples, sensors found) have been
+// printed, and its JSON object holds nothing but what tells about the failure. When a command runs on several
+// ports at once, each port has its own output: its lines begin with the port, and its JSON object is one
+// element of the array the program prints at the end.
 
 #include <QJsonArray>
 #include <QJsonObject>
