@@ -70,4 +70,15 @@ private:
 void PrintOut(const QString &text);
 void PrintErr(const QString &text);
 
+// Run first: a standard stream the caller closed gets /dev/null, so that no port or file opened
+// later takes its number and receives the results. A closed standard output counts as one that
+// failed.
+void HoldStandardStreams();
+// Whether a write to standard output has failed (a full disk, a closed descriptor): the rest of the
+// output cannot reach its reader, and a long command may as well stop.
+bool StandardOutputLost();
+// Once the run's output is written: the system's reason why some of it did not reach standard
+// output, or an empty text when all of it did.
+QString StandardOutputFault();
+
 } // namespace orsa::cli
