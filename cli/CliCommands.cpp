@@ -111,10 +111,10 @@ const QList<CliCommand> &Commands() {
          QStringLiteral(
              "save: writes the sensor's settings (speed, mode, interval, filter, freqmax, pullup),\n"
              "its address and its tare table to FILE, a JSON text (\"format\": \"orsa-sensor-profile\",\n"
-             "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), lists what\n"
-             "differs, then, with the password accepted, writes in the order of set (the address\n"
-             "only with --with-address) and the table last. A profile without table rows leaves the\n"
-             "sensor's table alone."),
+             "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), then, with\n"
+             "the password accepted, writes what differs in the order of set (the address only with\n"
+             "--with-address) and the table last, and lists what it changed. A profile without table\n"
+             "rows leaves the sensor's table alone."),
          RunProfile},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),

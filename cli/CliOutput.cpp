@@ -129,6 +129,13 @@ void CliOutput::line(const QString &key, const QString &text) {
     printOut(text);
 }
 
+void CliOutput::resultLine(const QString &key, const QString &text) {
+    if (m_json)
+        append(key, text);
+    else
+        m_values << text;
+}
+
 void CliOutput::append(const QString &key, const QJsonValue &value) {
     if (!m_json)
         return;

@@ -41,6 +41,8 @@ public:
     void value(const QString &key, const QJsonValue &value, const QString &text = QString());
     // A line of text that is a result by itself, printed at once; in JSON it joins the array under key.
     void line(const QString &key, const QString &text);
+    // The same, but printed with the other results, when the command succeeds.
+    void resultLine(const QString &key, const QString &text);
     // An element of the array under key in JSON; nothing in the readable form.
     void append(const QString &key, const QJsonValue &value);
     // A progress line on a terminal, overwritten by the next one; nowhere else.

@@ -640,6 +640,34 @@ private slots:
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
     }
 
+    // An apply that fails lists no changes: under a wrong password nothing was written, and when the
+    // sensor refuses to take the table the list would name a change it does not hold.
+    void aFailedApplyListsNoChanges_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("refusal"); // a control line for the simulator; empty: none
+        QTest::addColumn<QString>("error");   // empty: any
+        QTest::newRow("wrong password") << QStringList{} << QString() << kPwdErr;
+        QTest::newRow("table refused") << QStringList{"--password", "7391"} << "refuse 0x8F 1" << QString();
+    }
+    void aFailedApplyListsNoChanges() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, refusal);
+        QFETCH(QString, error);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        if (!refusal.isEmpty())
+            QCOMPARE(m_sim->control(refusal), QStringLiteral("OK"));
+        QVERIFY(writeFile(file(QStringLiteral("p.json")), profileText(1, "19200", "[[0,30],[10,40]]")));
+        const QStringList args = options + QStringList{QStringLiteral("profile"), QStringLiteral("apply"),
+                                                       file(QStringLiteral("p.json"))};
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Профиль применен")), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(cliJson(args, 1).keys(), (QStringList{"command", "exit", "messages"}));
+    }
+
     void passportPdfHoldsTheSerialNumberAndEveryRow() {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
