@@ -30,15 +30,18 @@ const char *const kOptionsHelp =
     "  --lang ru|en      language of the messages (default ru)\n"
     "  --json            results as one JSON object on standard output: the results, \"command\",\n"
     "                    \"exit\" and \"messages\", each {\"kind\": K, \"text\": T} with K 0 success,\n"
-    "                    1 error, 2 information, 3 bad usage (\"usage\" then holds the synopsis)\n"
+    "                    1 error, 2 information, 3 bad usage (\"usage\" then holds the synopsis).\n"
+    "                    A command that fails gives the object without results\n"
     "  --verbose         the port log on standard error\n"
     "  --help            this text\n"
     "  --version         the version of the program\n"
     "\n"
     "Every command but ports and search first identifies the sensor. Status messages go to standard\n"
-    "error, results to standard output; a command that fails gives no results. Long operations show\n"
-    "their progress on standard error when it is a terminal. Exit status: 0 success, 1 the sensor\n"
-    "refused or did not answer, 2 bad usage or bad input (nothing was sent).\n"
+    "error, results to standard output; a command that fails gives no results and leaves its FILE\n"
+    "as it was (only live readings and the sensors found are printed as they come). Long operations\n"
+    "show their progress on standard error when it is a terminal. Exit status: 0 success, 1 the\n"
+    "sensor refused or did not answer, or the results could not all be written to standard output\n"
+    "(a full disk, for one), 2 bad usage or bad input (nothing was sent).\n"
     "\n"
     "Commands:\n";
 
@@ -108,10 +111,10 @@ const QList<CliCommand> &Commands() {
          QStringLiteral(
              "save: writes the sensor's settings (speed, mode, interval, filter, freqmax, pullup),\n"
              "its address and its tare table to FILE, a JSON text (\"format\": \"orsa-sensor-profile\",\n"
-             "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), lists what\n"
-             "differs, then, with the password accepted, writes in the order of set (the address\n"
-             "only with --with-address) and the table last. A profile without table rows leaves the\n"
-             "sensor's table alone."),
+             "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), then, with\n"
+             "the password accepted, writes what differs in the order of set (the address only with\n"
+             "--with-address) and the table last, and lists what it changed. A profile without table\n"
+             "rows leaves the sensor's table alone."),
          RunProfile},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),

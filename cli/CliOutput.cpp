@@ -2,7 +2,9 @@
 
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #ifdef Q_OS_WIN
@@ -10,6 +12,7 @@
 #define isatty _isatty
 #define STDERR_FILENO 2
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -22,11 +25,24 @@ std::mutex &outputMutex() {
     return mutex;
 }
 
+// The system's error of the first write to standard output that failed; 0 while every byte went.
+// Guarded by outputMutex().
+int g_stdoutError = 0;
+
+// Every write is flushed at once, so that a full disk shows at the write it cuts short. After a
+// failed write nothing more goes to standard output: what is there stays a prefix of the output
+// rather than one with a hole in it.
 void write(std::FILE *stream, const QString &text) {
     const QByteArray bytes = text.toUtf8();
     const std::lock_guard lock(outputMutex());
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
+    if (stream == stdout && g_stdoutError != 0)
+        return;
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) == std::size_t(bytes.size()) &&
+        std::fflush(stream) == 0 && !std::ferror(stream);
+    if (!written && stream == stdout)
+        g_stdoutError = errno != 0 ? errno : EIO;
 }
 
 } // namespace
@@ -37,6 +53,37 @@ void PrintOut(const QString &text) {
 
 void PrintErr(const QString &text) {
     write(stderr, text + QLatin1Char('\n'));
+}
+
+void HoldStandardStreams() {
+#ifndef Q_OS_WIN
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+        if (fd == STDOUT_FILENO) {
+            const std::lock_guard lock(outputMutex());
+            g_stdoutError = EBADF;
+        }
+    }
+#endif
+}
+
+bool StandardOutputLost() {
+    const std::lock_guard lock(outputMutex());
+    return g_stdoutError != 0;
+}
+
+QString StandardOutputFault() {
+    const std::lock_guard lock(outputMutex());
+    errno = 0;
+    if (g_stdoutError == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        g_stdoutError = errno != 0 ? errno : EIO;
+    return g_stdoutError == 0 ? QString() : QString::fromLocal8Bit(std::strerror(g_stdoutError));
 }
 
 QString CliOutput::prefixed(const QString &text) const {
@@ -80,6 +127,13 @@ void CliOutput::line(const QString &key, const QString &text) {
     }
     endProgress();
     printOut(text);
+}
+
+void CliOutput::resultLine(const QString &key, const QString &text) {
+    if (m_json)
+        append(key, text);
+    else
+        m_values << text;
 }
 
 void CliOutput::append(const QString &key, const QJsonValue &value) {

@@ -2,10 +2,10 @@
 
 // What orsa-cli says: status messages on standard error as they come, results on standard output,
 // either as readable lines or, with --json, as one JSON object at the end. A command that fails
-// gives no results: only lines it streamed while it worked (live samples, log lines, sensors found)
-// have been printed. When a command runs on several ports at once, each port has its own output: its
-// lines begin with the port, and its JSON object is one element of the array the program prints at
-// the end.
+// gives no results: only lines it streamed while it worked (live samples, sensors found) have been
+// printed, and its JSON object holds nothing but what tells about the failure. When a command runs on several
+// ports at once, each port has its own output: its lines begin with the port, and its JSON object is one
+// element of the array the program prints at the end.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,6 +41,8 @@ public:
     void value(const QString &key, const QJsonValue &value, const QString &text = QString());
     // A line of text that is a result by itself, printed at once; in JSON it joins the array under key.
     void line(const QString &key, const QString &text);
+    // The same, but printed with the other results, when the command succeeds.
+    void resultLine(const QString &key, const QString &text);
     // An element of the array under key in JSON; nothing in the readable form.
     void append(const QString &key, const QJsonValue &value);
     // A progress line on a terminal, overwritten by the next one; nowhere else.
@@ -69,5 +71,16 @@ private:
 // several threads stay whole.
 void PrintOut(const QString &text);
 void PrintErr(const QString &text);
+
+// Run first: a standard stream the caller closed gets /dev/null, so that no port or file opened
+// later takes its number and receives the results. A closed standard output counts as one that
+// failed.
+void HoldStandardStreams();
+// Whether a write to standard output has failed (a full disk, a closed descriptor): the rest of the
+// output cannot reach its reader, and a long command may as well stop.
+bool StandardOutputLost();
+// Once the run's output is written: the system's reason why some of it did not reach standard
+// output, or an empty text when all of it did.
+QString StandardOutputFault();
 
 } // namespace orsa::cli

@@ -126,6 +126,9 @@ int RunLive(CliContext &context, const QStringList &arguments) {
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     for (uint32_t i = 0; i < *count; ++i) {
+        // Samples nobody can read are not worth taking; the lost output fails the run by itself.
+        if (StandardOutputLost())
+            break;
         if (i > 0)
             pause(kLiveIntervalMs);
         if (!showSample(context.output, context.dut))

@@ -27,33 +27,34 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     CliHost &host = context.host;
     CliOutput &out = context.output;
     host.StatMsg(StatInfo, msg(msg_mfsc_getting_log));
+    // The text as the log window shows it, kept until the load has ended: a log cut short is no
+    // result, neither on standard output nor over a file saved before. In JSON the summary and the
+    // records as fields.
     QStringList lines;
-    // The text as the log window shows it; in JSON the summary and the records as fields.
-    const auto emitLine = [&](const QString &line) {
-        lines << line;
-        if (!outPath && !out.json())
-            out.line(QStringLiteral("lines"), line);
-    };
     const auto progress = [&](int done, int total) {
         out.progress(QStringLiteral("%1/%2").arg(done).arg(total));
         out.append(QStringLiteral("records"), LogRecordJson(done, context.dut.LastLogRecord()));
     };
-    const SensorOutcome result = LoadChangeLog(context.dut, emitLine, progress);
-    if (result != SensorOutcome::Failed && out.json())
-        out.value(QStringLiteral("summary"),
-                  LogSummaryJson(
-                      LogSummary{context.dut.PowerOnCount, context.dut.ChangeCount, context.dut.WorkTime}));
+    const SensorOutcome result = LoadChangeLog(
+        context.dut, [&lines](const QString &line) { lines << line; }, progress);
+    if (result == SensorOutcome::Failed || result == SensorOutcome::Partial)
+        return ExitSensor; // the sensor object has said why
     if (result == SensorOutcome::Nothing)
         host.StatMsg(StatInfo, msg(msg_mfsc_log_empty));
     host.StatMsg(StatInfo, msg(msg_mfsc_log_rdfin));
-    if (result == SensorOutcome::Failed)
-        return ExitSensor;
+    if (out.json())
+        out.value(QStringLiteral("summary"),
+                  LogSummaryJson(
+                      LogSummary{context.dut.PowerOnCount, context.dut.ChangeCount, context.dut.WorkTime}));
     if (outPath) {
         if (!SaveTextLines(*outPath, lines))
             return context.inputError(msg(msg_mfsc_log_save_err));
         host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
+    } else if (!out.json()) {
+        for (const QString &line : std::as_const(lines))
+            out.line(QStringLiteral("lines"), line);
     }
-    return result == SensorOutcome::Partial ? ExitSensor : ExitOk;
+    return ExitOk;
 }
 
 } // namespace orsa::cli

@@ -46,7 +46,7 @@ int applyProfile(CliContext &context, const QString &path, bool withAddress) {
     if (ReadSensorSetup(context.dut, setup) != SensorOutcome::Done)
         return ExitSensor;
     for (const ProfileChange &change : ProfileChanges(*profile, setup, withAddress))
-        context.output.line(QStringLiteral("changes"), change.line());
+        context.output.resultLine(QStringLiteral("changes"), change.line());
     const SensorOutcome applied =
         ApplyProfile(context.dut, *profile, setup, withAddress,
                      [&context](int done, int total) { showProgress(context, done, total); });

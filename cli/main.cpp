@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <memory>
 
 using namespace orsa;
@@ -62,17 +63,10 @@ int endedBySignal(CliContext &context, int status) {
     return QuitSignalStatus();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    // SIGTERM and Ctrl+C end the command at its next port call, and the port is closed on the way.
-    InstallQuitSignals();
-    QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
-    // A site's factory password and restart code, as the configurator takes them.
-    ApplySensorOverrides(CurrentSensorDefaults(), QString::fromLatin1(kFormIniName));
-    CliContext context;
-    const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments().mid(1), context.options);
+// The command line's command, run: its exit status.
+int run(CliContext &context, const ParsedCommandLine &parsed) {
+    context.output.setJson(context.options.json);
+    applyLanguage(context);
     if (parsed.help) {
         PrintOut(HelpText());
         return ExitOk;
@@ -81,8 +75,6 @@ int main(int argc, char **argv) {
         PrintOut(QStringLiteral("orsa-cli %1").arg(QLatin1String(kAppVersionText)));
         return ExitOk;
     }
-    context.output.setJson(context.options.json);
-    applyLanguage(context);
     if (const int status = checkCommand(context, parsed); status != ExitOk)
         return context.output.finish(parsed.command, status);
     const CliCommand &command = *FindCommand(parsed.command);
@@ -90,4 +82,30 @@ int main(int argc, char **argv) {
         return endedBySignal(context, RunOnPorts(command, context.options, parsed.args));
     const int status = RunOnPort(context, command, parsed.args);
     return context.output.finish(parsed.command, endedBySignal(context, status));
+}
+
+// Output that did not reach its reader is a failed run, whatever the command did: a script would
+// take a cut-off result for the whole one.
+int checkOutput(int status) {
+    const QString fault = StandardOutputFault();
+    if (fault.isEmpty())
+        return status;
+    PrintErr(QStringLiteral("orsa-cli: ") +
+             QCoreApplication::translate("CliRun", "не удалось записать в стандартный вывод: %1").arg(fault));
+    return std::max(status, int(ExitSensor));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    HoldStandardStreams();
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // SIGTERM and Ctrl+C end the command at its next port call, and the port is closed on the way.
+    InstallQuitSignals();
+    QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
+    // A site's factory password and restart code, as the configurator takes them.
+    ApplySensorOverrides(CurrentSensorDefaults(), QString::fromLatin1(kFormIniName));
+    CliContext context;
+    const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments().mid(1), context.options);
+    return checkOutput(run(context, parsed));
 }

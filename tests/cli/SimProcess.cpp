@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kStartMs = 10000;
@@ -52,10 +54,14 @@ QJsonObject SimProcess::state(int address) {
     return QJsonDocument::fromJson(control(QStringLiteral("state %1").arg(address)).toUtf8()).object();
 }
 
-CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir) {
+CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir, CliStdout output) {
     QProcess process;
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
+    if (output == CliStdout::DiskFull)
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else if (output == CliStdout::Closed)
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("ORSA_PORT"));

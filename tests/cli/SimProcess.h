@@ -39,7 +39,11 @@ struct CliRun {
     QString err;
 };
 
+// Where a run's standard output goes: read back into CliRun::out, into a full disk, or nowhere (the
+// descriptor closed, as `>&-` does).
+enum class CliStdout { Read, DiskFull, Closed };
+
 // Runs orsa-cli with args in workingDir (where it looks for Form.ini; empty: this process's own) and
 // waits for it to end.
-CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(),
-              const QString &workingDir = {});
+CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(), const QString &workingDir = {},
+              CliStdout output = CliStdout::Read);

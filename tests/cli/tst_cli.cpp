@@ -86,6 +86,8 @@ QByteArray readFile(const QString &path) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(CliStdout)
+
 class CliTest : public QObject {
     Q_OBJECT
 
@@ -493,6 +495,174 @@ private slots:
         QCOMPARE(object.keys(), (QStringList{"command", "exit", "messages"}));
     }
 
+    // A load that fails part-way gives no result: the file an earlier run saved stays as it was, byte
+    // for byte, standard output stays empty and nothing says the result was saved; in JSON the object
+    // holds nothing but the failure. The command first runs whole, to leave the old file and to count
+    // its requests; then the port is lost at its last request, or the sensor stops answering the
+    // command that reads the bulk of the result.
+    void aFailedLoadLeavesTheOldResult_data() {
+        QTest::addColumn<QStringList>("args"); // FILE stands for the result file
+        QTest::addColumn<QString>("target");   // the result file's name; empty: standard output only
+        QTest::addColumn<QString>("success");  // a message the failed run must not give
+        QTest::addColumn<QString>("silenced"); // the request left unanswered; empty: the port is lost
+        QTest::addColumn<bool>("table");       // whether the sensor holds a tare table of 5 blocks
+        const struct {
+            const char *name;
+            QStringList args;
+            const char *target;
+            const char *success;
+            const char *bulk;
+            bool table;
+        } commands[] = {
+            {"log --out", {"log", "--out", "FILE"}, "old-log.txt", "Журнал сохранен", "0x9A", false},
+            {"log", {"log"}, "", "Загрузка журнала завершена", "0x9A", false},
+            {"tare read",
+             {"tare", "read", "FILE"},
+             "old-table.csv",
+             "Загрузка тарировочной таблицы - OK!",
+             "0x91",
+             true},
+            {"profile save",
+             {"profile", "save", "FILE"},
+             "old-tank.json",
+             "Профиль датчика сохранен",
+             "0x91",
+             true},
+            {"passport", {"passport", "FILE"}, "old-tank.pdf", "Паспорт сохранен в PDF", "0x9A", true},
+            {"info", {"info"}, "", "", "0xB3", false},
+        };
+        for (const auto &command : commands) {
+            for (const QString &silenced : {QString(), QString::fromLatin1(command.bulk)})
+                QTest::addRow("%s, %s", command.name,
+                              silenced.isEmpty() ? "port lost at the last request" : "sensor silent")
+                    << command.args << QString::fromLatin1(command.target)
+                    << QString::fromUtf8(command.success) << silenced << command.table;
+        }
+    }
+    void aFailedLoadLeavesTheOldResult() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        QFETCH(QString, success);
+        QFETCH(QString, silenced);
+        QFETCH(bool, table);
+        startSim();
+        if (table) {
+            QByteArray rows;
+            for (int row = 0; row < 20; ++row)
+                rows += QByteArray::number(row * 10) + ';' + QByteArray::number(100 + row * 50) + '\n';
+            QVERIFY(writeFile(file(QStringLiteral("in.csv")), rows));
+            QCOMPARE(cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))})
+                         .exitCode,
+                     0);
+        }
+        args.replaceInStrings(QStringLiteral("FILE"), file(target));
+
+        const CliRun whole = cli(QStringList{QStringLiteral("--verbose")} + args);
+        QVERIFY2(whole.exitCode == 0, qPrintable(whole.err));
+        const QByteArray old = target.isEmpty() ? QByteArray() : readFile(file(target));
+        QVERIFY(target.isEmpty() || !old.isEmpty());
+        const int requests = int(whole.err.count(QStringLiteral("Send(")));
+        QVERIFY(requests > 2);
+        const auto injectFault = [&] {
+            if (silenced.isEmpty())
+                return m_sim->control(QStringLiteral("fault drop after=%1").arg(requests - 1)) ==
+                       QLatin1String("OK");
+            return m_sim->control(QStringLiteral("refuse %1 silent").arg(silenced)) == QLatin1String("OK");
+        };
+        const auto restore = [&] {
+            return silenced.isEmpty() ? m_sim->control(QStringLiteral("restore")) == QLatin1String("OK")
+                                      : true;
+        };
+
+        QVERIFY(injectFault());
+        const CliRun failed = cli(args);
+        QCOMPARE(failed.exitCode, 1);
+        QCOMPARE(failed.out, QString());
+        QVERIFY2(success.isEmpty() || !failed.err.contains(success), qPrintable(failed.err));
+        if (!target.isEmpty())
+            QVERIFY(readFile(file(target)) == old);
+
+        QVERIFY(restore());
+        QVERIFY(injectFault());
+        const QJsonObject object = cliJson(args, 1);
+        QCOMPARE(object.keys(), (QStringList{"command", "exit", "messages"}));
+        for (const QJsonValue &message : object.value(QStringLiteral("messages")).toArray())
+            QVERIFY2(message.toObject().value(QStringLiteral("kind")).toInt() != 0,
+                     qPrintable(message.toObject().value(QStringLiteral("text")).toString()));
+        if (!target.isEmpty())
+            QVERIFY(readFile(file(target)) == old);
+    }
+
+    // Output that could not be written fails the run, and standard error says why; a command that
+    // had nothing to print is not hurt.
+    void lostOutputFailsTheRun_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<CliStdout>("output");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("No space left on device");
+        QTest::newRow("help") << QStringList{"--help"} << CliStdout::DiskFull << full;
+        QTest::newRow("version") << QStringList{"--version"} << CliStdout::DiskFull << full;
+        QTest::newRow("ports") << QStringList{"ports"} << CliStdout::DiskFull << full;
+        QTest::newRow("search") << QStringList{"search"} << CliStdout::DiskFull << full;
+        QTest::newRow("info") << QStringList{"info"} << CliStdout::DiskFull << full;
+        QTest::newRow("info --json") << QStringList{"--json", "info"} << CliStdout::DiskFull << full;
+        QTest::newRow("live") << QStringList{"live"} << CliStdout::DiskFull << full;
+        QTest::newRow("log") << QStringList{"log"} << CliStdout::DiskFull << full;
+        QTest::newRow("log --json") << QStringList{"--json", "log"} << CliStdout::DiskFull << full;
+        QTest::newRow("tare generate")
+            << QStringList{"tare", "generate", "generated.csv", "--shape", "vertical", "--diameter",
+                           "500",  "--height", "900",           "--probe", "800"}
+            << CliStdout::DiskFull << full;
+        QTest::newRow("usage error --json")
+            << QStringList{"--json", "set", "filter=99"} << CliStdout::DiskFull << full;
+        QTest::newRow("info, output closed")
+            << QStringList{"info"} << CliStdout::Closed << QStringLiteral("Bad file descriptor");
+        QTest::newRow("log --json, output closed")
+            << QStringList{"--json", "log"} << CliStdout::Closed << QStringLiteral("Bad file descriptor");
+    }
+    void lostOutputFailsTheRun() {
+        QFETCH(QStringList, args);
+        QFETCH(CliStdout, output);
+        QFETCH(QString, reason);
+        startSim();
+        args.replaceInStrings(QStringLiteral("generated.csv"), file(QStringLiteral("generated.csv")));
+        const CliRun run =
+            RunCli(QStringList{QStringLiteral("--port"), m_sim->link()} + args, {}, m_files.path(), output);
+        QCOMPARE(run.exitCode, QTest::currentDataTag() == QByteArray("usage error --json") ? 2 : 1);
+        QVERIFY2(
+            run.err.contains(QStringLiteral("orsa-cli: не удалось записать в стандартный вывод: ") + reason),
+            qPrintable(run.err));
+        QCOMPARE(run.err.count(QStringLiteral("стандартный вывод")), 1);
+        const CliRun english = RunCli(QStringList{QStringLiteral("--lang"), QStringLiteral("en"),
+                                                  QStringLiteral("--port"), m_sim->link()} +
+                                          args,
+                                      {}, m_files.path(), output);
+        QVERIFY2(
+            english.err.contains(QStringLiteral("orsa-cli: could not write to standard output: ") + reason),
+            qPrintable(english.err));
+    }
+
+    // A command without results on standard output is not failed by an output it never uses.
+    void aFullOutputUnusedIsNoFault() {
+        startSim();
+        const CliRun run = RunCli({QStringLiteral("--port"), m_sim->link(), QStringLiteral("log"),
+                                   QStringLiteral("--out"), file(QStringLiteral("log.txt"))},
+                                  {}, m_files.path(), CliStdout::DiskFull);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Журнал сохранен")));
+    }
+
+    // Readings nobody can read are not taken: live stops at the first sample it could not print.
+    void liveStopsWhenItsOutputIsLost() {
+        startSim();
+        const CliRun run = RunCli({QStringLiteral("--port"), m_sim->link(), QStringLiteral("--verbose"),
+                                   QStringLiteral("live"), QStringLiteral("--count"), QStringLiteral("3")},
+                                  {}, m_files.path(), CliStdout::DiskFull);
+        QCOMPARE(run.exitCode, 1);
+        // The sensor identified, then one sample: live data and the raw frequency.
+        QCOMPARE(run.err.count(QStringLiteral("Send(")), 3);
+    }
+
     // Two sensors on one bus: the first set up for a tank, its profile put into the second.
     void profileRoundTripBetweenTwoSensors() {
         startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--sensor"),
@@ -548,6 +718,34 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(kPwdErr), qPrintable(run.err));
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
+    }
+
+    // An apply that fails lists no changes: under a wrong password nothing was written, and when the
+    // sensor refuses to take the table the list would name a change it does not hold.
+    void aFailedApplyListsNoChanges_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("refusal"); // a control line for the simulator; empty: none
+        QTest::addColumn<QString>("error");   // empty: any
+        QTest::newRow("wrong password") << QStringList{} << QString() << kPwdErr;
+        QTest::newRow("table refused") << QStringList{"--password", "7391"} << "refuse 0x8F 1" << QString();
+    }
+    void aFailedApplyListsNoChanges() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, refusal);
+        QFETCH(QString, error);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
+                  QStringLiteral("7391")});
+        if (!refusal.isEmpty())
+            QCOMPARE(m_sim->control(refusal), QStringLiteral("OK"));
+        QVERIFY(writeFile(file(QStringLiteral("p.json")), profileText(1, "19200", "[[0,30],[10,40]]")));
+        const QStringList args = options + QStringList{QStringLiteral("profile"), QStringLiteral("apply"),
+                                                       file(QStringLiteral("p.json"))};
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Профиль применен")), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(cliJson(args, 1).keys(), (QStringList{"command", "exit", "messages"}));
     }
 
     void passportPdfHoldsTheSerialNumberAndEveryRow() {
