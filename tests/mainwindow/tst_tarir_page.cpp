@@ -697,6 +697,10 @@ private slots:
         QTest::newRow("cancelled while draining")
             << true << std::optional<int>() << true << "Тарирование сливом от 80 л"
             << "80";
+        // The full volume becomes a row: it stops below what the sensor takes for an empty row.
+        QTest::newRow("a full volume past the limit")
+            << false << std::optional<int>(65000) << true << "Тарирование сливом от 59999 л"
+            << "59999";
     }
     void drainStartDialog() {
         QFETCH(bool, drainingBefore);
