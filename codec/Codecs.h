@@ -22,6 +22,13 @@ constexpr int kRowsPerGroup = 4;
 constexpr int kRowGroupBytes = 16;
 constexpr int kLastGroupStart = kTableRows - kRowsPerGroup; // 124
 constexpr uint16_t kEmptyRowVolume = 60000;
+// The largest volume a row can hold: the sensor takes a row from kEmptyRowVolume on for an empty one,
+// so a table row above it would vanish from the table read back.
+constexpr uint16_t kMaxTableVolume = kEmptyRowVolume - 1; // 59999 l
+
+constexpr bool IsEmptyTableRow(const TableRow &row) {
+    return row.Volume >= kEmptyRowVolume;
+}
 
 // The sensor's firmware build date word (bits 0..4 day, 5..8 month, 9..13 year - 2000) as YYYYMMDD.
 QString FirmwareDateText(uint16_t word);

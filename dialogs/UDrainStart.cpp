@@ -2,6 +2,7 @@
 
 #include "ui_UDrainStart.h"
 
+#include "codec/Codecs.h"
 #include "ui/Look.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,8 @@ TFDrainStart::TFDrainStart(QWidget *parent)
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     setEscapeCloses(true);
+    // The full volume becomes a table row: from 60000 l on the sensor would take it for an empty one.
+    ui->EdFullVolume->setMaximum(kMaxTableVolume);
     ui->EdFullVolume->installEventFilter(this);
     connect(ui->MBtnDrainStart, &TMyBCP::clicked, this, &QDialog::accept);
     connect(ui->MBtnDrainCancel, &TMyBCP::clicked, this, &QDialog::reject);

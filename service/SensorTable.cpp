@@ -11,14 +11,17 @@ namespace orsa {
 namespace {
 
 // No row list is handed on: it would look like a good table.
-SensorOutcome reportDamaged(TDUT &sensor) {
+SensorOutcome reportDamaged(TDUT &sensor, const QString &why) {
     if (sensor.host())
-        sensor.host()->StatMsg(
-            StatError, msg(msg_dutcmd_data_err) + QStringLiteral(": ") +
-                           QCoreApplication::translate(
-                               "SensorTable", "датчик сообщает о таблице из %1 строк, а их не больше 128")
-                               .arg(sensor.TableRows));
+        sensor.host()->StatMsg(StatError, msg(msg_dutcmd_data_err) + QStringLiteral(": ") + why);
     return SensorOutcome::Damaged;
+}
+
+SensorOutcome reportDamaged(TDUT &sensor) {
+    return reportDamaged(
+        sensor, QCoreApplication::translate("SensorTable",
+                                            "датчик сообщает о таблице из %1 строк, а их не больше 128")
+                    .arg(sensor.TableRows));
 }
 
 } // namespace
@@ -35,19 +38,17 @@ SensorOutcome ReadSensorTableRows(TDUT &sensor, QList<TableRow> &rows, const Blo
     const TableReadPlan plan = planTableRead(sensor.TableRows);
     const int blocks = tareBlockCount(plan.rowCount);
     for (int block = 0; block < blocks; ++block) {
-        const int first = tareBlockStart(block);
-        if (!sensor.ReadTableRows(uint8_t(first)))
+        if (!sensor.ReadTableRows(uint8_t(tareBlockStart(block))))
             return SensorOutcome::Failed;
-        for (int k = first; k < first + kRowsPerBlock && k < plan.rowCount; ++k)
-            if (sensor.Table[std::size_t(k)].Volume < kEmptyRowVolume)
-                rows.append(sensor.Table[std::size_t(k)]);
         if (progress)
             progress(block + 1, blocks);
     }
-    if (plan.damaged) {
-        rows.clear();
+    if (plan.damaged)
         return reportDamaged(sensor);
-    }
+    if (const int empty = firstEmptyReportedRow(sensor.Table, plan.rowCount); empty >= 0)
+        return reportDamaged(sensor, emptyReportedRowText(sensor.Table, plan.rowCount, empty));
+    // The rows the tare page shows after the same read.
+    rows = tableReadRows(sensor.Table, plan.rowCount);
     return SensorOutcome::Done;
 }
 

@@ -18,7 +18,8 @@ class TDUT;
 using BlockProgress = std::function<void(int done, int total)>;
 
 // The rows the sensor holds (TableRows of its calibration state, read first): Done, Failed at the
-// first failed block, or Damaged when the sensor reports more rows than a table holds.
+// first failed block, or Damaged when the sensor reports more rows than a table holds or returns a
+// row it counts as empty (its volume 60000 or more). The rows are those the tare page shows.
 SensorOutcome ReadSensorTable(TDUT &sensor, QList<TableRow> &rows, const BlockProgress &progress = {});
 
 // The same for a caller that has read the calibration state itself (to learn first whether there

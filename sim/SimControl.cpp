@@ -3,6 +3,7 @@
 #include "FillProfile.h"
 #include "StateJson.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -175,7 +176,8 @@ bool ParseFaultSpec(const std::vector<std::string> &words, FaultSpec &fault, std
 }
 
 const char *SimControl::usage() {
-    return "commands: help | sensors | state [ADDR] | set ADDR KEY VALUE | refuse CMD STATUS|silent [ADDR] | "
+    return "commands: help | sensors | state [ADDR] | set ADDR KEY VALUE | table ADDR [VOLUME:VALUE...] | "
+           "refuse CMD STATUS|silent [ADDR] | "
            "refuse off [ADDR] | allow CMD [ADDR] | fault NAME [count=N] [gap=MS] [at=N] [bytes=HEX] "
            "[after=N] | "
            "fault off | drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit";
@@ -197,6 +199,8 @@ std::string SimControl::execute(const std::string &line, Clock::time_point now) 
         return state(words);
     if (verb == "set")
         return set(words);
+    if (verb == "table")
+        return table(words);
     if (verb == "refuse" || verb == "allow")
         return refuse(words);
     if (verb == "fault")
@@ -245,6 +249,33 @@ std::string SimControl::set(const Words &words) {
                           [&](SensorModel &sensor) { valid = setter->second(sensor.state(), words[3]); }))
         return err("no sensor at address " + words[1]);
     return valid ? kOk : err("bad value " + words[3]);
+}
+
+// table ADDR [VOLUME:VALUE...]: the committed table as another program may have left it, any words
+// allowed (a volume of 60000 or more is what the sensor reads back as an empty row); the rows not
+// given are erased, and TableRows becomes the number given.
+std::string SimControl::table(const Words &words) {
+    uint8_t address;
+    if (words.size() < 2 || !parseAddress(words[1], address))
+        return err("usage: table ADDR [VOLUME:VALUE...]");
+    if (words.size() - 2 > kTableCapacity)
+        return err("at most 128 rows");
+    std::array<TableRow, kTableCapacity> rows{};
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const std::size_t colon = words[i].find(':');
+        long long volume = 0, value = 0;
+        if (colon == std::string::npos || !ParseInteger(words[i].substr(0, colon), 0, 0xFFFF, volume) ||
+            !ParseInteger(words[i].substr(colon + 1), 0, 0xFFFF, value))
+            return err("bad row " + words[i]);
+        rows[i - 2] = TableRow{static_cast<uint16_t>(volume), static_cast<uint16_t>(value)};
+    }
+    const auto count = static_cast<uint8_t>(words.size() - 2);
+    if (!m_bus.withSensor(address, [&](SensorModel &sensor) {
+            sensor.state().table = rows;
+            sensor.state().tableRows = count;
+        }))
+        return err("no sensor at address " + words[1]);
+    return kOk;
 }
 
 // refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]

@@ -33,6 +33,7 @@ private:
     using Words = std::vector<std::string>;
     std::string state(const Words &words);
     std::string set(const Words &words);
+    std::string table(const Words &words);
     std::string refuse(const Words &words);
     std::string fault(const Words &words);
     std::string fill(const Words &words, Clock::time_point now);

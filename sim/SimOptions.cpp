@@ -149,6 +149,7 @@ const char *SimUsage() {
            "Prints \"READY <path>\" once serving and serves until killed or told to quit.\n"
            "Control on standard input, one command per line, one answer line on standard output:\n"
            "  help | sensors | state [ADDR] | set ADDR KEY VALUE\n"
+           "  table ADDR [VOLUME:VALUE...]   the committed table, rows as given (60000 and more: empty)\n"
            "  refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]\n"
            "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX]\n"
            "  fault drop [after=N] | fault off\n"

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 namespace orsa {
 
@@ -75,6 +77,11 @@ std::optional<GeometryTableResult> badRequest(const GeometryTableRequest &reques
 }
 
 struct Row {
+    double litres = 0; // not yet rounded: a tank may hold far more than a long counts
+    long value = 0;
+};
+
+struct RoundedRow {
     long volume = 0;
     long value = 0;
 };
@@ -89,26 +96,35 @@ QList<Row> sampledRows(const GeometryTableRequest &request) {
     for (int i = 0; i < request.rows; ++i) {
         const double level = bottom + (top - bottom) * i / (request.rows - 1);
         const double wetted = (level - bottom) / probe.lengthMm;
-        rows.append({std::lround(tankLitresAt(request.tank, level) + request.deadLitres),
+        rows.append({tankLitresAt(request.tank, level) + request.deadLitres,
                      std::lround(kLevelEmpty + wetted * kLevelSpan)});
     }
     return rows;
 }
 
 // Keeps the rows whose volume and value rise over the row kept before; the top row is always kept,
-// in place of the one before it when the two fall on the same litre.
-QList<TareRow> risingRows(const QList<Row> &rows) {
-    QList<Row> kept;
+// in place of the one before it when the two fall on the same litre. A row whose volume a table row
+// cannot hold refuses the table, named as the row it would have been.
+std::variant<QList<TareRow>, QString> risingRows(const QList<Row> &rows) {
+    QList<RoundedRow> kept;
     for (const Row &row : rows) {
+        // Rounded as a whole litre while a long holds it; a larger one is refused as its digits.
+        const double whole = std::max(0.0, row.litres);
+        const QString litres =
+            whole < 1e15 ? QString::number(std::lround(whole)) : QString::number(whole, 'f', 0);
+        const TareNumber volume = checkTareCell(TareColVolume, litres);
+        if (!volume.ok())
+            return tareRowProblemText(int(kept.size()) + 1, volume.problem, TareColVolume, litres);
+        const RoundedRow rounded{volume.value, row.value};
         const bool rising =
-            kept.isEmpty() || (row.volume > kept.back().volume && row.value > kept.back().value);
+            kept.isEmpty() || (rounded.volume > kept.back().volume && rounded.value > kept.back().value);
         if (rising)
-            kept.append(row);
+            kept.append(rounded);
         else if (&row == &rows.back() && kept.size() > 1)
-            kept.back() = row;
+            kept.back() = rounded;
     }
     QList<TareRow> texts;
-    for (const Row &row : kept)
+    for (const RoundedRow &row : kept)
         texts.append({QString::number(row.volume), QString::number(row.value)});
     return texts;
 }
@@ -119,13 +135,11 @@ GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request) {
     if (auto refused = badRequest(request))
         return *refused;
     const double full = tankLitresAt(request.tank, tankHeightMm(request.tank)) + request.deadLitres;
-    if (!(full < kTareMaxNumber + 0.5))
-        return refusal(GeometryField::None,
-                       QCoreApplication::translate(
-                           "GeometryTable", "бак вмещает %1 л, а таблица датчика хранит объёмы до %2 л")
-                           .arg(full, 0, 'f', 0)
-                           .arg(kTareMaxNumber));
-    const QList<TareRow> rows = risingRows(sampledRows(request));
+    // Only the rows must fit: above the probe's upper end the tank may hold more than a row can.
+    const auto risen = risingRows(sampledRows(request));
+    if (const QString *tooLarge = std::get_if<QString>(&risen))
+        return refusal(GeometryField::None, *tooLarge);
+    const QList<TareRow> &rows = std::get<QList<TareRow>>(risen);
     if (rows.size() < kGeometryMinRows)
         return refusal(GeometryField::None,
                        QCoreApplication::translate("GeometryTable",

@@ -54,7 +54,7 @@ struct GeometryTableResult {
 
 // The table for the request. Refused with a message when a size the shape uses is not above 0, the
 // probe does not start inside the tank, the dead volume is negative, the row count is outside
-// 2..128, the tank holds more litres than the sensor's table stores, or the volume the probe
+// 2..128, a row would hold more litres than a table row can (59999), or the volume the probe
 // measures changes by less than a litre. Rows whose whole litres would
 // not rise (a small tank, many rows) are left out, so the table may hold fewer rows than asked.
 GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request);

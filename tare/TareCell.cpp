@@ -1,6 +1,7 @@
 #include "TareCell.h"
 
 #include "TareTable.h"
+#include "codec/Codecs.h"
 
 #include <QCoreApplication>
 
@@ -19,9 +20,13 @@ QString volumeProblemText(TareCellProblem problem, const QString &text, const QS
     case TareCellProblem::Missing:
         return QCoreApplication::translate("TareCell", "нет объёма");
     case TareCellProblem::NotNumber:
-        return QCoreApplication::translate("TareCell", "объём «%1» — не целое число от 0 до 65535").arg(text);
+        // One arg call: a cell's own "%2" must stay as it is.
+        return QCoreApplication::translate("TareCell", "объём «%1» — не целое число от 0 до %2")
+            .arg(text, QString::number(kMaxTableVolume));
     case TareCellProblem::TooLarge:
-        return QCoreApplication::translate("TareCell", "объём %1 больше 65535").arg(text);
+        return QCoreApplication::translate("TareCell",
+                                           "объём %1 больше %2 л: такую строку датчик считает пустой")
+            .arg(text, QString::number(kMaxTableVolume));
     case TareCellProblem::NotRising:
         return QCoreApplication::translate("TareCell", "объём %1 не больше объёма строки выше (%2)")
             .arg(text, previous);
@@ -52,6 +57,10 @@ QString valueProblemText(TareCellProblem problem, const QString &text, const QSt
 
 } // namespace
 
+int tareColumnLimit(int column) {
+    return column == TareColVolume ? int{kMaxTableVolume} : kTareMaxNumber;
+}
+
 TareNumber checkTareNumber(const QString &text) {
     if (text.isEmpty())
         return {TareCellProblem::Missing};
@@ -72,6 +81,13 @@ std::optional<uint16_t> parseTareNumber(const QString &text) {
     if (!number.ok())
         return std::nullopt;
     return number.value;
+}
+
+TareNumber checkTareCell(int column, const QString &text) {
+    const TareNumber number = checkTareNumber(text);
+    if (number.ok() && number.value > tareColumnLimit(column))
+        return {TareCellProblem::TooLarge};
+    return number;
 }
 
 uint16_t tareExportNumber(const QString &text) {

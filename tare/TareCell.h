@@ -24,12 +24,16 @@ struct CellMark {
 // its low bits would put a different volume into the table.
 constexpr int kTareMaxNumber = 65535;
 
+// The largest number a cell of the column may hold: a volume up to kMaxTableVolume (from 60000 on the
+// sensor takes the row for an empty one), a value up to kTareMaxNumber.
+int tareColumnLimit(int column);
+
 // What is wrong with a cell, or with the row it is in.
 enum class TareCellProblem {
     None,
     Missing,   // the cell is empty
     NotNumber, // not an unsigned decimal integer (digits only)
-    TooLarge,  // digits, but above kTareMaxNumber
+    TooLarge,  // digits, but above the column's limit (tareColumnLimit)
     NotRising, // not above the same column of the row before
 };
 
@@ -44,22 +48,25 @@ struct TareNumber {
 TareNumber checkTareNumber(const QString &text);
 // The same, nothing for a text that is not such a number.
 std::optional<uint16_t> parseTareNumber(const QString &text);
+// A cell of the column (TareColVolume or TareColValue) as a table row takes it: digits only,
+// 0..tareColumnLimit(column). Every way a volume enters a table checks it here.
+TareNumber checkTareCell(int column, const QString &text);
 
 // The number a cell is exported as: its number, or 0 when the text is empty or no integer.
-// A number above kTareMaxNumber has no such value: the export refuses it first (tareTooLargeCell).
+// A number above the column's limit has no such value: the export refuses it first (tareTooLargeCell).
 uint16_t tareExportNumber(const QString &text);
 
 // Only digits and backspace may be typed into a cell; every other key is dropped.
 bool isTareKeyAccepted(QChar key);
 
-// What is wrong with a cell, as a clause that follows a row: "the volume 70000 is above 65535".
+// What is wrong with a cell, as a clause that follows a row: "the volume 60000 is above 59999 l: ...".
 // column is TareColVolume or TareColValue; text the cell's text; previous the text of the same column
 // in the row before (for NotRising).
 QString tareCellProblemText(TareCellProblem problem, int column, const QString &text,
                             const QString &previous = QString());
 // "row 3", in the interface language: rows of the grid and of files are named this way.
 QString tareRowText(int row);
-// "row 3: the volume 70000 is above 65535".
+// "row 3: the volume 60000 is above 59999 l: ...".
 QString tareRowProblemText(int row, TareCellProblem problem, int column, const QString &text,
                            const QString &previous = QString());
 

@@ -8,13 +8,13 @@ AddRowResult addMeasuredRow(TareTable &table, int step, std::optional<uint16_t> 
     if (table.isFull())
         return {AddRowStatus::TableFull, {}};
     const int last = table.rowCount();
-    const std::optional<uint16_t> lastVolume = parseTareNumber(table.text(last, TareColVolume));
-    if (!lastVolume)
+    const TareNumber lastVolume = checkTareCell(TareColVolume, table.text(last, TareColVolume));
+    if (!lastVolume.ok())
         return {AddRowStatus::BadLastVolume, {last, TareColVolume}};
 
     const int added = last + 1;
-    const int volume = int{*lastVolume} + step;
-    if (volume > kTareMaxNumber)
+    const int volume = int{lastVolume.value} + step;
+    if (!checkTareCell(TareColVolume, QString::number(volume)).ok())
         return {AddRowStatus::VolumeTooLarge, {last, TareColVolume}, volume};
     table.setRowCount(added);
     table.setText(added, TareColVolume, QString::number(volume));
@@ -41,10 +41,10 @@ AddRowResult addDrainedRow(TareTable &table, int fullVolume, int step, std::opti
     if (table.isFull())
         return {AddRowStatus::TableFull, {}};
     const CellMark top{1, TareColVolume};
-    const std::optional<uint16_t> topVolume = parseTareNumber(table.text(top.row, top.column));
-    if (!topVolume)
+    const TareNumber topVolume = checkTareCell(top.column, table.text(top.row, top.column));
+    if (!topVolume.ok())
         return {AddRowStatus::BadLastVolume, top};
-    const int volume = int{*topVolume} - step;
+    const int volume = int{topVolume.value} - step;
     if (volume < 0)
         return {AddRowStatus::VolumeBelowZero, top, volume};
     table.insertRow(top.row);

@@ -19,8 +19,8 @@ enum class AddRowStatus {
     Added,           // a row was appended
     TableFull,       // the table already holds kTareMaxRows rows
     BadLastVolume,   // the volume the new row follows (the last row's, the first's when draining) is
-                     // empty, no number or above 65535; that cell is marked
-    VolumeTooLarge,  // the new volume would be above 65535; the last row's volume is marked
+                     // empty, no number or above 59999; that cell is marked
+    VolumeTooLarge,  // the new volume would be above 59999; the last row's volume is marked
     VolumeBelowZero, // draining: the new volume would be below 0; the first row's volume is marked
 };
 
@@ -48,7 +48,7 @@ bool holdsEnteredRows(const TareTable &table);
 AddRowResult addDrainedRow(TareTable &table, int fullVolume, int step, std::optional<uint16_t> sensorValue);
 
 // The status-line text of an add-row outcome (kind 0 for Added, 1 otherwise): "Ошибочное значение"
-// for a bad last volume, and with the row and the volume for one that would pass 65535.
+// for a bad last volume, and with the row and the volume for one that would pass 59999.
 QString addRowMessage(const AddRowResult &result);
 
 // The question asked before deleting a grid row: "Удалить строку 3?".

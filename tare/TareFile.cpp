@@ -131,7 +131,7 @@ TareFileResult readTareFile(const QString &path) {
 CellMark tareTooLargeCell(const TareTable &table) {
     for (int r = 1; r <= table.rowCount(); ++r)
         for (int column : {TareColVolume, TareColValue})
-            if (checkTareNumber(table.text(r, column)).problem == TareCellProblem::TooLarge)
+            if (checkTareCell(column, table.text(r, column)).problem == TareCellProblem::TooLarge)
                 return {r, column};
     return {};
 }

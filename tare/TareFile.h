@@ -28,13 +28,14 @@ bool canWriteTareFormat(TareFileFormat format);
 // the caller keeps what it has.
 TareFileResult readTareFile(const QString &path);
 
-// The first cell holding a number above 65535, which no file may carry: a workbook cell would keep
-// only its low 16 bits, and no reader takes it back. Not set when there is none.
+// The first cell holding a number above its column's limit (a volume above 59999, a value above
+// 65535), which no file may carry: a workbook cell would keep only the low 16 bits of a number above
+// 65535, and no reader takes either back. Not set when there is none.
 CellMark tareTooLargeCell(const TareTable &table);
 
 // Writes the table over path in the format its extension names. The old file stays as it was
-// unless the new one was written completely. A table with a number above 65535 is not written (a
-// content fault). A failure's error starts with the file name.
+// unless the new one was written completely. A table with a number above its column's limit is not
+// written (a content fault). A failure's error starts with the file name.
 Outcome writeTareFile(const QString &path, const TareTable &table);
 // The same in a format chosen by the caller whatever the name: the tare page's export writes the
 // Excel 97-2003 workbook to the name exactly as the user typed it.

@@ -116,7 +116,7 @@ bool TareImport::checkRowNumber(int fileRow, const QString &text) {
 }
 
 bool TareImport::checkCell(int fileRow, int column, const QString &text) {
-    const TareNumber number = checkTareNumber(text);
+    const TareNumber number = checkTareCell(column, text);
     if (number.ok())
         return true;
     refuse(fileRow, tareCellProblemText(number.problem, column, text));

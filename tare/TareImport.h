@@ -10,7 +10,8 @@
 //   first data row. The "№" column is not read when its heading says so ("№", "#", "No", "N");
 //   without such a heading it must number the rows 1, 2, 3, ... - otherwise it is no row number
 //   but a volume, and taking the next two columns would shift the table.
-// - Every volume and value is a whole number 0..65535; nothing stands right of the table's columns.
+// - Every volume is a whole number 0..59999 (the sensor takes a larger one for an empty row), every
+//   value one of 0..65535; nothing stands right of the table's columns.
 // - At most kTareMaxRows data rows; a longer file is refused with its number of rows.
 
 #include "TareCell.h"

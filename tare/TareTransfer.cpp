@@ -2,6 +2,8 @@
 
 #include "TareOrder.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <optional>
 
@@ -21,7 +23,7 @@ void refuse(TableWritePlan &plan, const TareTable &grid, CellMark mark, TareCell
 bool convertRows(const TareTable &grid, TableWritePlan &plan) {
     for (int r = 1; r <= grid.rowCount(); ++r) {
         for (int column : {TareColVolume, TareColValue}) {
-            const TareNumber number = checkTareNumber(grid.text(r, column));
+            const TareNumber number = checkTareCell(column, grid.text(r, column));
             if (!number.ok()) {
                 refuse(plan, grid, {r, column}, number.problem);
                 return false;
@@ -69,7 +71,7 @@ void mergeReadBlock(TareTable &grid, const TableImage &image, int firstRow) {
     const int end = std::min(firstRow + kRowsPerBlock, kTableRows);
     for (int k = std::max(firstRow, 0); k < end; ++k) {
         const TableRow &row = image[k];
-        if (row.Volume >= kEmptyRowVolume)
+        if (IsEmptyTableRow(row))
             continue;
         grid.setRowCount(k + 1);
         grid.setText(k + 1, TareColVolume, QString::number(row.Volume));
@@ -81,6 +83,34 @@ void mergeReadTable(TareTable &grid, const TableImage &image, int tableRows) {
     const int blocks = tareBlockCount(std::min(tableRows, kTableRows));
     for (int block = 0; block < blocks; ++block)
         mergeReadBlock(grid, image, tareBlockStart(block));
+}
+
+QList<TableRow> tableReadRows(const TableImage &image, int tableRows) {
+    const int end = tareBlockStart(tareBlockCount(std::min(tableRows, kTableRows)));
+    QList<TableRow> rows;
+    for (int k = 0; k < end; ++k)
+        if (!IsEmptyTableRow(image[std::size_t(k)]))
+            rows.append(image[std::size_t(k)]);
+    return rows;
+}
+
+int firstEmptyReportedRow(const TableImage &image, int tableRows) {
+    const int end = std::clamp(tableRows, 0, kTableRows);
+    for (int k = 0; k < end; ++k)
+        if (IsEmptyTableRow(image[std::size_t(k)]))
+            return k;
+    return -1;
+}
+
+QString emptyReportedRowText(const TableImage &image, int tableRows, int row) {
+    const TableRow empty = image[std::size_t(std::clamp(row, 0, kTableRows - 1))];
+    return QCoreApplication::translate(
+               "TareTransfer",
+               "датчик сообщает о таблице из %1 строк, но строка %2 пришла пустой (объём %3 — метка пустой "
+               "строки)")
+        .arg(tableRows)
+        .arg(row + 1)
+        .arg(empty.Volume);
 }
 
 } // namespace orsa

@@ -63,4 +63,17 @@ void mergeReadBlock(TareTable &grid, const TableImage &image, int firstRow);
 // A whole table read of tableRows rows, block after block, into grid.
 void mergeReadTable(TareTable &grid, const TableImage &image, int tableRows);
 
+// The rows a whole read of tableRows rows gives, as the grid shows them after mergeReadTable: every
+// row of the blocks read whose volume is below 60000, the rows past tableRows in the last block too
+// (a row after an empty one there is taken in its place).
+QList<TableRow> tableReadRows(const TableImage &image, int tableRows);
+
+// The first row below tableRows (counted from 0) that the read returned empty, -1 when there is
+// none. A sensor that reports rows it then returns as empty gave a damaged reply: reading such a
+// table and writing it back would drop those rows.
+int firstEmptyReportedRow(const TableImage &image, int tableRows);
+// What the status line says of that read after msg_dutcmd_data_err: "the sensor reports a table of
+// 128 rows, but row 121 came back empty (the volume 65535 marks an empty row)".
+QString emptyReportedRowText(const TableImage &image, int tableRows, int row);
+
 } // namespace orsa

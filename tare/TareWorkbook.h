@@ -16,8 +16,8 @@ constexpr double kTareSheetWidthsMm[3] = {10.0, 22.0, 24.0};
 constexpr uint8_t kTareHeaderGrey = 217;
 
 // The BIFF8 record stream of the workbook ("Workbook" stream of the OLE2 file). Cells that are
-// empty or no integer are written as 0; a table with a number above 65535 is refused before it gets
-// here (writeTareFile).
+// empty or no integer are written as 0; a table with a number above its column's limit is refused
+// before it gets here (writeTareFile).
 QByteArray tareWorkbookStream(const TareTable &table);
 
 } // namespace orsa

@@ -73,9 +73,8 @@ TareCellDelegate::TareCellDelegate(const TareTableModel &model, TareKeyFilter *k
 
 void TareCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const {
-    const CellMark mark = m_model.mark();
     // The mark wins over the selection colour: a refused write makes that cell the current one.
-    if (!mark.isSet() || index.row() + 1 != mark.row || index.column() != mark.column) {
+    if (!m_model.isMarkedCell(index.row() + 1, index.column())) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

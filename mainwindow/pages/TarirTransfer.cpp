@@ -46,11 +46,15 @@ void TTarirPage::MBtnGetTarTblClick(QObject *) {
     transferEnd();
 }
 
-// A row count past what a sensor holds comes from a damaged reply: the rows read stay on screen,
-// but the table is not reported as read.
+// A row count past what a sensor holds, or a row within the count that comes back empty, comes
+// from a damaged reply: the rows read stay on screen, but the table is not reported as read.
 void TTarirPage::reportTableRead(const TableReadPlan &plan) {
+    const int empty = firstEmptyReportedRow(dut().Table, plan.rowCount);
     if (plan.damaged)
         host().StatMsg(StatError, msg(msg_dutcmd_data_err));
+    else if (empty >= 0)
+        host().StatMsg(StatError, msg(msg_dutcmd_data_err) + QStringLiteral(": ") +
+                                      emptyReportedRowText(dut().Table, plan.rowCount, empty));
     else
         host().StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
 }
@@ -90,8 +94,8 @@ void TTarirPage::MBtnTarTblWriteClick(QObject *) {
     transferEnd();
 }
 
-// A number above 65535 is named with its row: the grid shows it as typed, and the reason is not
-// visible in the cell as an empty or non-numeric one is.
+// A number above its column's limit is named with its row: the grid shows it as typed, and the
+// reason is not visible in the cell as an empty or non-numeric one is.
 QString TTarirPage::tableErrorText(const TableWritePlan &plan) {
     const QString text = msg(msg_mfsc_tar_table_errin);
     if (plan.problem != TareCellProblem::TooLarge)

@@ -71,6 +71,15 @@ QModelIndex TareTableModel::indexOfCell(int gridRow, int column) const {
     return index(gridRow - 1, column);
 }
 
+bool TareTableModel::holdsTooLargeNumber(int gridRow, int column) const {
+    return (column == TareColVolume || column == TareColValue) &&
+           checkTareCell(column, m_table.text(gridRow, column)).problem == TareCellProblem::TooLarge;
+}
+
+bool TareTableModel::isMarkedCell(int gridRow, int column) const {
+    return (m_mark.isSet() && m_mark == CellMark{gridRow, column}) || holdsTooLargeNumber(gridRow, column);
+}
+
 bool TareTableModel::appendEmptyRow() {
     return insertRows(rowCount(), 1);
 }
@@ -98,12 +107,15 @@ QVariant TareTableModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::BackgroundRole:
-        if (m_mark.isSet() && m_mark == CellMark{gridRow, index.column()})
+        if (isMarkedCell(gridRow, index.column()))
             return QColor::fromRgb(kTareMarkedCellRgb);
         if (findBreakOfCell(m_breaks, gridRow, index.column()))
             return QColor::fromRgb(kTareBreakCellRgb);
         return {};
     case Qt::ToolTipRole:
+        if (holdsTooLargeNumber(gridRow, index.column()))
+            return tareCellProblemText(TareCellProblem::TooLarge, index.column(),
+                                       m_table.text(gridRow, index.column()));
         if (const TareOrderBreak *b = findBreakOfCell(m_breaks, gridRow, index.column()))
             return breakToolTip(*b, m_table);
         return {};
@@ -121,7 +133,7 @@ bool TareTableModel::setData(const QModelIndex &index, const QVariant &value, in
     m_table.setText(cell.row, cell.column, text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     recheckOrder();
-    if (checkTareNumber(text).problem == TareCellProblem::TooLarge) {
+    if (checkTareCell(cell.column, text).problem == TareCellProblem::TooLarge) {
         setMark(cell);
         emit numberTooLarge(cell, text);
     }

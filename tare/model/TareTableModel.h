@@ -2,8 +2,9 @@
 
 // The tare table as an item model for the tare page's grid: three columns (row number, volume,
 // value) with the catalogue's titles, centred cells, the number column read-only, the marked
-// cell (ErrRow / ErrCol) on the error background, and every cell that breaks the rising order on
-// the break colour with a tooltip that says why, as soon as it is typed. Model row i is grid row i + 1.
+// cell (ErrRow / ErrCol) and every cell holding a number above its column's limit on the error
+// background, and every cell that breaks the rising order on the break colour, each with a tooltip
+// that says why, as soon as it is typed. Model row i is grid row i + 1.
 
 #include "tare/TareCell.h"
 #include "tare/TareOrder.h"
@@ -34,6 +35,11 @@ public:
     const QList<TareOrderBreak> &breaks() const { return m_breaks; }
     void setMark(const CellMark &mark);
     void clearMark() { setMark(CellMark{}); }
+    // Whether the cell holds a number above its column's limit: such a cell stays on the error
+    // background, whatever the mark, until it is corrected.
+    bool holdsTooLargeNumber(int gridRow, int column) const;
+    // Whether the cell is painted on the error background: the mark or such a number.
+    bool isMarkedCell(int gridRow, int column) const;
     // The model index of a grid cell (invalid for row 0 or outside the table).
     QModelIndex indexOfCell(int gridRow, int column) const;
 
@@ -54,8 +60,8 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
 signals:
-    // A number above 65535 was entered into a cell: the cell keeps the text, so that the user sees
-    // and corrects it, and is marked.
+    // A number above its column's limit was entered into a cell (a volume above 59999, a value above
+    // 65535): the cell keeps the text, so that the user sees and corrects it, and is marked.
     void numberTooLarge(const CellMark &cell, const QString &text);
 
 private:

@@ -231,7 +231,19 @@ private slots:
         // Once written as their low 16 bits: 4464 and 4469.
         QTest::newRow("volumes above 65535")
             << "large.csv" << QByteArray("70000;60\n70005;90\n") << QStringList{"tare", "write"}
-            << "large.csv: строка 1: объём 70000 больше 65535";
+            << "large.csv: строка 1: объём 70000 больше 59999 л: такую строку датчик считает пустой";
+        // Once written and reported as done, then dropped by the sensor as empty rows.
+        QTest::newRow("volume 60000 marks an empty row")
+            << "marker.csv" << QByteArray("0;30\n59999;60\n60000;90\n") << QStringList{"tare", "write"}
+            << "Тарировочная таблица содержит ошибки: marker.csv: строка 3: объём 60000 больше 59999 л: "
+               "такую строку датчик считает пустой";
+        QTest::newRow("volume 65535 in a workbook's export layout")
+            << "marker2.csv" << QByteArray("№;V;X\n1;0;30\n2;65535;60\n") << QStringList{"tare", "write"}
+            << "marker2.csv: строка 3: объём 65535 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("profile table with a volume of 60000")
+            << "marker.json" << profileText(1, "19200", "[[0,30],[60000,40]]")
+            << QStringList{"profile", "apply"}
+            << "«table», строка 2: объём 60000 больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("value above 65535 under the export's heading")
             << "large-value.csv" << QByteArray("№;V;X\n1;10;65536\n") << QStringList{"tare", "write"}
             << "строка 2: значение датчика 65536 больше 65535";
@@ -353,7 +365,7 @@ private slots:
             << QByteArray("0;30\r\n40;412\r\n\r\n80;803\r\n120;1197\r\n")
             << "[[0,30],[40,412],[80,803],[120,1197]]";
         QTest::newRow("tab-separated with a heading")
-            << QByteArray("Volume\tValue\n0\t30\n65535\t4095\n") << "[[0,30],[65535,4095]]";
+            << QByteArray("Volume\tValue\n0\t30\n59999\t4095\n") << "[[0,30],[59999,4095]]";
     }
     void tareWriteTakesTheFileWhole() {
         QFETCH(QByteArray, content);
@@ -828,8 +840,8 @@ private slots:
         message = object.value(QStringLiteral("messages")).toArray().first().toObject();
         QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 1);
         QCOMPARE(message.value(QStringLiteral("text")).toString(),
-                 QStringLiteral(
-                     "Тарировочная таблица содержит ошибки: bad.csv: строка 2: объём 70000 больше 65535"));
+                 QStringLiteral("Тарировочная таблица содержит ошибки: bad.csv: строка 2: объём 70000 больше "
+                                "59999 л: такую строку датчик считает пустой"));
     }
 
     // log --json: the summary and the records as fields, not the lines of the log window.
@@ -1334,6 +1346,61 @@ private slots:
         QCOMPARE(state.value(QStringLiteral("table")).toArray().at(4).toArray(), (QJsonArray{283, 4095}));
     }
 
+    // A sensor that reports rows it then returns as empty (a volume of 60000 or more) gave a damaged
+    // reply: no file is made from it, whichever command reads the table. Written back, such a table
+    // would lose those rows (128 rows became 120).
+    void readBackOfRowsTheSensorReturnsEmpty_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("emptyRows"); // rows given a volume of 60000 and more
+        QTest::addColumn<QString>("error");        // empty: read as it is
+        const QList<int> lastEight{120, 121, 122, 123, 124, 125, 126, 127};
+        const QString eight = QStringLiteral(
+            "Ошибка в полученных данных: датчик сообщает о таблице из 128 строк, но строка 121 "
+            "пришла пустой (объём 60000 — метка пустой строки)");
+        QTest::newRow("tare read, 128 rows, the last eight empty")
+            << QStringList{"tare", "read"} << "back.csv" << 128 << lastEight << eight;
+        QTest::newRow("tare read to a workbook")
+            << QStringList{"tare", "read"} << "back.xls" << 128 << lastEight << eight;
+        QTest::newRow("tare read, row 3 of 5 empty")
+            << QStringList{"tare", "read"} << "three.csv" << 5 << QList<int>{2}
+            << "датчик сообщает о таблице из 5 строк, но строка 3 пришла пустой (объём 60000 — метка "
+               "пустой строки)";
+        QTest::newRow("profile save")
+            << QStringList{"profile", "save"} << "back.json" << 128 << lastEight << eight;
+        QTest::newRow("passport") << QStringList{"passport"} << "back.pdf" << 128 << lastEight << eight;
+        QTest::newRow("tare read, 128 good rows")
+            << QStringList{"tare", "read"} << "good.csv" << 128 << QList<int>{} << "";
+    }
+    void readBackOfRowsTheSensorReturnsEmpty() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, target);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, emptyRows);
+        QFETCH(QString, error);
+        startSim();
+        // Volumes 0, 450, ... 57150 under 59999, values rising from 30.
+        QString table = QStringLiteral("table 3");
+        for (int i = 0; i < rows; ++i) {
+            const int volume = emptyRows.contains(i) ? 60000 + 100 * int(emptyRows.indexOf(i)) : 450 * i;
+            table += QStringLiteral(" %1:%2").arg(volume).arg(30 + 31 * i);
+        }
+        QCOMPARE(m_sim->control(table), QStringLiteral("OK"));
+        const CliRun run = cli(command << file(target));
+        if (error.isEmpty()) {
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(readFile(file(target)).count('\n'), rows);
+            QCOMPARE(cli({QStringLiteral("tare"), QStringLiteral("write"), file(target)}).exitCode, 0);
+            QCOMPARE(m_sim->state(3).value(QStringLiteral("tableRows")).toInt(), rows);
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("OK")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(file(target)));
+    }
+
     void tareGenerateRefusals_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("error");
@@ -1366,6 +1433,14 @@ private slots:
             << box + QStringList{"--probe", "300", "--rows", "129"} << "число строк должно быть от 2 до 128";
         QTest::newRow("negative dead volume") << box + QStringList{"--probe", "300", "--dead", "-1"}
                                               << "мёртвый объём не может быть меньше 0 л";
+        // 6.5 m × 1 m × 10 m holds 65 000 l: rows from 60000 l on the sensor would take for empty ones.
+        QTest::newRow("rows the sensor would take for empty ones")
+            << QStringList{"--shape", "rectangular", "--length", "6500",    "--width",
+                           "1000",    "--height",    "10000",    "--probe", "10000"}
+            << "строка 19: объём 61579 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("a dead volume of 60000 l")
+            << box + QStringList{"--probe", "300", "--dead", "60000"}
+            << "строка 1: объём 60000 больше 59999 л: такую строку датчик считает пустой";
     }
     void tareGenerateRefusals() {
         QFETCH(QStringList, options);

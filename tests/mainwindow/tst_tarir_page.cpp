@@ -27,13 +27,16 @@
 #include "ui/Pictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -599,9 +602,12 @@ private slots:
                                       << "Ошибочное значение";
         QTest::newRow("volume above 65535") << true << true << "70000"
                                             << "Ошибочное значение";
-        // The step (5 litres) would take the volume past what the sensor stores.
-        QTest::newRow("next volume above 65535") << true << true << "65531"
-                                                 << "Ошибочное значение: строка 3: объём 65536 больше 65535";
+        QTest::newRow("volume marking an empty row") << true << true << "60000"
+                                                     << "Ошибочное значение";
+        // The step (5 litres) would take the volume to what the sensor takes for an empty row.
+        QTest::newRow("next volume 60000")
+            << true << true << "59995"
+            << "Ошибочное значение: строка 3: объём 60000 больше 59999 л: такую строку датчик считает пустой";
     }
     void addRowRefusals() {
         QFETCH(bool, connected);
@@ -750,6 +756,10 @@ private slots:
         QTest::newRow("cancelled while draining")
             << true << std::optional<int>() << true << "Тарирование сливом от 80 л"
             << "80";
+        // The full volume becomes a row: it stops below what the sensor takes for an empty row.
+        QTest::newRow("a full volume past the limit")
+            << false << std::optional<int>(65000) << true << "Тарирование сливом от 59999 л"
+            << "59999";
     }
     void drainStartDialog() {
         QFETCH(bool, drainingBefore);
@@ -876,19 +886,29 @@ private slots:
         QCOMPARE(m_page->Table(), before);
     }
 
-    // A number the sensor cannot store is marked as it is entered, and kept as typed to be corrected.
-    void typedNumberAbove65535IsMarked_data() {
+    // A number the sensor cannot store, or a volume it would take for an empty row, is marked as it is
+    // entered, and kept as typed to be corrected.
+    void typedNumberOverTheLimitIsMarked_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("message"); // empty: accepted without a word
-        QTest::newRow("volume 70000") << 1 << "70000"
-                                      << "Ошибочное значение: строка 2: объём 70000 больше 65535";
+        QTest::newRow("volume 70000")
+            << 1 << "70000"
+            << "Ошибочное значение: строка 2: объём 70000 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("volume 60000")
+            << 1 << "60000"
+            << "Ошибочное значение: строка 2: объём 60000 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("volume 65535")
+            << 1 << "65535"
+            << "Ошибочное значение: строка 2: объём 65535 больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("value 65536") << 2 << "65536"
                                      << "Ошибочное значение: строка 2: значение датчика 65536 больше 65535";
-        QTest::newRow("volume 65535") << 1 << "65535"
+        QTest::newRow("volume 59999") << 1 << "59999"
                                       << "";
+        QTest::newRow("value 65535") << 2 << "65535"
+                                     << "";
     }
-    void typedNumberAbove65535IsMarked() {
+    void typedNumberOverTheLimitIsMarked() {
         QFETCH(int, column);
         QFETCH(QString, keys);
         QFETCH(QString, message);
@@ -917,6 +937,56 @@ private slots:
             QStringLiteral("Тарировочная таблица содержит ошибки: строка 2: ")));
         QCOMPARE(m_rig.bus->framesSeen(), frames);
         QCOMPARE(m_page->ErrCell(), (CellMark{2, column}));
+    }
+
+    // Typing on in the next cell clears the mark of a refusal, but a number over its column's limit
+    // stays painted as refused until it is corrected, however the edit ended.
+    void typedNumberOverTheLimitStaysMarked_data() {
+        QTest::addColumn<int>("ending"); // Qt::Key that ends the edit, 0: a click on another cell
+        QTest::newRow("tab") << int(Qt::Key_Tab);
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("click") << 0;
+    }
+    void typedNumberOverTheLimitStaysMarked() {
+        QFETCH(int, ending);
+        m_rig.window->ShowPage(PageTarir);
+        m_page->SetTable(tableOf({"0:30", "5:40", "6:50"}));
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        QTest::keyClick(grid(), '6');
+        auto *editor = grid()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("0000"));
+        const QModelIndex next = grid()->model()->index(2, 2);
+        if (ending == 0) {
+            QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(next).center());
+        } else {
+            QTest::keyClick(editor, Qt::Key(ending));
+        }
+        QTRY_COMPARE(m_page->Table().text(2, 1), QStringLiteral("60000"));
+        QCOMPARE(m_page->ErrCell(), (CellMark{2, 1}));
+        // A digit typed on, into the cell the edit moved to (or an editor it opened there): the key
+        // filter clears the mark.
+        if (QApplication::focusWidget() == grid() && grid()->currentIndex().row() == 1)
+            grid()->setCurrentIndex(next);
+        QWidget *typedInto = QApplication::focusWidget();
+        QVERIFY(typedInto);
+        QTest::keyClick(typedInto, '7');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(m_page->ErrCell(), CellMark{});
+        QCOMPARE(m_page->Table().text(2, 1), QStringLiteral("60000"));
+        const QRect cell = grid()->visualRect(grid()->model()->index(1, 1));
+        const QImage shown = grid()->viewport()->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        QCOMPARE(QColor(shown.pixel((cell.topLeft() + QPoint(3, 3)) * ratio)),
+                 QColor::fromRgb(kTareMarkedCellRgb));
+        QVERIFY(
+            grid()->model()->index(1, 1).data(Qt::ToolTipRole).toString().contains(QStringLiteral("59999")));
+        // Corrected, it is painted as any other cell.
+        m_page->SetTable(tableOf({"0:30", "59999:40", "60000:50"}));
+        const QImage corrected = grid()->viewport()->grab().toImage();
+        QVERIFY(QColor(corrected.pixel((cell.topLeft() + QPoint(3, 3)) * ratio)) !=
+                QColor::fromRgb(kTareMarkedCellRgb));
     }
 
     void typingClearsTheMark() {
@@ -1006,6 +1076,37 @@ private slots:
         click("MBtnGetTarTbl");
         QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Ошибка в полученных данных")));
         QCOMPARE(m_page->Table(), tableOfNumbers(rows));
+        QVERIFY(!m_rig.window->TransferBusy());
+        QVERIFY(m_rig.window->PollEnabled());
+    }
+
+    // A sensor that reports rows it returns as empty gave a damaged reply: the rows read stay on
+    // screen, and the read is not reported as done; written back, the table would lose those rows.
+    void readOfRowsTheSensorReturnsEmpty_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("firstEmpty");
+        QTest::addColumn<int>("emptyVolume");
+        QTest::newRow("128 rows, the last eight empty") << 128 << 120 << 65535;
+        QTest::newRow("row 3 of 5 empty") << 5 << 2 << 60000;
+    }
+    void readOfRowsTheSensorReturnsEmpty() {
+        QFETCH(int, rows);
+        QFETCH(int, firstEmpty);
+        QFETCH(int, emptyVolume);
+        QList<QPair<int, int>> table;
+        for (int i = 0; i < rows; ++i)
+            table.append(
+                {i >= firstEmpty && (rows == 128 || i == firstEmpty) ? emptyVolume : 10 * i, 100 + i});
+        setSensorTable(table);
+        m_page->SetTable(tableOf({"0:30"}));
+        click("MBtnGetTarTbl");
+        QVERIFY(m_rig.statusIs(
+            StatError, QStringLiteral("Ошибка в полученных данных: датчик сообщает о таблице из %1 строк, но "
+                                      "строка %2 пришла пустой (объём %3 — метка пустой строки)")
+                           .arg(rows)
+                           .arg(firstEmpty + 1)
+                           .arg(emptyVolume)));
+        QCOMPARE(m_page->Table().text(1, TareColVolume), QStringLiteral("0"));
         QVERIFY(!m_rig.window->TransferBusy());
         QVERIFY(m_rig.window->PollEnabled());
     }
@@ -1288,7 +1389,8 @@ private slots:
         m_page->SetTable(textTable({"0", "30", "70000", "40"}));
         m_chosenPath = m_rig.dirPath(file);
         click("MBtnTarirExport");
-        QVERIFY(m_rig.statusIs(StatError, file + QStringLiteral(": строка 2: объём 70000 больше 65535")));
+        QVERIFY(m_rig.statusIs(StatError, file + QStringLiteral(": строка 2: объём 70000 больше 59999 л: "
+                                                                "такую строку датчик считает пустой")));
         QCOMPARE(m_page->ErrCell(), (CellMark{2, 1}));
         QVERIFY(!QFile::exists(m_chosenPath));
     }
@@ -1311,7 +1413,9 @@ private slots:
         QTest::newRow("damaged xlsx") << "junk.xlsx" << QByteArray("PK\x03\x04 broken") << "";
         QTest::newRow("unknown type") << "table.doc" << QByteArray("1;2\r\n") << "";
         QTest::newRow("volume above 65535") << "large.csv" << QByteArray("0;30\r\n70000;60\r\n")
-                                            << "large.csv: строка 2: объём 70000 больше 65535";
+                                            << "large.csv: строка 2: объём 70000 больше 59999 л";
+        QTest::newRow("volume 60000") << "marker.csv" << QByteArray("0;30\r\n60000;60\r\n")
+                                      << "marker.csv: строка 2: объём 60000 больше 59999 л";
         QByteArray rows129;
         for (int i = 0; i < 129; ++i)
             rows129 += QByteArray::number(i) + ";1\r\n";

@@ -212,6 +212,51 @@ private slots:
         QCOMPARE(setup.table.last().Volume, uint16_t(300));
         QCOMPARE(source.commands().count(CmdReadTableRows), 2);
     }
+
+    // Rows within the sensor's count that come back empty make the read damaged: no rows are handed
+    // on, and the status line names the row. Rows past the count in the last block are taken when
+    // they hold a volume, as the tare page takes them.
+    void tableReadOfRowsReturnedEmpty_data() {
+        QTest::addColumn<int>("row"); // table row given the volume
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("rows");      // rows read when done
+        QTest::addColumn<QString>("error"); // the status line when damaged
+        const int damaged = int(SensorOutcome::Damaged);
+        const int done = int(SensorOutcome::Done);
+        QTest::newRow("row 2 at 60000")
+            << 1 << 60000 << damaged << 0
+            << "Ошибка в полученных данных: датчик сообщает о таблице из 6 строк, "
+               "но строка 2 пришла пустой (объём 60000 — метка пустой строки)";
+        QTest::newRow("the last row at 65535")
+            << 5 << 65535 << damaged << 0
+            << "Ошибка в полученных данных: датчик сообщает о таблице из 6 строк, но строка 6 пришла "
+               "пустой (объём 65535 — метка пустой строки)";
+        QTest::newRow("the last row at 59999") << 5 << 59999 << done << 6 << "";
+        QTest::newRow("a row past the count") << 6 << 400 << done << 7 << "";
+        QTest::newRow("an empty row past the count") << 6 << 60000 << done << 6 << "";
+    }
+    void tableReadOfRowsReturnedEmpty() {
+        QFETCH(int, row);
+        QFETCH(int, volume);
+        QFETCH(int, outcome);
+        QFETCH(int, rows);
+        QFETCH(QString, error);
+        sim::SensorState state = configured();
+        state.table[std::size_t(row)].volume = uint16_t(volume);
+        if (state.table[std::size_t(row)].value == sim::kEmptyRowField)
+            state.table[std::size_t(row)].value = 4000;
+        MemorySensor source(state);
+        SensorSetup setup;
+        QCOMPARE(int(ReadSensorSetup(source.dut, setup)), outcome);
+        QCOMPARE(setup.table.size(), qsizetype(rows));
+        if (outcome == int(SensorOutcome::Done)) {
+            QCOMPARE(setup.table.value(row).Volume, row < rows ? uint16_t(volume) : uint16_t(0));
+            return;
+        }
+        QVERIFY(!source.host.messages.isEmpty());
+        QCOMPARE(source.host.messages.last(), (QPair<int, QString>{StatError, error}));
+    }
 };
 
 QTEST_GUILESS_MAIN(ProfileApplyTest)

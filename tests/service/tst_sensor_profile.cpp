@@ -141,7 +141,14 @@ private slots:
             << "строка 1: нужна пара";
         QTest::newRow("volume above 65535")
             << sampleWith(QStringLiteral("table"), QJsonArray{QJsonValue(QJsonArray{70000, 30})})
-            << "объём 70000 больше 65535";
+            << "«table», строка 1: объём 70000 больше 59999 л: такую строку датчик считает пустой";
+        // The sensor would take these rows for empty ones.
+        QTest::newRow("volume 60000")
+            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{100, 30}, QJsonArray{60000, 40}})
+            << "«table», строка 2: объём 60000 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("volume 65535")
+            << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{100, 30}, QJsonArray{65535, 40}})
+            << "«table», строка 2: объём 65535 больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("volume falls")
             << sampleWith(QStringLiteral("table"), QJsonArray{QJsonArray{100, 30}, QJsonArray{90, 40}})
             << "строка 2: объём 90 не больше объёма строки выше (100)";

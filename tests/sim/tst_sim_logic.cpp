@@ -51,6 +51,7 @@ private slots:
     void control_data();
     void control();
     void stateJson();
+    void tableFromControl();
     void faultFromControl();
 };
 
@@ -242,6 +243,12 @@ void TestSimLogic::control_data() {
     QTest::newRow("set bad value") << QStringList{"set 1 stable 2"} << "ERR bad value 2";
     QTest::newRow("set short password") << QStringList{"set 1 password 123"} << "ERR bad value 123";
     QTest::newRow("set for nobody") << QStringList{"set 9 rawfreq 1"} << "ERR no sensor at address 9";
+    QTest::newRow("table") << QStringList{"table 3 0:30 60000:40 65535:0xFFFF"} << "OK";
+    QTest::newRow("table emptied") << QStringList{"table 1"} << "OK";
+    QTest::newRow("table bad row") << QStringList{"table 1 0:30 10"} << "ERR bad row 10";
+    QTest::newRow("table row above a word") << QStringList{"table 1 65536:1"} << "ERR bad row 65536:1";
+    QTest::newRow("table of nobody") << QStringList{"table 9 0:30"} << "ERR no sensor at address 9";
+    QTest::newRow("table without address") << QStringList{"table"} << "ERR usage: table ADDR";
     QTest::newRow("refuse") << QStringList{"refuse 0xAA 1"} << "OK";
     QTest::newRow("refuse one sensor") << QStringList{"refuse 0x97 13 3"} << "OK";
     QTest::newRow("refuse silently") << QStringList{"refuse 0x06 silent"} << "OK";
@@ -307,6 +314,30 @@ void TestSimLogic::stateJson() {
     QCOMPARE(state["log"].toArray()[0].toString(), QString("1303050A0F001F2E3D4C05FFFFFFFFFF"));
     QCOMPARE(state["boot"].toObject()["active"].toBool(), true);
     QCOMPARE(state["changeCount"].toInt(), 3);
+}
+
+// The table a sensor holds, any words in its rows: what the table read must cope with.
+void TestSimLogic::tableFromControl() {
+    PtyBus bus(PtyBus::Options{});
+    bus.addSensor(SensorModel());
+    SimControl control(bus);
+    QCOMPARE(control.execute("table 1 0:30 59999:40 60000:50 65535:65535"), std::string("OK"));
+    bus.withSensor(1, [](SensorModel &sensor) {
+        QCOMPARE(int(sensor.state().tableRows), 4);
+        QCOMPARE(sensor.state().table[1], (TableRow{59999, 40}));
+        QCOMPARE(sensor.state().table[2], (TableRow{60000, 50}));
+        QCOMPARE(sensor.state().table[3], (TableRow{65535, 65535}));
+        QCOMPARE(sensor.state().table[4], TableRow{});
+    });
+    std::string rows = "table 1";
+    for (int i = 0; i < 129; ++i)
+        rows += " " + std::to_string(i) + ":1";
+    QCOMPARE(control.execute(rows), std::string("ERR at most 128 rows"));
+    QCOMPARE(control.execute("table 1"), std::string("OK"));
+    bus.withSensor(1, [](SensorModel &sensor) {
+        QCOMPARE(int(sensor.state().tableRows), 0);
+        QCOMPARE(sensor.state().table[0], TableRow{});
+    });
 }
 
 void TestSimLogic::faultFromControl() {

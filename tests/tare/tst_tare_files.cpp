@@ -220,8 +220,8 @@ private slots:
         QTest::newRow("xls 128 rows") << "full.xls" << risingTable(128) << itemsOf(risingTable(128));
         QTest::newRow("xls writes empty and text as 0")
             << "zeros.xls" << tableOf({"1:5", ":abc"}) << QStringList{"1:5", "0:0"};
-        QTest::newRow("xls largest word")
-            << "word.xls" << tableOf({"65535:65535"}) << QStringList{"65535:65535"};
+        QTest::newRow("xls largest numbers")
+            << "word.xls" << tableOf({"59999:65535"}) << QStringList{"59999:65535"};
         QTest::newRow("upper-case extension")
             << "UPPER.XLS" << tableOf({"1:2", "3:4"}) << QStringList{"1:2", "3:4"};
         QTest::newRow("csv two rows")
@@ -253,7 +253,7 @@ private slots:
 
     // FreeXL sees every cell of the export: texts in row 1, integers below, one named sheet.
     void exportReadByFreeXl() {
-        const QString file = exportTable(QStringLiteral("freexl.xls"), tableOf({"0:30", "100:40", "65535:"}));
+        const QString file = exportTable(QStringLiteral("freexl.xls"), tableOf({"0:30", "100:40", "59999:"}));
         const void *handle = nullptr;
         QCOMPARE(freexl_open(QFile::encodeName(file).constData(), &handle), FREEXL_OK);
         unsigned int sheets = 0;
@@ -277,7 +277,7 @@ private slots:
             QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
             QCOMPARE(QString::fromUtf8(cell.value.text_value), header[c]);
         }
-        const int numbers[3][3] = {{1, 0, 30}, {2, 100, 40}, {3, 65535, 0}};
+        const int numbers[3][3] = {{1, 0, 30}, {2, 100, 40}, {3, 59999, 0}};
         for (unsigned int r = 1; r <= 3; ++r) {
             for (unsigned short c = 0; c < 3; ++c) {
                 QCOMPARE(freexl_get_cell_value(handle, r, c, &cell), FREEXL_OK);
@@ -292,12 +292,12 @@ private slots:
         if (!toolAvailable(QStringLiteral("ssconvert")))
             QSKIP("ssconvert (gnumeric) is not installed");
         const QString file =
-            exportTable(QStringLiteral("shown.xls"), tableOf({"0:30", "1500:", "65535:4095"}));
+            exportTable(QStringLiteral("shown.xls"), tableOf({"0:30", "1500:", "59999:4095"}));
         QVERIFY(ssconvert(file, path(QStringLiteral("shown.csv"))));
         QFile csv(path(QStringLiteral("shown.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(csv.readAll());
-        QCOMPARE(text, QStringLiteral("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,1500,0\n3,65535,4095\n"));
+        QCOMPARE(text, QStringLiteral("№,\"Объём, л\",\"Знач. ДУТ\"\n1,0,30\n2,1500,0\n3,59999,4095\n"));
     }
 
     void exportFormatAsGnumericSeesIt() {
@@ -360,7 +360,10 @@ private slots:
         const FixtureSheet hugeValue{{"№", "V", "X"}, {1, 10, 30}, {2, 20, 65536}};
         const FixtureSheet exponent{{"№", "V", "X"}, {1, 1e20, 30}};
         const FixtureSheet second{{"a", "b", "c"}, {1, 9, 9}};
-        const FixtureSheet largest{{"№", "V", "X"}, {1, 0, 30}, {2, 65535, 65535}};
+        const FixtureSheet largest{{"№", "V", "X"}, {1, 0, 30}, {2, 59999, 65535}};
+        // Volumes from 60000 on mark an empty row in the sensor: such a row would vanish from it.
+        const FixtureSheet emptyMarker{{"№", "V", "X"}, {1, 0, 30}, {2, 60000, 40}};
+        const FixtureSheet largestWord{{"№", "V", "X"}, {1, 0, 30}, {2, 100, 40}, {3, 65535, 50}};
 
         const struct {
             const char *name;
@@ -369,7 +372,7 @@ private slots:
             const char *error;
         } cases[] = {
             {"header and column A ignored", {numberSheet(2)}, expectedRising(2), ""},
-            {"largest word", {largest}, {"0:30", "65535:65535"}, ""},
+            {"largest numbers", {largest}, {"0:30", "59999:65535"}, ""},
             {"first worksheet only", {numberSheet(2), second}, expectedRising(2), ""},
             {"blank row skipped", {blankRow}, expectedRising(4), ""},
             {"199 rows refused", {longSheet}, {}, "в файле строк таблицы: 199"},
@@ -377,7 +380,18 @@ private slots:
             {"blank text refused", {blankText}, {}, "строка 3: нет объёма"},
             {"header only refused", {FixtureSheet{{"a", "b", "c"}}}, {}, "в файле нет строк таблицы"},
             {"fraction refused", {decimal}, {}, "строка 2: значение датчика «12.5» — не целое число"},
-            {"volume above 65535 refused", {huge}, {}, "строка 2: объём 70000 больше 65535"},
+            {"volume above 65535 refused",
+             {huge},
+             {},
+             "строка 2: объём 70000 больше 59999 л: такую строку датчик считает пустой"},
+            {"volume 60000 refused",
+             {emptyMarker},
+             {},
+             "строка 3: объём 60000 больше 59999 л: такую строку датчик считает пустой"},
+            {"volume 65535 refused",
+             {largestWord},
+             {},
+             "строка 4: объём 65535 больше 59999 л: такую строку датчик считает пустой"},
             {"value above 65535 refused", {hugeValue}, {}, "строка 3: значение датчика 65536 больше 65535"},
             {"exponent refused", {exponent}, {}, "строка 2: объём «1e+20»"},
         };
@@ -583,8 +597,13 @@ private slots:
         QTest::newRow("negative") << "-10;20\n" << QStringList{} << "строка 1: объём «-10»";
         QTest::newRow("decimal comma") << "10,5;20\n" << QStringList{} << "строка 1: объём «10,5»";
         QTest::newRow("thousands blank") << "1 500;20\n" << QStringList{} << "строка 1: объём «1 500»";
-        QTest::newRow("above a word") << "70000;60\n70005;90\n"
-                                      << QStringList{} << "строка 1: объём 70000 больше 65535";
+        QTest::newRow("above a word")
+            << "70000;60\n70005;90\n"
+            << QStringList{} << "строка 1: объём 70000 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("volume 60000")
+            << "0;30\n59999;60\n60000;90\n"
+            << QStringList{} << "строка 3: объём 60000 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("volume 59999") << "0;30\n59999;60\n" << QStringList{"0:30", "59999:60"} << "";
         QTest::newRow("text after a header") << "V;X\n10;20\nabc;def\n"
                                              << QStringList{} << "строка 3: объём «abc»";
         QTest::newRow("only a header") << "a;b\n" << QStringList{} << "в файле нет строк таблицы";
@@ -753,6 +772,8 @@ private slots:
         QTest::newRow("unknown extension") << "written.doc" << good << false;
         QTest::newRow("a folder as the file") << "afolder.xls" << good << false;
         QTest::newRow("a number above 65535") << "big.csv" << tableOf({"10:20", "70000:30"}) << true;
+        // No reader takes such a volume back.
+        QTest::newRow("a volume of 60000") << "emptymarker.xls" << tableOf({"10:20", "60000:30"}) << true;
     }
 
     void writeErrors() {

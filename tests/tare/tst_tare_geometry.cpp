@@ -188,13 +188,22 @@ private slots:
                                  << "число строк должно быть от 2 до 128";
         QTest::newRow("129 rows") << request(box, 300, 0, 129) << GeometryField::Rows
                                   << "число строк должно быть от 2 до 128";
-        // 10 m × 10 m × 1 m = 100 000 litres
+        // 10 m × 10 m × 1 m = 100 000 litres: row 7 of 10 would hold 66 667.
         QTest::newRow("more litres than a table holds")
             << request(rectangular(10000, 10000, 1000), 1000, 0, 10) << GeometryField::None
-            << "бак вмещает 100000 л, а таблица датчика хранит объёмы до 65535 л";
+            << "строка 7: объём 66667 больше 59999 л: такую строку датчик считает пустой";
+        // 6.5 m × 1 m × 10 m = 65 000 litres: a row count of a 16-bit word, and still no table. Row 19 of
+        // 20 would hold 61 579 l, which the sensor would take for an empty row.
+        QTest::newRow("65000 litres, 20 rows")
+            << request(rectangular(6500, 1000, 10000), 10000, 0, 20) << GeometryField::None
+            << "строка 19: объём 61579 больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("dead volume past what a table holds")
             << request(box, 400, 0, 10, 65400) << GeometryField::None
-            << "бак вмещает 65600 л, а таблица датчика хранит объёмы до 65535 л";
+            << "строка 1: объём 65400 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("dead volume of 60000 litres")
+            << request(box, 400, 0, 10, 60000) << GeometryField::None
+            << "строка 1: объём 60000 больше 59999 л: такую строку датчик считает пустой";
+
         // 10 mm × 10 mm × 100 mm = 0.01 litres
         QTest::newRow("less than a litre")
             << request(rectangular(10, 10, 100), 100, 0, 10) << GeometryField::None
@@ -209,6 +218,35 @@ private slots:
         QCOMPARE(result.badField, field);
         QCOMPARE(result.error, error);
         QCOMPARE(result.table, TareTable::cleared());
+    }
+
+    // Only the rows the probe measures must fit a table row: the tank may hold more above it.
+    void rowsUpToTheLimitAreKept_data() {
+        QTest::addColumn<GeometryTableRequest>("input");
+        QTest::addColumn<int>("topVolume");
+        // 6 m × 1 m × 10 m: the probe's upper end at 9999.8 mm holds 59 999 l.
+        QTest::newRow("the top row at 59999")
+            << request(rectangular(6000, 1000, 10000), 9999.8, 0, 20) << 59999;
+        // 6.5 m × 1 m × 10 m holds 65 000 l; a 9 m probe measures up to 58 500 l.
+        QTest::newRow("a shorter probe in a larger tank")
+            << request(rectangular(6500, 1000, 10000), 9000, 0, 20) << 58500;
+    }
+    void rowsUpToTheLimitAreKept() {
+        QFETCH(GeometryTableRequest, input);
+        QFETCH(int, topVolume);
+        const GeometryTableResult result = tareTableFromGeometry(input);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(column(result.table, TareColVolume).back(), topVolume);
+        QVERIFY(planTableWrite(result.table).ok());
+    }
+
+    // Litres far beyond what a whole number holds are refused by their digits, not wrapped.
+    void aHugeTankIsRefusedAtItsSecondRow() {
+        const GeometryTableResult result =
+            tareTableFromGeometry(request(rectangular(1e150, 1e150, 1000), 1000, 0, 10));
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.startsWith(QStringLiteral("строка 2: объём 1")), qPrintable(result.error));
+        QVERIFY(result.error.endsWith(QStringLiteral(" больше 59999 л: такую строку датчик считает пустой")));
     }
 
     // Sizes a shape does not use are not checked: a cylinder needs no width.

@@ -175,8 +175,11 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("volume 65535") << 1 << "65535" << false;
+        QTest::newRow("volume 59999") << 1 << "59999" << false;
+        QTest::newRow("volume 60000 marks an empty row") << 1 << "60000" << true;
+        QTest::newRow("volume 65535") << 1 << "65535" << true;
         QTest::newRow("volume 65536") << 1 << "65536" << true;
+        QTest::newRow("value 65535") << 2 << "65535" << false;
         QTest::newRow("value 70000") << 2 << "70000" << true;
         QTest::newRow("empty value") << 2 << "" << false; // caught by the write, as before
     }
@@ -193,6 +196,21 @@ private slots:
         QCOMPARE(m_model->mark(), refused ? (CellMark{2, column}) : CellMark{});
         if (refused)
             QCOMPARE(spy.first().value(1).toString(), text);
+        // The cell stays on the error background, with the reason, after the mark goes: a key typed
+        // into the next cell clears the mark, not the number.
+        m_model->clearMark();
+        const QModelIndex cell = m_model->indexOfCell(2, column);
+        QCOMPARE(m_model->isMarkedCell(2, column), refused);
+        QCOMPARE(m_model->data(cell, Qt::BackgroundRole).isValid(), refused);
+        if (refused) {
+            QCOMPARE(m_model->data(cell, Qt::BackgroundRole).value<QColor>(),
+                     QColor::fromRgb(kTareMarkedCellRgb));
+            QVERIFY(m_model->data(cell, Qt::ToolTipRole).toString().contains(text));
+        }
+        // Corrected, it is a plain cell again.
+        QVERIFY(m_model->setData(cell, QStringLiteral("50")));
+        QVERIFY(!m_model->isMarkedCell(2, column));
+        QVERIFY(!m_model->data(cell, Qt::BackgroundRole).isValid());
     }
 
     void setTableReplacesEverything() {

@@ -100,6 +100,37 @@ private slots:
         QCOMPARE(int(tareExportNumber(text)), number);
     }
 
+    // A row takes a volume up to 59999 (from 60000 on the sensor takes the row for an empty one) and
+    // a value up to 65535.
+    void cellLimits_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem");
+        const int ok = int(TareCellProblem::None);
+        const int tooLarge = int(TareCellProblem::TooLarge);
+        const int volume = int(TareColVolume);
+        const int value = int(TareColValue);
+        QTest::newRow("volume 59999") << volume << "59999" << ok;
+        QTest::newRow("volume 060000") << volume << "060000" << tooLarge;
+        QTest::newRow("volume 60000 marks an empty row") << volume << "60000" << tooLarge;
+        QTest::newRow("volume 65535") << volume << "65535" << tooLarge;
+        QTest::newRow("volume 70000") << volume << "70000" << tooLarge;
+        QTest::newRow("volume no number") << volume << "6e4" << int(TareCellProblem::NotNumber);
+        QTest::newRow("volume empty") << volume << "" << int(TareCellProblem::Missing);
+        QTest::newRow("value 60000") << value << "60000" << ok;
+        QTest::newRow("value 65535") << value << "65535" << ok;
+        QTest::newRow("value 65536") << value << "65536" << tooLarge;
+    }
+    void cellLimits() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        const TareNumber checked = checkTareCell(column, text);
+        QCOMPARE(int(checked.problem), problem);
+        if (checked.ok())
+            QCOMPARE(QString::number(checked.value), QString::number(text.toInt()));
+    }
+
     void problemTexts_data() {
         QTest::addColumn<int>("problem");
         QTest::addColumn<int>("column");
@@ -110,9 +141,10 @@ private slots:
         QTest::newRow("value missing") << int(TareCellProblem::Missing) << int(TareColValue) << ""
                                        << "строка 4: нет значения датчика";
         QTest::newRow("volume no number") << int(TareCellProblem::NotNumber) << int(TareColVolume) << "1x"
-                                          << "строка 4: объём «1x» — не целое число от 0 до 65535";
-        QTest::newRow("volume too large") << int(TareCellProblem::TooLarge) << int(TareColVolume) << "70000"
-                                          << "строка 4: объём 70000 больше 65535";
+                                          << "строка 4: объём «1x» — не целое число от 0 до 59999";
+        QTest::newRow("volume too large")
+            << int(TareCellProblem::TooLarge) << int(TareColVolume) << "60000"
+            << "строка 4: объём 60000 больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("value too large") << int(TareCellProblem::TooLarge) << int(TareColValue) << "65536"
                                          << "строка 4: значение датчика 65536 больше 65535";
         QTest::newRow("value not rising")
@@ -172,10 +204,16 @@ private slots:
         QTest::newRow("last volume above a word")
             << tableOf({"70000:1"}) << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
             << "" << 1;
-        QTest::newRow("sum up to 65535") << tableOf({"65530:1"}) << 5 << 2 << added << "65535"
+        QTest::newRow("last volume marks an empty row")
+            << tableOf({"60000:1"}) << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
+            << "" << 1;
+        QTest::newRow("sum up to 59999") << tableOf({"59994:1"}) << 5 << 2 << added << "59999"
                                          << "2" << 0;
+        QTest::newRow("sum reaching 60000")
+            << tableOf({"10:1", "59995:2"}) << 5 << 3 << int(AddRowStatus::VolumeTooLarge) << ""
+            << "" << 2;
         QTest::newRow("sum past 65535")
-            << tableOf({"10:1", "65531:2"}) << 5 << 3 << int(AddRowStatus::VolumeTooLarge) << ""
+            << tableOf({"10:1", "59999:2"}) << 5537 << 3 << int(AddRowStatus::VolumeTooLarge) << ""
             << "" << 2;
         QTest::newRow("cleared table: empty volume")
             << TareTable::cleared() << 5 << 2 << int(AddRowStatus::BadLastVolume) << ""
@@ -223,13 +261,14 @@ private slots:
         QTest::newRow("full") << int(AddRowStatus::TableFull) << "Достигнуто максимальное кол-во записей!";
         QTest::newRow("bad volume") << int(AddRowStatus::BadLastVolume) << "Ошибочное значение";
         QTest::newRow("volume too large")
-            << int(AddRowStatus::VolumeTooLarge) << "Ошибочное значение: строка 3: объём 65536 больше 65535";
+            << int(AddRowStatus::VolumeTooLarge)
+            << "Ошибочное значение: строка 3: объём 60000 больше 59999 л: такую строку датчик считает пустой";
     }
 
     void addRowMessages() {
         QFETCH(int, status);
         QFETCH(QString, text);
-        TareTable table = tableOf({"0:30", "65531:40"});
+        TareTable table = tableOf({"0:30", "59995:40"});
         if (status == int(AddRowStatus::TableFull))
             table = fullTable();
         else if (status == int(AddRowStatus::BadLastVolume))

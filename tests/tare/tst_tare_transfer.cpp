@@ -71,14 +71,22 @@ private slots:
         QTest::newRow("empty volume in row 1")
             << tableOf({":30", "10:40"}) << 1 << 1 << "строка 1: нет объёма";
         QTest::newRow("no number") << tableOf({"0:30", "1x:40"}) << 2 << 1
-                                   << "строка 2: объём «1x» — не целое число от 0 до 65535";
+                                   << "строка 2: объём «1x» — не целое число от 0 до 59999";
         QTest::newRow("conversion before order")
             << tableOf({"10:30", "5:40", "20:"}) << 3 << 2 << "строка 3: нет значения датчика";
         QTest::newRow("first offending pair") << tableOf({"0:30", "0:40", "10:40"}) << 2 << 1
                                               << "строка 2: объём 0 не больше объёма строки выше (0)";
         // Narrowed to its low 16 bits 70000 would be 4464: a volume below 5000 in the sensor.
         QTest::newRow("volume above a word")
-            << tableOf({"5000:30", "70000:40"}) << 2 << 1 << "строка 2: объём 70000 больше 65535";
+            << tableOf({"5000:30", "70000:40"}) << 2 << 1
+            << "строка 2: объём 70000 больше 59999 л: такую строку датчик считает пустой";
+        // The sensor would take these rows for empty ones and drop them from the table it returns.
+        QTest::newRow("volume 60000 marks an empty row")
+            << tableOf({"5000:30", "60000:40"}) << 2 << 1
+            << "строка 2: объём 60000 больше 59999 л: такую строку датчик считает пустой";
+        QTest::newRow("volume 65535 marks an empty row")
+            << tableOf({"5000:30", "6000:40", "65535:50"}) << 3 << 1
+            << "строка 3: объём 65535 больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("value above a word") << tableOf({"1500:30", "1600:65536"}) << 2 << 2
                                             << "строка 2: значение датчика 65536 больше 65535";
         QTest::newRow("single empty row") << TareTable::cleared() << 1 << 1 << "строка 1: нет объёма";
@@ -140,10 +148,10 @@ private slots:
         QCOMPARE(tareBlockStart(plan.blockCount - 1), 124);
     }
 
-    void largestWordsAreWrittenAsThey() {
-        const TableWritePlan plan = planTableWrite(tableOf({"1500:30", "65535:65535"}));
+    void largestNumbersAreWrittenAsThey() {
+        const TableWritePlan plan = planTableWrite(tableOf({"1500:30", "59999:65535"}));
         QVERIFY(plan.ok());
-        QCOMPARE(plan.image[1].Volume, uint16_t(65535));
+        QCOMPARE(plan.image[1].Volume, uint16_t(59999));
         QCOMPARE(plan.image[1].Value, uint16_t(65535));
     }
 
@@ -217,6 +225,54 @@ private slots:
         QCOMPARE(grid.rowCount(), 4);
         QCOMPARE(grid.rows()[2], TareRow{});
         QCOMPARE(grid.text(4, TareColVolume), QStringLiteral("400"));
+    }
+
+    // A sensor that reports rows it returns as empty gave a damaged reply; rows past its count in
+    // the last block are taken when they hold a volume, as the grid takes them.
+    void readRows_data() {
+        QTest::addColumn<int>("tableRows");
+        QTest::addColumn<QList<int>>("emptyRows"); // rows of the image set to volume 60000 or more
+        QTest::addColumn<int>("firstEmpty");       // -1: a good read
+        QTest::addColumn<int>("rowCount");         // rows a good read gives
+        QTest::newRow("ten rows and two more in the last block") << 10 << QList<int>{} << -1 << 12;
+        QTest::newRow("ten rows, the rest of the block empty") << 10 << QList<int>{10, 11} << -1 << 10;
+        QTest::newRow("row 6 of ten empty") << 10 << QList<int>{5} << 5 << 0;
+        QTest::newRow("the last reported row empty") << 10 << QList<int>{9} << 9 << 0;
+        QTest::newRow("128 rows, the last eight empty")
+            << 128 << QList<int>{120, 121, 122, 123, 124, 125, 126, 127} << 120 << 0;
+        QTest::newRow("no rows") << 0 << QList<int>{0, 1} << -1 << 0;
+    }
+    void readRows() {
+        QFETCH(int, tableRows);
+        QFETCH(QList<int>, emptyRows);
+        QFETCH(int, firstEmpty);
+        QFETCH(int, rowCount);
+        TableImage image = sensorImage(12);
+        for (int k = 12; k < kTableRows; ++k)
+            image[std::size_t(k)] = TableRow{uint16_t(1000 + k), uint16_t(100 + k)};
+        for (int k : emptyRows)
+            image[std::size_t(k)].Volume = k % 2 ? 65535 : 60000;
+        QCOMPARE(firstEmptyReportedRow(image, tableRows), firstEmpty);
+        if (firstEmpty >= 0)
+            return;
+        const QList<TableRow> rows = tableReadRows(image, tableRows);
+        TareTable grid;
+        mergeReadTable(grid, image, tableRows);
+        QCOMPARE(rows.size(), qsizetype(rowCount));
+        if (rowCount > 0)
+            QCOMPARE(grid.rowCount(), rowCount);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(grid.text(int(i) + 1, TareColVolume), QString::number(rows[i].Volume));
+            QCOMPARE(grid.text(int(i) + 1, TareColValue), QString::number(rows[i].Value));
+        }
+    }
+
+    void emptyReportedRowNamesTheRowAndTheVolume() {
+        TableImage image = sensorImage(128);
+        image[120].Volume = 60000;
+        QCOMPARE(emptyReportedRowText(image, 128, firstEmptyReportedRow(image, 128)),
+                 QStringLiteral("датчик сообщает о таблице из 128 строк, но строка 121 пришла пустой "
+                                "(объём 60000 — метка пустой строки)"));
     }
 
     void aFailedReadKeepsTheBlocksAlreadyRead() {
