@@ -10,15 +10,10 @@
 #include "TareImport.h"
 
 #include <QByteArrayView>
-#include <QMap>
-#include <QPair>
 
 #include <optional>
 
 namespace orsa {
-
-// (row, column) from 0 -> the cell as the sheet shows it.
-using SheetCellOverrides = QMap<QPair<int, int>, SheetCell>;
 
 // The formula, error, boolean and RSTRING cells and the shared-string cells (Unreadable) of the first sheet
 // of a workbook stream whose framing is sound (biffFramingValid); nothing when the stream has no first sheet

@@ -1,5 +1,6 @@
 #include "OrcusReader.h"
 
+#include "OdsCells.h"
 #include "TareImport.h"
 #include "XlsxCells.h"
 #include "ZipBounds.h"
@@ -101,8 +102,9 @@ TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
             return TareFileResult::failure(
                 QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
         SheetCellOverrides dropped;
-        if (format == OrcusFormat::Xlsx) {
-            std::optional<SheetCellOverrides> cells = xlsxSheetOverrides(path);
+        {
+            std::optional<SheetCellOverrides> cells =
+                format == OrcusFormat::Xlsx ? xlsxSheetOverrides(path) : odsSheetOverrides(path);
             if (!cells)
                 return TareFileResult::failure(
                     QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));

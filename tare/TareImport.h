@@ -17,6 +17,8 @@
 #include "TareFileResult.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +66,10 @@ private:
     QList<int> m_fileRows;
     QString m_error;
 };
+
+// Cells a reading library gives wrongly or not at all, read from the file another way:
+// (row, column) from 0 -> the cell as the sheet shows it.
+using SheetCellOverrides = QMap<QPair<int, int>, SheetCell>;
 
 // A cell of the sheet; row and column count from 0.
 using SheetCellRead = std::function<SheetCell(int row, int column)>;

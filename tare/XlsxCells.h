@@ -5,7 +5,7 @@
 // without their formula (t="str") and error values (t="e"). Read here from the first worksheet part,
 // found through the package's relationships as liborcus finds it.
 
-#include "BiffCells.h"
+#include "TareImport.h"
 
 #include <QString>
 
