@@ -385,13 +385,12 @@ private slots:
             for (const auto &c : cases)
                 QTest::addRow("%s: %s", format, c.name)
                     << QString::fromLatin1(format) << c.sheets << c.expected << QString::fromUtf8(c.error);
-        // Texts in the data columns: ssconvert writes them into .xlsx as inline strings, which
-        // liborcus 0.17 does not read, so that format has no case of its own here.
+        // Texts in the data columns (ssconvert writes them into .xlsx as inline strings).
         const FixtureSheet texts{{"№", "V", "X"},
                                  {1, QStringLiteral("  1600\t"), QStringLiteral(" 30 ")},
                                  {2, QStringLiteral("\n1700"), QStringLiteral("40")}};
         const FixtureSheet letters{{"№", "V", "X"}, {1, 1600, QStringLiteral("abc")}};
-        for (const char *format : {"xls", "ods"}) {
+        for (const char *format : {"xls", "xlsx", "ods"}) {
             QTest::addRow("%s: texts trimmed", format)
                 << QString::fromLatin1(format) << QList<FixtureSheet>{texts}
                 << QStringList{"1600:30", "1700:40"} << QString();
