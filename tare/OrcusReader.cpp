@@ -16,7 +16,6 @@
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -115,10 +114,7 @@ TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
         // The used range as far as A1: the rows are named as the spreadsheet shows them.
         int rows = used.valid() ? used.last.row + 1 : 0;
         int columns = used.valid() ? used.last.column + 1 : 0;
-        for (const QPair<int, int> &at : dropped.keys()) {
-            rows = std::max(rows, at.first + 1);
-            columns = std::max(columns, at.second + 1);
-        }
+        coverCells(dropped, &rows, &columns);
         return tableFromSheet(rows, columns, [&](int row, int column) {
             if (const auto own = dropped.constFind({row, column}); own != dropped.cend())
                 return *own;

@@ -174,6 +174,13 @@ TareFileResult TareImport::result() const {
     return result;
 }
 
+void coverCells(const SheetCellOverrides &cells, int *rows, int *columns) {
+    for (auto at = cells.keyBegin(); at != cells.keyEnd(); ++at) {
+        *rows = std::max(*rows, at->first + 1);
+        *columns = std::max(*columns, at->second + 1);
+    }
+}
+
 TareFileResult tableFromSheet(int rows, int columns, const SheetCellRead &cellAt) {
     if (qint64{rows} * columns > kMaxSheetCells)
         return TareFileResult::contentFailure(

@@ -71,6 +71,9 @@ private:
 // (row, column) from 0 -> the cell as the sheet shows it.
 using SheetCellOverrides = QMap<QPair<int, int>, SheetCell>;
 
+// Grows a sheet's rows and columns to hold every cell of `cells` too.
+void coverCells(const SheetCellOverrides &cells, int *rows, int *columns);
+
 // A cell of the sheet; row and column count from 0.
 using SheetCellRead = std::function<SheetCell(int row, int column)>;
 

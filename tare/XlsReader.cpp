@@ -121,10 +121,7 @@ TareFileResult readXlsTable(const QString &path) {
 
     int sheetRows = int(std::min<unsigned>(rows, INT_MAX));
     int sheetColumns = columns;
-    for (const QPair<int, int> &at : overrides.keys()) {
-        sheetRows = std::max(sheetRows, at.first + 1);
-        sheetColumns = std::max(sheetColumns, at.second + 1);
-    }
+    coverCells(overrides, &sheetRows, &sheetColumns);
     return tableFromSheet(sheetRows, sheetColumns, [&](int row, int column) -> SheetCell {
         const auto own = overrides.constFind({row, column});
         if (own != overrides.cend() && own->kind != SheetCell::Unreadable)
