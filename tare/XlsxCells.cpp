@@ -9,6 +9,8 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-open-pkg-utils.h>
 
+#include <list>
+
 namespace orsa {
 
 namespace {
@@ -21,6 +23,37 @@ constexpr const char *kOfficeDocument[] = {
 // The largest sheet the format allows.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+
+// The part a relationship of `source` (the package itself, or a part in it) points to.
+// gsf_open_pkg_open_rel() leaks and warns when a target runs through a part that is no folder, as
+// in a damaged package, so the target is followed here, each step checked.
+GsfInput *openTarget(GsfInfile *package, GsfInput *source, const GsfOpenPkgRel *rel) {
+    if (!rel || gsf_open_pkg_rel_is_extern(rel))
+        return nullptr;
+    const QByteArray target(gsf_open_pkg_rel_get_target(rel));
+    GsfInfile *folder =
+        target.startsWith('/') || source == GSF_INPUT(package) ? package : gsf_input_container(source);
+    std::list<gsf::GRef<GsfInput>> opened;
+    const QList<QByteArray> names = target.split('/');
+    for (qsizetype i = 0; i < names.size() && folder; ++i) {
+        const QByteArray &name = names[i];
+        const bool last = i == names.size() - 1;
+        if (!last && (name.isEmpty() || name == ".")) {
+            continue;
+        } else if (!last && name == "..") {
+            folder = folder == package ? nullptr : gsf_input_container(GSF_INPUT(folder));
+            continue;
+        }
+        GsfInput *child = name.isEmpty() ? nullptr : gsf_infile_child_by_name(folder, name.constData());
+        if (!child)
+            return nullptr;
+        opened.emplace_back(child);
+        if (last)
+            return GSF_INPUT(g_object_ref(child));
+        folder = GSF_IS_INFILE(child) ? GSF_INFILE(child) : nullptr;
+    }
+    return nullptr;
+}
 
 std::optional<QByteArray> readPart(GsfInput *part) {
     const gsf_off_t size = gsf_input_size(part);
@@ -147,7 +180,9 @@ std::optional<SheetCellOverrides> xlsxSheetOverrides(const QString &path) {
     if (!package)
         return std::nullopt;
     for (const char *type : kOfficeDocument) {
-        gsf::GRef<GsfInput> workbook(gsf_open_pkg_open_rel_by_type(GSF_INPUT(package.get()), type, nullptr));
+        GsfInput *root = GSF_INPUT(package.get());
+        gsf::GRef<GsfInput> workbook(
+            openTarget(package.get(), root, gsf_open_pkg_lookup_rel_by_type(root, type)));
         if (!workbook)
             continue;
         const std::optional<QByteArray> workbookXml = readPart(workbook.get());
@@ -156,7 +191,8 @@ std::optional<SheetCellOverrides> xlsxSheetOverrides(const QString &path) {
         const QByteArray id = firstSheetId(*workbookXml).toUtf8();
         if (id.isEmpty())
             return std::nullopt;
-        gsf::GRef<GsfInput> sheet(gsf_open_pkg_open_rel_by_id(workbook.get(), id.constData(), nullptr));
+        gsf::GRef<GsfInput> sheet(openTarget(package.get(), workbook.get(),
+                                             gsf_open_pkg_lookup_rel_by_id(workbook.get(), id.constData())));
         if (!sheet)
             return std::nullopt;
         const std::optional<QByteArray> sheetXml = readPart(sheet.get());
