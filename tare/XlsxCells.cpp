@@ -24,33 +24,47 @@ constexpr const char *kOfficeDocument[] = {
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
-// The part a relationship of `source` (the package itself, or a part in it) points to.
-// gsf_open_pkg_open_rel() leaks and warns when a target runs through a part that is no folder, as
-// in a damaged package, so the target is followed here, each step checked.
-GsfInput *openTarget(GsfInfile *package, GsfInput *source, const GsfOpenPkgRel *rel) {
+// A part's place in the package: the names of its folders and its own, from the root.
+using PartPath = QList<QByteArray>;
+
+// The part a relationship's target names, from the folder of the part that holds the relationship:
+// "." and ".." are taken by name (RFC 3986, as liborcus resolves them too).
+std::optional<PartPath> resolveTarget(const PartPath &sourceFolder, const GsfOpenPkgRel *rel) {
     if (!rel || gsf_open_pkg_rel_is_extern(rel))
-        return nullptr;
+        return std::nullopt;
     const QByteArray target(gsf_open_pkg_rel_get_target(rel));
-    GsfInfile *folder =
-        target.startsWith('/') || source == GSF_INPUT(package) ? package : gsf_input_container(source);
+    PartPath path = target.startsWith('/') ? PartPath{} : sourceFolder;
+    for (const QByteArray &name : target.split('/')) {
+        if (name.isEmpty() || name == ".")
+            continue;
+        if (name != "..")
+            path.append(name);
+        else if (path.isEmpty())
+            return std::nullopt;
+        else
+            path.removeLast();
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+// gsf_open_pkg_open_rel() would follow the target itself, but it takes ".." as a step back from a
+// folder it must first find, and fails an assertion and leaks when that folder is missing
+// ("xl/none/../workbook.xml", which liborcus reads): the resolved path is opened here instead.
+GsfInput *openPart(GsfInfile *package, const PartPath &path) {
     std::list<gsf::GRef<GsfInput>> opened;
-    const QList<QByteArray> names = target.split('/');
-    for (qsizetype i = 0; i < names.size() && folder; ++i) {
-        const QByteArray &name = names[i];
-        const bool last = i == names.size() - 1;
-        if (!last && (name.isEmpty() || name == ".")) {
-            continue;
-        } else if (!last && name == "..") {
-            folder = folder == package ? nullptr : gsf_input_container(GSF_INPUT(folder));
-            continue;
-        }
-        GsfInput *child = name.isEmpty() ? nullptr : gsf_infile_child_by_name(folder, name.constData());
+    GsfInfile *folder = package;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        GsfInput *child = gsf_infile_child_by_name(folder, path[i].constData());
         if (!child)
             return nullptr;
         opened.emplace_back(child);
-        if (last)
+        if (i == path.size() - 1)
             return GSF_INPUT(g_object_ref(child));
-        folder = GSF_IS_INFILE(child) ? GSF_INFILE(child) : nullptr;
+        if (!GSF_IS_INFILE(child))
+            return nullptr;
+        folder = GSF_INFILE(child);
     }
     return nullptr;
 }
@@ -179,20 +193,27 @@ std::optional<SheetCellOverrides> xlsxSheetOverrides(const QString &path) {
     gsf::GRef<GsfInfile> package(gsf_infile_zip_new(file.get(), nullptr));
     if (!package)
         return std::nullopt;
+    GsfInput *root = GSF_INPUT(package.get());
     for (const char *type : kOfficeDocument) {
-        GsfInput *root = GSF_INPUT(package.get());
-        gsf::GRef<GsfInput> workbook(
-            openTarget(package.get(), root, gsf_open_pkg_lookup_rel_by_type(root, type)));
-        if (!workbook)
+        const std::optional<PartPath> workbookPath =
+            resolveTarget({}, gsf_open_pkg_lookup_rel_by_type(root, type));
+        if (!workbookPath)
             continue;
+        gsf::GRef<GsfInput> workbook(openPart(package.get(), *workbookPath));
+        if (!workbook)
+            return std::nullopt;
         const std::optional<QByteArray> workbookXml = readPart(workbook.get());
         if (!workbookXml)
             return std::nullopt;
         const QByteArray id = firstSheetId(*workbookXml).toUtf8();
         if (id.isEmpty())
             return std::nullopt;
-        gsf::GRef<GsfInput> sheet(openTarget(package.get(), workbook.get(),
-                                             gsf_open_pkg_lookup_rel_by_id(workbook.get(), id.constData())));
+        const std::optional<PartPath> sheetPath =
+            resolveTarget(workbookPath->first(workbookPath->size() - 1),
+                          gsf_open_pkg_lookup_rel_by_id(workbook.get(), id.constData()));
+        if (!sheetPath)
+            return std::nullopt;
+        gsf::GRef<GsfInput> sheet(openPart(package.get(), *sheetPath));
         if (!sheet)
             return std::nullopt;
         const std::optional<QByteArray> sheetXml = readPart(sheet.get());
