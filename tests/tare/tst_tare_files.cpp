@@ -4,6 +4,7 @@
 #include "SheetFixture.h"
 #include "tare/TareCsv.h"
 #include "tare/TareFile.h"
+#include "tare/TareImport.h"
 #include "tests/support/TareTables.h"
 
 #include <QDir>
@@ -522,6 +523,57 @@ private slots:
             QVERIFY(ssconvert(xlsx, file));
         }
         checkRead(readTareFile(file), expected, error);
+    }
+
+    // The sheet rule itself, on cells as a reader gives them: an error value or a cell the library
+    // could not read refuses the file wherever it stands (above the data, in a "№" column that is
+    // not read, beside the table), named by its row and column; text "#N/A" typed in is only text.
+    void sheetCells_data() {
+        QTest::addColumn<QList<QStringList>>(
+            "rows"); // "!x": an error x ("!" alone: no result), "?": unreadable
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
+        const QStringList header{"№", "V", "X"};
+        QTest::newRow("plain") << QList<QStringList>{header, {"1", "10", "20"}} << QStringList{"10:20"} << "";
+        QTest::newRow("error in the volume")
+            << QList<QStringList>{header, {"1", "10", "20"}, {"2", "!#N/A", "30"}} << QStringList{}
+            << "строка 3: ошибка «#N/A» в столбце 2";
+        QTest::newRow("error in the № column not read")
+            << QList<QStringList>{header, {"!#REF!", "10", "20"}} << QStringList{}
+            << "строка 2: ошибка «#REF!» в столбце 1";
+        QTest::newRow("error beside the table") << QList<QStringList>{header, {"1", "10", "20", "!#VALUE!"}}
+                                                << QStringList{} << "строка 2: ошибка «#VALUE!» в столбце 4";
+        QTest::newRow("error in the title above the header")
+            << QList<QStringList>{{"!#NAME?"}, header, {"1", "10", "20"}} << QStringList{}
+            << "строка 1: ошибка «#NAME?» в столбце 1";
+        QTest::newRow("formula without a result")
+            << QList<QStringList>{header, {"1", "!", "20"}} << QStringList{}
+            << "строка 2: формула без значения в столбце 2";
+        QTest::newRow("unreadable text") << QList<QStringList>{header, {"1", "10", "?"}} << QStringList{}
+                                         << "строка 2: текст ячейки в столбце 3 не удаётся прочитать";
+        QTest::newRow("typed #N/A is text") << QList<QStringList>{header, {"1", "#N/A", "20"}}
+                                            << QStringList{} << "строка 2: объём «#N/A» — не целое число";
+        QTest::newRow("blank row between")
+            << QList<QStringList>{header, {"1", "10", "20"}, {"", ""}, {"2", "30", "40"}}
+            << QStringList{"10:20", "30:40"} << "";
+    }
+
+    void sheetCells() {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        int columns = 0;
+        for (const QStringList &row : rows)
+            columns = std::max(columns, int(row.size()));
+        const TareFileResult result = tableFromSheet(int(rows.size()), columns, [&](int row, int column) {
+            const QString text = rows[row].value(column);
+            if (text == u"?")
+                return SheetCell{QString(), SheetCell::Unreadable};
+            if (text.startsWith(u'!'))
+                return SheetCell{text.mid(1), SheetCell::Error};
+            return SheetCell{text};
+        });
+        checkRead(result, expected, error);
     }
 
     // The value types of an OpenDocument cell, as office suites write them: row 2 holds the kind in
