@@ -1,6 +1,8 @@
 #include "OrcusReader.h"
 
+#include "OdsCells.h"
 #include "TareImport.h"
+#include "XlsxCells.h"
 #include "ZipBounds.h"
 #include "files/RegularFile.h"
 
@@ -30,35 +32,35 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString formulaText(const ixion::model_context &model, const ixion::abs_address_t &address) {
+SheetCell formulaCell(const ixion::model_context &model, const ixion::abs_address_t &address) {
     const ixion::formula_result result = model.get_formula_result(address);
     switch (result.get_type()) {
     case ixion::formula_result::result_type::value:
-        return sheetNumberText(result.get_value());
+        return {sheetNumberText(result.get_value())};
     case ixion::formula_result::result_type::string:
-        return QString::fromStdString(result.get_string());
+        return {QString::fromStdString(result.get_string())};
     default:
-        return QString::fromStdString(result.str(model));
+        return {QString::fromStdString(result.str(model)), SheetCell::Error};
     }
 }
 
-QString cellText(const ixion::model_context &model, int row, int column) {
+SheetCell modelCell(const ixion::model_context &model, int row, int column) {
     const ixion::abs_address_t address(0, row, column);
     try {
         switch (model.get_celltype(address)) {
         case ixion::celltype_t::numeric:
-            return sheetNumberText(model.get_numeric_value(address));
+            return {sheetNumberText(model.get_numeric_value(address))};
         case ixion::celltype_t::string:
-            return fromUtf8(model.get_string_value(address));
+            return {fromUtf8(model.get_string_value(address))};
         case ixion::celltype_t::boolean:
-            return model.get_boolean_value(address) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            return {model.get_boolean_value(address) ? QStringLiteral("TRUE") : QStringLiteral("FALSE")};
         case ixion::celltype_t::formula:
-            return formulaText(model, address);
+            return formulaCell(model, address);
         default:
             return {};
         }
     } catch (const std::exception &) {
-        return {}; // a formula without a result reads as an empty cell
+        return {QString(), SheetCell::Error}; // a formula without a result
     }
 }
 
@@ -97,13 +99,26 @@ TareFileResult readOrcusTable(const QString &path, OrcusFormat format) {
         if (document.get_sheet_count() == 0)
             return TareFileResult::failure(
                 QCoreApplication::translate("TareFile", "в книге нет ни одного листа"));
+        SheetCellOverrides dropped;
+        {
+            std::optional<SheetCellOverrides> cells =
+                format == OrcusFormat::Xlsx ? xlsxSheetOverrides(path) : odsSheetOverrides(path);
+            if (!cells)
+                return TareFileResult::failure(
+                    QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
+            dropped = *std::move(cells);
+        }
         const ixion::model_context &model = document.get_model_context();
         const ixion::abs_range_t used = model.get_data_range(0);
-        if (!used.valid())
-            return tableFromSheet(0, 0, {});
         // The used range as far as A1: the rows are named as the spreadsheet shows them.
-        return tableFromSheet(used.last.row + 1, used.last.column + 1,
-                              [&model](int row, int column) { return cellText(model, row, column); });
+        int rows = used.valid() ? used.last.row + 1 : 0;
+        int columns = used.valid() ? used.last.column + 1 : 0;
+        coverCells(dropped, &rows, &columns);
+        return tableFromSheet(rows, columns, [&](int row, int column) {
+            if (const auto own = dropped.constFind({row, column}); own != dropped.cend())
+                return *own;
+            return modelCell(model, row, column);
+        });
     } catch (const std::exception &e) {
         return TareFileResult::failure(
             QCoreApplication::translate("TareFile",

@@ -66,6 +66,33 @@ void TareImport::addRow(int fileRow, const QStringList &rawCells) {
     takeDataRow(fileRow, cells);
 }
 
+void TareImport::addSheetRow(int fileRow, const QList<SheetCell> &cells) {
+    if (refused())
+        return;
+    QStringList texts;
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+        const SheetCell &cell = cells[column];
+        if (cell.kind == SheetCell::Value) {
+            texts.append(cell.text);
+            continue;
+        }
+        // Whatever the cell was meant to hold is unknown: skipping the row or taking the error's
+        // text for a heading would lose a table row without a word.
+        const QString columnNumber = QString::number(column + 1);
+        if (cell.kind == SheetCell::Unreadable)
+            return refuse(fileRow, QCoreApplication::translate(
+                                       "TareImport", "текст ячейки в столбце %1 не удаётся прочитать")
+                                       .arg(columnNumber));
+        return refuse(fileRow,
+                      cell.text.isEmpty()
+                          ? QCoreApplication::translate("TareImport", "формула без значения в столбце %1")
+                                .arg(columnNumber)
+                          : QCoreApplication::translate("TareImport", "ошибка «%1» в столбце %2")
+                                .arg(cell.text, columnNumber));
+    }
+    addRow(fileRow, texts);
+}
+
 void TareImport::takeHeading(const QStringList &cells) {
     const int width = widthOf(cells);
     if (width != 2 && width != 3)
@@ -147,7 +174,14 @@ TareFileResult TareImport::result() const {
     return result;
 }
 
-TareFileResult tableFromSheet(int rows, int columns, const SheetCellText &cellText) {
+void coverCells(const SheetCellOverrides &cells, int *rows, int *columns) {
+    for (auto at = cells.keyBegin(); at != cells.keyEnd(); ++at) {
+        *rows = std::max(*rows, at->first + 1);
+        *columns = std::max(*columns, at->second + 1);
+    }
+}
+
+TareFileResult tableFromSheet(int rows, int columns, const SheetCellRead &cellAt) {
     if (qint64{rows} * columns > kMaxSheetCells)
         return TareFileResult::contentFailure(
             QCoreApplication::translate("TareImport",
@@ -157,10 +191,10 @@ TareFileResult tableFromSheet(int rows, int columns, const SheetCellText &cellTe
                 .arg(columns));
     TareImport import;
     for (int row = 0; row < rows && !import.refused(); ++row) {
-        QStringList cells;
+        QList<SheetCell> cells;
         for (int column = 0; column < columns; ++column)
-            cells.append(cellText(row, column));
-        import.addRow(row + 1, cells);
+            cells.append(cellAt(row, column));
+        import.addSheetRow(row + 1, cells);
     }
     return import.result();
 }

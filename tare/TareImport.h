@@ -18,6 +18,8 @@
 #include "TareFileResult.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,11 +27,25 @@
 
 namespace orsa {
 
+// A worksheet's cell: its text as the sheet shows it (a number in the General format, the text of a
+// text cell however the file stores it, empty for no cell), or an error value in its place: a
+// formula that failed ("#N/A", "#DIV/0!") or has no result (empty text). A text is read like a field
+// of a text file, so a text holding a number is that number; an error is never a blank or a
+// heading, and a row that holds one refuses the file; so does a cell that holds something the
+// reading library cannot give (Unreadable).
+struct SheetCell {
+    enum Kind { Value, Error, Unreadable };
+    QString text;
+    Kind kind = Value;
+};
+
 class TareImport {
 public:
     // One row of the file: its number as the file shows it (from 1) and the texts of its cells from
     // column A on, as the file shows them.
     void addRow(int fileRow, const QStringList &cells);
+    // The same for a worksheet's row, whose cells may hold error values.
+    void addSheetRow(int fileRow, const QList<SheetCell> &cells);
     // Set once the file is refused; later rows are not looked at.
     bool refused() const { return !m_error.isEmpty(); }
     // The table read, or the refusal (error without the file's name).
@@ -52,11 +68,18 @@ private:
     QString m_error;
 };
 
-// Text of a cell as the sheet shows it; row and column count from 0.
-using SheetCellText = std::function<QString(int row, int column)>;
+// Cells a reading library gives wrongly or not at all, read from the file another way:
+// (row, column) from 0 -> the cell as the sheet shows it.
+using SheetCellOverrides = QMap<QPair<int, int>, SheetCell>;
+
+// Grows a sheet's rows and columns to hold every cell of `cells` too.
+void coverCells(const SheetCellOverrides &cells, int *rows, int *columns);
+
+// A cell of the sheet; row and column count from 0.
+using SheetCellRead = std::function<SheetCell(int row, int column)>;
 
 // The table in a worksheet of rows x columns cells (its used range from A1), read by the rule above.
-TareFileResult tableFromSheet(int rows, int columns, const SheetCellText &cellText);
+TareFileResult tableFromSheet(int rows, int columns, const SheetCellRead &cellAt);
 
 // Leading and trailing characters with codes up to 32 removed.
 QString trimControl(const QString &text);

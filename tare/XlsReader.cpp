@@ -1,5 +1,6 @@
 #include "XlsReader.h"
 
+#include "BiffCells.h"
 #include "BiffFraming.h"
 #include "Ole2Stream.h"
 #include "TareImport.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <variant>
 
 namespace orsa {
 
@@ -34,7 +36,7 @@ private:
     const void *m_handle = nullptr;
 };
 
-QString cellText(const FreeXL_CellValue &cell) {
+QString freexlText(const FreeXL_CellValue &cell) {
     switch (cell.type) {
     case FREEXL_CELL_INT:
         return QString::number(cell.value.int_value);
@@ -71,14 +73,17 @@ constexpr qint64 kMaxCheckedWorkbook = 32 << 20;
 
 // FreeXL reads damaged compound documents that libgsf refuses and trusts the record lengths of the
 // workbook stream (see BiffFraming.h); it has overrun its buffers on such files. So the file must
-// first be a document libgsf reads, with a workbook stream of sound records.
-std::optional<QString> damagedWorkbook(const QString &path) {
+// first be a document libgsf reads, with a workbook stream of sound records. What FreeXL does not
+// read of the first sheet comes from that stream (BiffCells.h).
+std::variant<SheetCellOverrides, QString> checkedWorkbook(const QString &path) {
     for (const char *name : {"Workbook", "Book"}) {
         if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook)) {
-            if (biffFramingValid(*stream))
-                return std::nullopt;
-            return QCoreApplication::translate("TareFile",
-                                               "книга повреждена: запись длиннее, чем допускает формат");
+            if (!biffFramingValid(*stream))
+                return QCoreApplication::translate("TareFile",
+                                                   "книга повреждена: запись длиннее, чем допускает формат");
+            if (std::optional<SheetCellOverrides> cells = biffSheetOverrides(*stream))
+                return *std::move(cells);
+            return QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать");
         }
     }
     return QCoreApplication::translate("TareFile", "это не книга Excel 97-2003 или она повреждена");
@@ -87,8 +92,10 @@ std::optional<QString> damagedWorkbook(const QString &path) {
 } // namespace
 
 TareFileResult readXlsTable(const QString &path) {
-    if (const std::optional<QString> why = damagedWorkbook(path))
+    const std::variant<SheetCellOverrides, QString> checked = checkedWorkbook(path);
+    if (const QString *why = std::get_if<QString>(&checked))
         return TareFileResult::failure(*why);
+    const SheetCellOverrides &overrides = std::get<SheetCellOverrides>(checked);
     XlsHandle xls;
     const int opened = freexl_open(QFile::encodeName(path).constData(), xls.out());
     if (opened != FREEXL_OK)
@@ -112,14 +119,20 @@ TareFileResult readXlsTable(const QString &path) {
         return TareFileResult::failure(
             QCoreApplication::translate("TareFile", "первый лист не удаётся прочитать"));
 
-    return tableFromSheet(
-        int(std::min<unsigned>(rows, INT_MAX)), columns, [&](int row, int column) -> QString {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column), &cell) !=
-                FREEXL_OK)
-                return {};
-            return cellText(cell);
-        });
+    int sheetRows = int(std::min<unsigned>(rows, INT_MAX));
+    int sheetColumns = columns;
+    coverCells(overrides, &sheetRows, &sheetColumns);
+    return tableFromSheet(sheetRows, sheetColumns, [&](int row, int column) -> SheetCell {
+        const auto own = overrides.constFind({row, column});
+        if (own != overrides.cend() && own->kind != SheetCell::Unreadable)
+            return *own;
+        FreeXL_CellValue cell;
+        const bool read = freexl_get_cell_value(xls.get(), unsigned(row), static_cast<unsigned short>(column),
+                                                &cell) == FREEXL_OK;
+        if (own != overrides.cend() && (!read || cell.type == FREEXL_CELL_NULL))
+            return *own; // a text cell FreeXL did not read
+        return {read ? freexlText(cell) : QString()};
+    });
 }
 
 } // namespace orsa

@@ -14,6 +14,18 @@
 using FixtureRow = QList<QVariant>;
 using FixtureSheet = QList<FixtureRow>;
 
+// Writes an .xlsx workbook of one sheet "Sheet1" whose <sheetData> holds rowsXml (the <row>
+// elements, written as given) and whose shared string table holds sharedStrings, in order. Needs
+// python3 (its zipfile module writes the package).
+bool writeFixtureXlsx(const QString &path, const QString &rowsXml, const QStringList &sharedStrings);
+
+// Writes an .ods spreadsheet of one table whose rows are rowsXml (<table:table-row> elements with
+// the prefixes table, office and text), through python3 like writeFixtureXlsx.
+bool writeFixtureOds(const QString &path, const QString &rowsXml);
+
+// Writes a zip package of the parts (name, content) in order, the first stored uncompressed.
+bool writeFixtureZip(const QString &path, const QList<QPair<QString, QString>> &parts);
+
 // Writes an .xls workbook with the sheets given, in order.
 bool writeFixtureXls(const QString &path, const QList<FixtureSheet> &sheets);
 

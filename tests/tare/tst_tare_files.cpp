@@ -4,6 +4,7 @@
 #include "SheetFixture.h"
 #include "tare/TareCsv.h"
 #include "tare/TareFile.h"
+#include "tare/TareImport.h"
 #include "tests/support/TareTables.h"
 
 #include <QDir>
@@ -399,13 +400,12 @@ private slots:
             for (const auto &c : cases)
                 QTest::addRow("%s: %s", format, c.name)
                     << QString::fromLatin1(format) << c.sheets << c.expected << QString::fromUtf8(c.error);
-        // Texts in the data columns: ssconvert writes them into .xlsx as inline strings, which
-        // liborcus 0.17 does not read, so that format has no case of its own here.
+        // Texts in the data columns (ssconvert writes them into .xlsx as inline strings).
         const FixtureSheet texts{{"№", "V", "X"},
                                  {1, QStringLiteral("  1600\t"), QStringLiteral(" 30 ")},
                                  {2, QStringLiteral("\n1700"), QStringLiteral("40")}};
         const FixtureSheet letters{{"№", "V", "X"}, {1, 1600, QStringLiteral("abc")}};
-        for (const char *format : {"xls", "ods"}) {
+        for (const char *format : {"xls", "xlsx", "ods"}) {
             QTest::addRow("%s: texts trimmed", format)
                 << QString::fromLatin1(format) << QList<FixtureSheet>{texts}
                 << QStringList{"1600:30", "1700:40"} << QString();
@@ -435,6 +435,224 @@ private slots:
         }
         const TareFileResult result = readTareFile(file);
         checkRead(result, expected, error);
+    }
+
+    // Every way a workbook stores a cell, read by one rule in every format: a number, or a text
+    // that holds one, is that number; an empty cell is a blank; an error value or a word in a data
+    // row refuses the file, naming the row. The .xlsx file is written by hand with row 3 holding
+    // the kind of cell in both columns (what each kind stores: 30 and 40); .xls and .ods are that
+    // file as gnumeric saves it.
+    void cellKinds_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("row3"); // the cells of row 3, %1 and %2 the references A3 and B3
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
+        const QStringList all{"10:20", "30:40", "50:60"};
+        const struct {
+            const char *name;
+            const char *cells; // %1: the cell's reference, %2: what it stores
+            QStringList expected;
+            const char *error;
+        } kinds[] = {
+            {"number", R"(<c r="%1"><v>%2</v></c>)", all, ""},
+            {"numeric inline string",
+             R"(<c r="%1" t="inlineStr"><is><t xml:space="preserve"> %2 </t></is></c>)", all, ""},
+            {"numeric inline string in runs",
+             R"(<c r="%1" t="inlineStr"><is><r><rPr><b/></rPr><t>%2</t></r><rPh><t>9</t></rPh></is></c>)",
+             all, ""},
+            {"numeric formula text", R"(<c r="%1" t="str"><f>"%2"&amp;""</f><v>%2</v></c>)", all, ""},
+            {"numeric formula text without its formula", R"(<c r="%1" t="str"><v>%2</v></c>)", all, ""},
+            {"boolean", R"(<c r="%1" t="b"><v>1</v></c>)", {}, "строка 3: объём «TRUE»"},
+            {"numeric shared string", R"(<c r="%1" t="s"><v>%2</v></c>)", all, ""},
+            {"error #N/A", R"(<c r="%1" t="e"><v>#N/A</v></c>)", {}, "строка 3: ошибка «#N/A» в столбце 1"},
+            {"formula error",
+             R"(<c r="%1" t="e"><f>1/0</f><v>#DIV/0!</v></c>)",
+             {},
+             "строка 3: ошибка «#DIV/0!» в столбце 1"},
+            {"word", R"(<c r="%1" t="inlineStr"><is><t>abc%2</t></is></c>)", {}, "строка 3: объём «abc30»"},
+            {"empty inline string",
+             R"(<c r="%1" t="inlineStr"><is><t></t></is></c>)",
+             {"10:20", "50:60"},
+             ""},
+        };
+        for (const char *format : {"xlsx", "xls", "ods"})
+            for (const auto &kind : kinds) {
+                // FreeXL gives up on a whole workbook with an empty shared string: that file is
+                // refused as unreadable (readErrors), not read with a blank row.
+                if (format == QByteArrayView("xls") && QByteArrayView(kind.name) == "empty inline string")
+                    continue;
+                // liborcus recalculates an .ods file's formulas, and gnumeric stores an error
+                // constant as the formula "=#N/A", which liborcus evaluates to #NAME?.
+                QString error = QString::fromUtf8(kind.error);
+                if (format == QByteArrayView("ods"))
+                    error.replace(QStringLiteral("«#N/A»"), QStringLiteral("«#NAME?»"));
+                // Shared strings 0, 1: the header; 30 and 40 are strings 2 and 3.
+                const bool shared = QByteArray(kind.cells).contains("t=\"s\"");
+                const auto cell = [&](const char *reference, const char *stored) {
+                    return QString::fromUtf8(kind.cells)
+                        .replace(QStringLiteral("%1"), QLatin1String(reference))
+                        .replace(QStringLiteral("%2"), QLatin1String(stored));
+                };
+                const QString row3 = cell("A3", shared ? "2" : "30") + cell("B3", shared ? "3" : "40");
+                QTest::addRow("%s: %s", format, kind.name)
+                    << QString::fromLatin1(format) << row3 << kind.expected << error;
+            }
+        // An error above the data is no heading: the row it stands for would be lost.
+        for (const char *format : {"xlsx", "xls", "ods"})
+            QTest::addRow("%s: error row above the data", format)
+                << QString::fromLatin1(format)
+                << QStringLiteral("<c r=\"A3\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>") << QStringList{}
+                << QStringLiteral("строка 3: ошибка «#DIV/0!» в столбце 1");
+    }
+
+    void cellKinds() {
+        QFETCH(QString, format);
+        QFETCH(QString, row3);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        if (!toolAvailable(QStringLiteral("python3")))
+            QSKIP("python3 is not installed");
+        const bool errorAbove = QByteArray(QTest::currentDataTag()).contains("above");
+        const QString rows =
+            errorAbove
+                ? QStringLiteral("<row r=\"3\">%1</row><row r=\"4\"><c r=\"A4\"><v>10</v></c>"
+                                 "<c r=\"B4\"><v>20</v></c></row>")
+                      .arg(row3)
+                : QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+                                 "t=\"s\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>10</v></c>"
+                                 "<c r=\"B2\"><v>20</v></c></row><row r=\"3\">%1</row>"
+                                 "<row r=\"4\"><c r=\"A4\"><v>50</v></c><c r=\"B4\"><v>60</v></c></row>")
+                      .arg(row3);
+        const QString base =
+            path(QStringLiteral("cells-%1")
+                     .arg(QTest::currentDataTag())
+                     .replace(QRegularExpression(QStringLiteral("[:, #/]")), QStringLiteral("_")));
+        const QString xlsx = base + QStringLiteral(".xlsx");
+        QVERIFY(writeFixtureXlsx(xlsx, rows, {"V", "X", "30", "40"}));
+        QString file = xlsx;
+        if (format != u"xlsx") {
+            if (!toolAvailable(QStringLiteral("ssconvert")))
+                QSKIP("ssconvert (gnumeric) is not installed");
+            file = base + u'.' + format;
+            QVERIFY(ssconvert(xlsx, file));
+        }
+        checkRead(readTareFile(file), expected, error);
+    }
+
+    // The sheet rule itself, on cells as a reader gives them: an error value or a cell the library
+    // could not read refuses the file wherever it stands (above the data, in a "№" column that is
+    // not read, beside the table), named by its row and column; text "#N/A" typed in is only text.
+    void sheetCells_data() {
+        QTest::addColumn<QList<QStringList>>(
+            "rows"); // "!x": an error x ("!" alone: no result), "?": unreadable
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
+        const QStringList header{"№", "V", "X"};
+        QTest::newRow("plain") << QList<QStringList>{header, {"1", "10", "20"}} << QStringList{"10:20"} << "";
+        QTest::newRow("error in the volume")
+            << QList<QStringList>{header, {"1", "10", "20"}, {"2", "!#N/A", "30"}} << QStringList{}
+            << "строка 3: ошибка «#N/A» в столбце 2";
+        QTest::newRow("error in the № column not read")
+            << QList<QStringList>{header, {"!#REF!", "10", "20"}} << QStringList{}
+            << "строка 2: ошибка «#REF!» в столбце 1";
+        QTest::newRow("error beside the table") << QList<QStringList>{header, {"1", "10", "20", "!#VALUE!"}}
+                                                << QStringList{} << "строка 2: ошибка «#VALUE!» в столбце 4";
+        QTest::newRow("error in the title above the header")
+            << QList<QStringList>{{"!#NAME?"}, header, {"1", "10", "20"}} << QStringList{}
+            << "строка 1: ошибка «#NAME?» в столбце 1";
+        QTest::newRow("formula without a result")
+            << QList<QStringList>{header, {"1", "!", "20"}} << QStringList{}
+            << "строка 2: формула без значения в столбце 2";
+        QTest::newRow("unreadable text") << QList<QStringList>{header, {"1", "10", "?"}} << QStringList{}
+                                         << "строка 2: текст ячейки в столбце 3 не удаётся прочитать";
+        QTest::newRow("typed #N/A is text") << QList<QStringList>{header, {"1", "#N/A", "20"}}
+                                            << QStringList{} << "строка 2: объём «#N/A» — не целое число";
+        QTest::newRow("blank row between")
+            << QList<QStringList>{header, {"1", "10", "20"}, {"", ""}, {"2", "30", "40"}}
+            << QStringList{"10:20", "30:40"} << "";
+    }
+
+    void sheetCells() {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        int columns = 0;
+        for (const QStringList &row : rows)
+            columns = std::max(columns, int(row.size()));
+        const TareFileResult result = tableFromSheet(int(rows.size()), columns, [&](int row, int column) {
+            const QString text = rows[row].value(column);
+            if (text == u"?")
+                return SheetCell{QString(), SheetCell::Unreadable};
+            if (text.startsWith(u'!'))
+                return SheetCell{text.mid(1), SheetCell::Error};
+            return SheetCell{text};
+        });
+        checkRead(result, expected, error);
+    }
+
+    // The value types of an OpenDocument cell, as office suites write them: row 2 holds the kind in
+    // both columns (what it stores: 30 and 40) between rows of plain numbers.
+    void odsValueTypes_data() {
+        QTest::addColumn<QString>("cells"); // one cell, %1 what it stores
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");
+        const QStringList all{"10:20", "30:40", "50:60"};
+        QTest::newRow("float") << R"(<table:table-cell office:value-type="float" office:value="%1"/>)" << all
+                               << "";
+        QTest::newRow("numeric string")
+            << R"(<table:table-cell office:value-type="string"><text:p> %1</text:p></table:table-cell>)"
+            << all << "";
+        QTest::newRow("currency")
+            << R"(<table:table-cell office:value-type="currency" office:currency="RUB" office:value="%1">)"
+               R"(<text:p>%1,00 ₽</text:p></table:table-cell>)"
+            << all << "";
+        QTest::newRow("percentage")
+            << R"(<table:table-cell office:value-type="percentage" office:value="%1"><text:p>%100%</text:p>)"
+               R"(</table:table-cell>)"
+            << all << "";
+        QTest::newRow("boolean")
+            << R"(<table:table-cell office:value-type="boolean" office:boolean-value="true"><text:p>TRUE</text:p>)"
+               R"(</table:table-cell>)"
+            << QStringList{} << "строка 2: объём «TRUE»";
+        QTest::newRow("time")
+            << R"(<table:table-cell office:value-type="time" office:time-value="PT%1H00M00S"><text:p>%1:00:00</text:p>)"
+               R"(</table:table-cell>)"
+            << QStringList{} << "строка 2: объём «30:00:00»";
+        QTest::newRow("word")
+            << R"(<table:table-cell office:value-type="string"><text:p>abc</text:p></table:table-cell>)"
+            << QStringList{} << "строка 2: объём «abc»";
+        QTest::newRow("repeated boolean cells")
+            << R"(<table:table-cell table:number-columns-repeated="2" office:value-type="boolean" )"
+               R"(office:boolean-value="false"><text:p>FALSE</text:p></table:table-cell>)"
+            << QStringList{} << "строка 2: объём «FALSE»";
+        QTest::newRow("empty") << R"(<table:table-cell/>)" << QStringList{"10:20", "50:60"} << "";
+    }
+
+    void odsValueTypes() {
+        QFETCH(QString, cells);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        if (!toolAvailable(QStringLiteral("python3")))
+            QSKIP("python3 is not installed");
+        const auto numbers = [](int volume, int value) {
+            return QStringLiteral(
+                       "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"%1\"/>"
+                       "<table:table-cell office:value-type=\"float\" office:value=\"%2\"/>"
+                       "</table:table-row>")
+                .arg(volume)
+                .arg(value);
+        };
+        // A repeated cell stands for both columns.
+        const QString row2 = cells.contains(QStringLiteral("columns-repeated"))
+                                 ? cells
+                                 : QString(cells).replace(QStringLiteral("%1"), QStringLiteral("30")) +
+                                       QString(cells).replace(QStringLiteral("%1"), QStringLiteral("40"));
+        const QString file =
+            path(QStringLiteral("ods-%1.ods").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        QVERIFY(writeFixtureOds(file, numbers(10, 20) +
+                                          QStringLiteral("<table:table-row>%1</table:table-row>").arg(row2) +
+                                          numbers(50, 60)));
+        checkRead(readTareFile(file), expected, error);
     }
 
     // The layouts a table file comes in, read the same in every format: the program's own export
