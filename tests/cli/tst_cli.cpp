@@ -183,7 +183,9 @@ private slots:
             << QStringList{"--fast", "--turnaround", "soon", "info"} << "--turnaround must be 2..1000";
         QTest::newRow("turnaround without the fast exchange")
             << QStringList{"--turnaround", "5", "info"} << "give --fast too";
-        QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count";
+        QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count must be 1..1000000";
+        QTest::newRow("live count beyond the range")
+            << QStringList{"live", "--count", "99999999999"} << "--count must be 1..1000000";
         QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.doc"} << ".csv";
         QTest::newRow("serial number too big")
             << QStringList{"serial-number", "4294967296"} << "give a number";
