@@ -18,10 +18,10 @@ namespace {
 int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return context.inputError(msg(msg_ffwupd_file_err));
+        return context.inputError(FirmwareFileErrorText(path, file.errorString()));
     const FirmwareLoad load = LoadFirmwareFile(file.readAll());
     if (load.error == FirmwareFileError::TooLong)
-        return context.inputError(msg(msg_ffwupd_file_err));
+        return context.inputError(FirmwareFileErrorText(path, FirmwareTooLongReason()));
     // Too short for the bootloader to take: refused before it is reported as loaded.
     if (load.error == FirmwareFileError::Corrupt || load.image.dataBlocks < kFirmwareMinDataBlocks)
         return context.inputError(msg(msg_ffwupd_file_corrupt));

@@ -1,5 +1,7 @@
 #include "FirmwareFileRead.h"
 
+#include "prototext/ProtocolTexts.h"
+
 #include <QFile>
 
 namespace orsa {
@@ -28,15 +30,19 @@ FirmwareRead ReadFirmwareFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         read.error = FirmwareReadError::CannotOpen;
+        read.reason = file.errorString();
         return read;
     }
     const QByteArray bytes = file.read(kReadLimit);
     if (file.error() != QFileDevice::NoError) {
         read.error = FirmwareReadError::CannotOpen;
+        read.reason = file.errorString();
         return read;
     }
     FirmwareLoad load = LoadFirmwareFile(bytes);
     read.error = fromLoader(load.error);
+    if (read.error == FirmwareReadError::TooLong)
+        read.reason = FirmwareTooLongReason();
     if (read.ok())
         read.image = std::move(load.image);
     return read;

@@ -19,6 +19,7 @@ enum class FirmwareReadError {
 struct FirmwareRead {
     FirmwareReadError error = FirmwareReadError::None;
     FirmwareImage image;
+    QString reason; // why a file could not be taken: the system's words, or its length
     bool ok() const { return error == FirmwareReadError::None; }
 };
 

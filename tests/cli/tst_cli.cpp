@@ -190,7 +190,8 @@ private slots:
         QTest::newRow("serial number too big")
             << QStringList{"serial-number", "4294967296"} << "give a number";
         QTest::newRow("missing firmware file")
-            << QStringList{"firmware", "/nonexistent/fw.bin"} << "Ошибка открытия файла";
+            << QStringList{"firmware", "/nonexistent/fw.bin"}
+            << "Ошибка открытия файла: /nonexistent/fw.bin: No such file or directory";
     }
     void badUsageSendsNothing() {
         QFETCH(QStringList, args);
@@ -228,6 +229,11 @@ private slots:
         QTest::newRow("volumes above 65535")
             << "large.csv" << QByteArray("70000;60\n70005;90\n") << QStringList{"tare", "write"}
             << "large.csv: строка 1: объём 70000 больше 65535";
+        // The terminal gets the cell's first 40 digits, not 900 KB of them.
+        QTest::newRow("volume of 900 000 digits")
+            << "huge.csv" << QByteArray(900000, '9') + ";10\n"
+            << QStringList{"tare", "write"}
+            << "huge.csv: строка 1: объём " + QString(40, u'9') + QChar(0x2026) + " больше 65535";
         QTest::newRow("value above 65535 under the export's heading")
             << "large-value.csv" << QByteArray("№;V;X\n1;10;65536\n") << QStringList{"tare", "write"}
             << "строка 2: значение датчика 65536 больше 65535";
@@ -247,8 +253,9 @@ private slots:
         corrupt[100] = static_cast<char>(corrupt[100] ^ 1);
         QTest::newRow("firmware checksum")
             << "bad.bin" << corrupt << QStringList{"firmware"} << "Файл прошивки поврежден";
-        QTest::newRow("firmware too long")
-            << "long.bin" << firmwareFile(639) << QStringList{"firmware"} << "Ошибка открытия файла";
+        QTest::newRow("firmware too long") << "long.bin" << firmwareFile(639) << QStringList{"firmware"}
+                                           << "Ошибка открытия файла: " + file("long.bin") +
+                                                  ": файл длиннее 638 блоков по 64 байта (40832 байт)";
         QTest::newRow("firmware of 64 blocks is too small to send")
             << "small.bin" << firmwareFile(64) << QStringList{"firmware"} << "Файл прошивки поврежден";
     }

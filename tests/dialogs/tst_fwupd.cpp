@@ -177,7 +177,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QString corrupt = QStringLiteral("Файл прошивки поврежден");
-        const QString openError = QStringLiteral("Ошибка открытия файла");
+        // Named, with the reason: a file too long for any firmware is not one that cannot be opened.
+        const QString openError = QStringLiteral(
+            "Ошибка открытия файла: bad.bin: файл длиннее 638 блоков по 64 байта (40832 байт)");
         const QByteArray good = firmwareFile(65);
         const qsizetype t = good.size() - kFirmwareBlockSize;
         QTest::newRow("63 blocks") << firmwareFile(63) << corrupt;
@@ -207,7 +209,7 @@ private slots:
         load(firmwareFile(65));
         m_rig.host->dialogs.clear();
         open(m_dir.filePath(QStringLiteral("missing.bin")));
-        verifyErrorDialog(QStringLiteral("Ошибка открытия файла"));
+        verifyErrorDialog(QStringLiteral("Ошибка открытия файла: missing.bin: No such file or directory"));
         QVERIFY(!button("MBtnFwUpd")->isEnabled());
         clickUpdate(); // the image loaded before is no longer offered
         QCOMPARE(m_rig.sensor->frames(), uint64_t{0});
