@@ -57,7 +57,8 @@ int main(int argc, char **argv) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
     // A site's factory password and restart code, as the configurator takes them.
-    ApplySensorOverrides(CurrentSensorDefaults(), QString::fromLatin1(kFormIniName));
+    const QString iniPath = QString::fromLatin1(kFormIniName);
+    const QStringList refusedOverrides = ApplySensorOverrides(CurrentSensorDefaults(), iniPath);
     CliContext context;
     const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments().mid(1), context.options);
     if (parsed.help) {
@@ -70,6 +71,8 @@ int main(int argc, char **argv) {
     }
     context.output.setJson(context.options.json);
     applyLanguage(context);
+    for (const QString &key : refusedOverrides)
+        context.output.message(MessageInfo, SensorOverrideProblemText(key, iniPath, CurrentSensorDefaults()));
     if (const int status = checkCommand(context, parsed); status != ExitOk)
         return context.output.finish(parsed.command, status);
     const CliCommand &command = *FindCommand(parsed.command);

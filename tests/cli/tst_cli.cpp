@@ -520,6 +520,24 @@ private slots:
         QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 5);
     }
 
+    // Four Cyrillic letters are eight bytes: the site's value is refused with the reason, and the
+    // built-in password is used, rather than every write failing with "not 4 characters".
+    void cyrillicFactoryPasswordIsRefusedWithTheReason() {
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("Form.ini")),
+                          QStringLiteral("[Sensor]\r\nFactoryPassword=абвг\r\n").toUtf8()));
+        const CliRun run = cli({QStringLiteral("set"), QStringLiteral("interval=5")});
+        QFile::remove(file(QStringLiteral("Form.ini")));
+        QVERIFY2(
+            run.err.contains(QStringLiteral("Form.ini: значение FactoryPassword не принято: пароль датчика — "
+                                            "четыре байта, то есть четыре латинские буквы или цифры")),
+            qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Пароль должен состоять из 4-х символов")),
+                 qPrintable(run.err));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 5);
+    }
+
     // --json: every message in "messages" with its kind, the synopsis of a wrong command line.
     void jsonMessages() {
         startSim();
