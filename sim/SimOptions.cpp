@@ -150,7 +150,8 @@ const char *SimUsage() {
            "Control on standard input, one command per line, one answer line on standard output:\n"
            "  help | sensors | state [ADDR] | set ADDR KEY VALUE\n"
            "  refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]\n"
-           "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX]\n"
+           "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX] [cmd=CODE]\n"
+           "                         (cmd: only the replies to requests of that command code)\n"
            "  fault drop [after=N] | fault off\n"
            "  drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit\n";
 }
