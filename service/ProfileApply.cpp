@@ -129,7 +129,7 @@ SensorOutcome ReadSensorSettings(TDUT &sensor) {
     if (!sensor.Identify()) {
         // Identification reports nothing itself: a search asks silent addresses with it.
         if (sensor.host() && !sensor.Skipped())
-            sensor.host()->StatMsg(StatError, msg(msg_dutcmd_not_ack));
+            sensor.host()->StatMsg(StatError, sensor.NoValidReplyText());
         return SensorOutcome::Failed;
     }
     return sensor.ReadPullUp() ? SensorOutcome::Done : SensorOutcome::Failed;

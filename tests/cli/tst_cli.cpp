@@ -358,6 +358,47 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("Датчик не ответил")), qPrintable(run.err));
     }
 
+    // Replies that came damaged are not silence, and a damaged reply to the password check does not
+    // make the password wrong: each failure is told as what it was.
+    void faultyRepliesAreToldFromSilence_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notText");
+        const QString faulty = QStringLiteral("Датчик ответил, но ответ пришёл с ошибкой");
+        const QString silent = QStringLiteral("Датчик не ответил");
+        const QString noneFaulty = QStringLiteral("Датчики не найдены: ответы приходили, но с ошибками");
+        QTest::newRow("info, stale bytes before every reply")
+            << QStringList{"info"} << "fault stale" << faulty << silent;
+        QTest::newRow("info, every checksum wrong")
+            << QStringList{"info"} << "fault badcrc" << faulty << silent;
+        QTest::newRow("info, silence") << QStringList{"info"} << "fault silence" << silent << faulty;
+        QTest::newRow("search, stale bytes before every reply")
+            << QStringList{"search"} << "fault stale" << noneFaulty << QString();
+        QTest::newRow("search, silence") << QStringList{"search"} << "fault silence"
+                                         << "Датчики не найдены" << noneFaulty;
+        QTest::newRow("set, damaged reply to the password check")
+            << QStringList{"set", "mode=2"} << "fault badcrc cmd=0xAA"
+            << "Ответ на проверку пароля пришёл с ошибкой, пароль не проверен"
+            << "Неверный пароль для изменения настроек";
+    }
+    void faultyRepliesAreToldFromSilence() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        QFETCH(QString, notText);
+        startSim();
+        QCOMPARE(m_sim->control(fault), QStringLiteral("OK"));
+        const int mode = m_sim->state(3).value(QStringLiteral("outMode")).toInt();
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(text), qPrintable(run.err));
+        if (!notText.isEmpty())
+            QVERIFY2(!run.err.contains(notText), qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("fault off")), QStringLiteral("OK"));
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outMode")).toInt(), mode);
+    }
+
     void englishMessages() {
         startSim();
         CliRun run = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--address"),
