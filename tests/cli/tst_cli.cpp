@@ -399,6 +399,49 @@ private slots:
         QCOMPARE(m_sim->state(3).value(QStringLiteral("outMode")).toInt(), mode);
     }
 
+    // A write that the sensor refuses part-way tells what it had already written: the sensor may now
+    // run at another speed.
+    void partialWriteTellsWhatWasWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("written");
+        const QString stopped = QStringLiteral("Запись прервана; в датчик уже записано: ");
+        QTest::newRow("set: speed written, interval refused")
+            << QStringList{"set", "speed=38400", "interval=5"} << "refuse 0x13 1"
+            << stopped + "Скорость линии: 19200 → 38400";
+        QTest::newRow("set: address and speed written, mode refused")
+            << QStringList{"--address", "3", "set", "address=7", "speed=38400", "mode=2"} << "refuse 0x17 1"
+            << stopped + "Адрес: 3 → 7; Скорость линии: 19200 → 38400";
+        QTest::newRow("profile: speed and interval written, filter refused")
+            << QStringList{"profile", "apply", "profile.json"} << "refuse 0x92 1"
+            << stopped + "Скорость линии: 19200 → 38400; Интервал выдачи, с: 1 → 5";
+    }
+    void partialWriteTellsWhatWasWritten() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, refuse);
+        QFETCH(QString, written);
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("profile.json")), profileText(1, "38400", "[[0,30],[10,40]]")));
+        QCOMPARE(m_sim->control(refuse), QStringLiteral("OK"));
+        if (args.contains(QStringLiteral("profile.json")))
+            args.last() = file(QStringLiteral("profile.json"));
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(written + QLatin1Char('\n')), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Параметры сохранены")), qPrintable(run.err));
+    }
+
+    // Nothing written before the refusal: nothing to tell beyond the refusal.
+    void refusedFirstWriteTellsNoWrites() {
+        startSim();
+        QCOMPARE(m_sim->control(QStringLiteral("refuse 0xB1 1")), QStringLiteral("OK"));
+        const CliRun run =
+            cli({QStringLiteral("set"), QStringLiteral("speed=38400"), QStringLiteral("interval=5")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(!run.err.contains(QStringLiteral("уже записано")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("датчик отклонил команду")), qPrintable(run.err));
+    }
+
     void englishMessages() {
         startSim();
         CliRun run = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--address"),
