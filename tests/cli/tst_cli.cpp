@@ -1136,6 +1136,35 @@ private slots:
         QVERIFY(run.err.contains(QStringLiteral("Ошибка отправки блока 1")));
     }
 
+    // The bootloader's start is no fast exchange: a sensor that is silent while it switches to its
+    // bootloader is expected, and --fast says nothing of falling back.
+    void fastFirmwareUpdateTellsNoFallback_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("healthy sensor") << QString();
+        QTest::newRow("silent to the first start while it switches")
+            << QStringLiteral("fault silence count=1 cmd=0x40");
+        QTest::newRow("silent to the first three starts") << QStringLiteral("fault silence count=3 cmd=0x40");
+    }
+    void fastFirmwareUpdateTellsNoFallback() {
+        QFETCH(QString, fault);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:115200")});
+        if (!fault.isEmpty())
+            QCOMPARE(m_sim->control(fault), QStringLiteral("OK"));
+        QVERIFY(writeFile(file(QStringLiteral("fw.bin")), firmwareFile(66)));
+        const CliRun run = cli({QStringLiteral("--fast"), QStringLiteral("--speed"), QStringLiteral("115200"),
+                                QStringLiteral("firmware"), file(QStringLiteral("fw.bin"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Обновление ПО датчика завершено успешно!")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("быстрый обмен выключен")), qPrintable(run.err));
+        QCOMPARE(m_sim->state(3)
+                     .value(QStringLiteral("boot"))
+                     .toObject()
+                     .value(QStringLiteral("imageSize"))
+                     .toInt(),
+                 65 * 64);
+    }
+
     void passwords() {
         startSim();
         CliRun run = cli({QStringLiteral("password"), QStringLiteral("change"), QStringLiteral("4321")});
