@@ -3,6 +3,7 @@
 
 #include "SimProcess.h"
 #include "codec/Crc16.h"
+#include "tests/support/FullDevice.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
@@ -440,6 +441,25 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(!run.err.contains(QStringLiteral("уже записано")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("датчик отклонил команду")), qPrintable(run.err));
+    }
+
+    // A save to a full disk names the file and gives the system's reason, not "canceled by application".
+    void saveToAFullDeviceNamesFileAndReason_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("change log") << QStringList{"log", "--out"};
+        QTest::newRow("profile") << QStringList{"profile", "save"};
+    }
+    void saveToAFullDeviceNamesFileAndReason() {
+        QFETCH(QStringList, command);
+        startSim();
+        const QString device = orsa::testing::FullDevice(m_files.path());
+        QVERIFY(orsa::testing::IsCharDevice(device));
+        const CliRun run = cli(command << device);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: %1: No space left on device")
+                                      .arg(QFileInfo(device).fileName())),
+                 qPrintable(run.err));
+        QVERIFY(orsa::testing::IsCharDevice(device));
     }
 
     void englishMessages() {
