@@ -17,13 +17,14 @@ namespace {
 
 // Reads and checks the file; ExitOk with the image, or the reported failure.
 int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
-    const Loaded<QByteArray> bytes =
-        named(ReadRegularFile(path, kFirmwareMaxFileBytes), QFileInfo(path).fileName());
+    const Loaded<QByteArray> bytes = ReadRegularFile(path, kFirmwareMaxFileBytes);
+    if (!bytes && bytes.error == FileTooLargeText(kFirmwareMaxFileBytes))
+        return context.inputError(FirmwareFileErrorText(path, FirmwareTooLongReason()));
     if (!bytes)
-        return context.inputError(msg(msg_ffwupd_file_err) + QStringLiteral(": ") + bytes.error);
+        return context.inputError(FirmwareFileErrorText(path, bytes.error));
     const FirmwareLoad load = LoadFirmwareFile(*bytes);
     if (load.error == FirmwareFileError::TooLong)
-        return context.inputError(msg(msg_ffwupd_file_err));
+        return context.inputError(FirmwareFileErrorText(path, FirmwareTooLongReason()));
     // Too short for the bootloader to take: refused before it is reported as loaded.
     if (load.error == FirmwareFileError::Corrupt || load.image.dataBlocks < kFirmwareMinDataBlocks)
         return context.inputError(msg(msg_ffwupd_file_corrupt));

@@ -17,6 +17,8 @@ namespace orsa::cli {
 namespace {
 
 constexpr int kLiveIntervalMs = 1000;
+// A million samples are eleven days at one a second: more is a typing error, not a wish.
+constexpr uint32_t kMaxLiveCount = 1000000;
 
 QString onOff(bool on) {
     return on ? QStringLiteral("on") : QStringLiteral("off");
@@ -120,9 +122,10 @@ int RunLive(CliContext &context, const QStringList &arguments) {
     std::optional<QString> countText;
     if (!TakeOption(args, QStringLiteral("--count"), countText) || !args.isEmpty())
         return context.usageError(QStringLiteral("live"), QStringLiteral("bad arguments"));
-    const auto count = countText ? ParseNumber(*countText, 1, 1000000) : std::optional<uint32_t>(1);
+    const auto count = countText ? ParseNumber(*countText, 1, kMaxLiveCount) : std::optional<uint32_t>(1);
     if (!count)
-        return context.usageError(QStringLiteral("live"), QStringLiteral("--count must be 1 or more"));
+        return context.usageError(QStringLiteral("live"),
+                                  QStringLiteral("--count must be 1..%1").arg(kMaxLiveCount));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     for (uint32_t i = 0; i < *count; ++i) {

@@ -10,6 +10,8 @@
 #include "files/WholeFile.h"
 #include "protocol/ChangeLogLoad.h"
 
+#include <QFileInfo>
+
 namespace orsa::cli {
 
 int RunLog(CliContext &context, const QStringList &arguments) {
@@ -19,8 +21,9 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
         return context.usageError(name, QStringLiteral("bad arguments"));
     // The place is tried first, so that one that cannot be written costs no transfer.
-    if (outPath && !CanCreateFile(*outPath))
-        return context.inputError(msg(msg_mfsc_log_save_err));
+    if (outPath)
+        if (const Outcome place = CanCreateFile(*outPath); !place)
+            return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
 
@@ -47,8 +50,9 @@ int RunLog(CliContext &context, const QStringList &arguments) {
                   LogSummaryJson(
                       LogSummary{context.dut.PowerOnCount, context.dut.ChangeCount, context.dut.WorkTime}));
     if (outPath) {
-        if (!SaveTextLines(*outPath, lines))
-            return context.inputError(msg(msg_mfsc_log_save_err));
+        if (const Outcome saved = named(SaveTextLines(*outPath, lines), QFileInfo(*outPath).fileName());
+            !saved)
+            return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
         host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
     } else if (!out.json()) {
         for (const QString &line : std::as_const(lines))

@@ -41,8 +41,8 @@ int RunPassport(CliContext &context, const QStringList &arguments) {
         return status;
     if (ReadPassport(context.dut, data) != SensorOutcome::Done)
         return ExitSensor;
-    if (!savePassportPdf(path, data))
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + path);
+    if (const Outcome saved = savePassportPdf(path, data); !saved)
+        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
     context.host.StatMsg(StatSuccess, msg(msg_pass_saved));
     context.output.value(QStringLiteral("serialNumber"), qint64(data.serialNumber));
     context.output.value(QStringLiteral("rows"), data.table.size());

@@ -89,7 +89,8 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
         return ExitSensor;
     }
     if (outcome.results.isEmpty()) {
-        host.StatMsg(StatError, msg(msg_devsel_not_found));
+        host.StatMsg(StatError,
+                     msg(outcome.faultyReplies > 0 ? msg_devsel_faulty_replies : msg_devsel_not_found));
         return ExitSensor;
     }
     host.StatMsg(StatSuccess, msg(msg_devsel_search_finish));

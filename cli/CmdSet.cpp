@@ -5,6 +5,8 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "catalog/uresstr.h"
+#include "protocol/SettingsWrite.h"
+#include "service/ProfileApply.h"
 
 #include <QMap>
 
@@ -76,45 +78,32 @@ SettingsEdit selectionAfter(const TDUT &dut, const Request &request) {
     return s;
 }
 
-int writeAddress(CliContext &context, uint8_t address) {
+int writeAddress(CliContext &context, uint8_t address, QList<ProfileChange> &written) {
     TDUT &dut = context.dut;
     if (address == dut.Address) {
         context.host.StatMsg(StatInfo, msg(msg_mfsc_sensaddr_equal));
         return ExitOk;
     }
+    const uint8_t before = dut.Address;
     if (!dut.WriteAddress(address))
         return ExitSensor;
+    written << AddressChange(before, address);
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_sens_newaddr_ok));
     context.output.value(QStringLiteral("address"), dut.Address);
     return ExitOk;
 }
 
-// Writes what differs, in the General page's order. Returns ExitOk or ExitSensor; written tells
-// whether anything was written.
-int writeSettings(CliContext &context, const Request &request, bool &written) {
+// Writes what differs, in the General page's order. Returns ExitOk or ExitSensor; written gets each
+// change made.
+int writeSettings(CliContext &context, const Request &request, QList<ProfileChange> &written) {
     TDUT &dut = context.dut;
+    const SettingsEdit before = SettingsEditOf(dut);
     const SettingsEdit target = selectionAfter(dut, request);
     context.host.settings = target;
-    written = false;
-    if (target.speed != dut.Speed) {
-        if (!dut.WriteSpeed(target.speed))
+    for (const SettingsStep step : SettingsWritePlan(target, before)) {
+        if (!WriteSettingsStep(dut, step, target))
             return ExitSensor;
-        written = true;
-    }
-    if (target.outInterval != dut.OutInterval) {
-        if (!dut.WriteOutInterval(target.outInterval))
-            return ExitSensor;
-        written = true;
-    }
-    if (target.filterInterval != dut.FilterInterval || target.freqOutMax != dut.FreqOutMax) {
-        if (!dut.WriteFilterAndFreqMax(target.filterInterval, target.freqOutMax, 0))
-            return ExitSensor;
-        written = true;
-    }
-    if (target.outMode != dut.OutMode) {
-        if (!dut.WriteOutMode(uint8_t(target.outMode)))
-            return ExitSensor;
-        written = true;
+        written << SettingsStepChanges(step, target, before);
     }
     if (request.has("pullup")) {
         const bool on = request.get("pullup") == 1;
@@ -125,10 +114,22 @@ int writeSettings(CliContext &context, const Request &request, bool &written) {
                 context.host.StatMsg(StatError, msg(msg_mfsc_savesett_err));
                 return ExitSensor;
             }
-            written = true;
+            SettingsEdit pullUp;
+            pullUp.pullUp = on;
+            SettingsEdit pullUpBefore;
+            pullUpBefore.pullUp = !on;
+            written << SettingsStepChanges(SettingsStep::PullUp, pullUp, pullUpBefore);
         }
     }
     return ExitOk;
+}
+
+// A write that stopped part-way: the user must know what the sensor now holds (it may run at
+// another speed).
+int stopped(CliContext &context, const QList<ProfileChange> &written) {
+    if (const QString text = WrittenBeforeStopText(written); !text.isEmpty())
+        context.host.StatMsg(StatInfo, text);
+    return ExitSensor;
 }
 
 } // namespace
@@ -141,18 +142,19 @@ int RunSet(CliContext &context, const QStringList &args) {
         return status;
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
+    QList<ProfileChange> written;
     if (request.has("address")) {
-        if (const int status = writeAddress(context, uint8_t(request.get("address"))); status != ExitOk)
+        if (const int status = writeAddress(context, uint8_t(request.get("address")), written);
+            status != ExitOk)
             return status;
         request.values.remove(QStringLiteral("address"));
         if (request.values.isEmpty())
             return ExitOk;
     }
-    bool written = false;
-    const int status = writeSettings(context, request, written);
-    if (status != ExitOk)
-        return status;
-    if (written)
+    const qsizetype addressChanges = written.size();
+    if (writeSettings(context, request, written) != ExitOk)
+        return stopped(context, written);
+    if (written.size() > addressChanges)
         context.host.StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     else
         context.host.StatMsg(StatInfo, msg(msg_mfsc_savesett_noch));

@@ -21,7 +21,7 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
         return ExitSensor;
     }
     if (!dut.Identify()) {
-        context.host.StatMsg(StatError, msg(msg_dutcmd_not_ack));
+        context.host.StatMsg(StatError, dut.NoValidReplyText());
         return ExitSensor;
     }
     if (dut.Address == kBroadcastAddress)

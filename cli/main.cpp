@@ -64,7 +64,8 @@ int endedBySignal(CliContext &context, int status) {
 }
 
 // The command line's command, run: its exit status.
-int run(CliContext &context, const ParsedCommandLine &parsed) {
+int run(CliContext &context, const ParsedCommandLine &parsed, const QString &iniPath,
+        const QStringList &refusedOverrides) {
     context.output.setJson(context.options.json);
     applyLanguage(context);
     if (parsed.help) {
@@ -75,6 +76,8 @@ int run(CliContext &context, const ParsedCommandLine &parsed) {
         PrintOut(QStringLiteral("orsa-cli %1").arg(QLatin1String(kAppVersionText)));
         return ExitOk;
     }
+    for (const QString &key : refusedOverrides)
+        context.output.message(MessageInfo, SensorOverrideProblemText(key, iniPath, CurrentSensorDefaults()));
     if (const int status = checkCommand(context, parsed); status != ExitOk)
         return context.output.finish(parsed.command, status);
     const CliCommand &command = *FindCommand(parsed.command);
@@ -104,8 +107,9 @@ int main(int argc, char **argv) {
     InstallQuitSignals();
     QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
     // A site's factory password and restart code, as the configurator takes them.
-    ApplySensorOverrides(CurrentSensorDefaults(), QString::fromLatin1(kFormIniName));
+    const QString iniPath = QString::fromLatin1(kFormIniName);
+    const QStringList refusedOverrides = ApplySensorOverrides(CurrentSensorDefaults(), iniPath);
     CliContext context;
     const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments().mid(1), context.options);
-    return checkOutput(run(context, parsed));
+    return checkOutput(run(context, parsed, iniPath, refusedOverrides));
 }

@@ -2,6 +2,7 @@
 
 #include "files/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStringList>
 
@@ -10,6 +11,8 @@
 namespace orsa {
 
 namespace {
+
+constexpr qsizetype kFactoryPasswordBytes = 4;
 
 std::optional<std::array<uint8_t, 3>> parseRestartCode(const QString &text) {
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -33,17 +36,33 @@ QString IniTextValue(const QVariant &value) {
                                                       : value.toString();
 }
 
-void ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath) {
+QStringList ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath) {
     // What is no regular file overrides nothing.
     if (!NothingOrRegularFile(iniPath))
-        return;
+        return {};
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Sensor"));
-    const QString password = IniTextValue(ini.value(QStringLiteral("FactoryPassword")));
-    if (password.size() == 4)
+    QStringList refused;
+    const QString passwordKey = QStringLiteral("FactoryPassword");
+    const QString password = IniTextValue(ini.value(passwordKey));
+    // Four bytes as the sensor gets them: four Cyrillic letters are eight and would be refused at
+    // every settings write.
+    if (password.toUtf8().size() == kFactoryPasswordBytes)
         defaults.factoryPassword = password;
+    else if (ini.contains(passwordKey))
+        refused << passwordKey;
     if (const auto code = parseRestartCode(IniTextValue(ini.value(QStringLiteral("RestartCode")))))
         defaults.restartCode = *code;
+    return refused;
+}
+
+QString SensorOverrideProblemText(const QString &key, const QString &iniPath,
+                                  const SensorDefaults &defaults) {
+    // FactoryPassword is the one key refused so far.
+    return QCoreApplication::translate("SensorOverrides",
+                                       "%1: значение %2 не принято: пароль датчика — четыре байта, то есть "
+                                       "четыре латинские буквы или цифры; используется %3")
+        .arg(iniPath, key, defaults.factoryPassword);
 }
 
 } // namespace orsa

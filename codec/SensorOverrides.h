@@ -5,12 +5,14 @@
 // or malformed value keeps the built-in default.
 //
 //   [Sensor]
-//   FactoryPassword=0000      ; the settings password of a new sensor: exactly four characters
+//   FactoryPassword=0000      ; the settings password of a new sensor: four bytes, such as four Latin
+//                             ; letters or digits (a Cyrillic letter takes two)
 //   RestartCode=52 53 54      ; the restart command's three code bytes, hexadecimal, blank-separated
 
 #include "SensorDefaults.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace orsa {
@@ -19,7 +21,12 @@ namespace orsa {
 // and both spellings are taken.
 QString IniTextValue(const QVariant &value);
 
-// Overrides `defaults` from the file's [Sensor] section.
-void ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath);
+// Overrides `defaults` from the file's [Sensor] section. Returns the keys whose value was there but
+// could not be taken (their default stays), for the caller to tell once the interface language is set.
+QStringList ApplySensorOverrides(SensorDefaults &defaults, const QString &iniPath);
+
+// Why the value of a key ApplySensorOverrides returned was not taken, naming the file and the key and
+// what `defaults` holds instead.
+QString SensorOverrideProblemText(const QString &key, const QString &iniPath, const SensorDefaults &defaults);
 
 } // namespace orsa

@@ -258,7 +258,7 @@ void TFDevSel::runSearch() {
     }
     m_host.ProgressHide();
     if (m_found == 0)
-        showNotice(msg(msg_devsel_not_found));
+        showNotice(msg(outcome.faultyReplies > 0 ? msg_devsel_faulty_replies : msg_devsel_not_found));
     m_host.StatMsg(StatSuccess, msg(m_abort ? msg_devsel_search_abort : msg_devsel_search_finish));
 }
 

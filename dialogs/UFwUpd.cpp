@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace orsa {
 
@@ -108,7 +109,7 @@ void TFFWUpd::loadFile(const QString &path) {
     FirmwareRead read = ReadFirmwareFile(path);
     if (!read.ok()) {
         m_image = FirmwareImage{};
-        showMessage(MsgIconError, FirmwareReadErrorText(read));
+        showMessage(MsgIconError, FirmwareReadErrorText(read, QFileInfo(path).fileName()));
         return;
     }
     m_image = std::move(read.image);

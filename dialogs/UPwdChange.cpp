@@ -80,8 +80,12 @@ void TFPwdChange::MBtnChangeClick() {
     case PwdChangeCheck::Passed:
         break;
     }
-    if (dut().CheckPassword(current) != PwdAccepted) {
-        refuse({ui->EdCurPwd}, msg(msg_pwdchange_pwd_fail));
+    if (const int check = dut().CheckPassword(current); check != PwdAccepted) {
+        // A damaged reply judged nothing: the current password is not marked as wrong.
+        if (check == PwdNoReply && dut().ReplyArrived())
+            refuse({}, msg(msg_dutcmd_pwd_reply_faulty));
+        else
+            refuse({ui->EdCurPwd}, msg(msg_pwdchange_pwd_fail));
         return;
     }
     // The sensor object reports the outcome itself, a refused settings password included.

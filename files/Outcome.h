@@ -69,4 +69,13 @@ template <typename R> R named(R result, const QString &fileName) {
     return result;
 }
 
+// A value from a file as a message quotes it: its first 40 characters, and "…" when there was more.
+// A damaged file's cell of a million digits must not fill the status line or the terminal.
+inline constexpr qsizetype kQuotedValueMax = 40;
+inline QString quotedValue(const QString &value) {
+    if (value.size() <= kQuotedValueMax)
+        return value;
+    return value.left(kQuotedValueMax) + QChar(0x2026);
+}
+
 } // namespace orsa

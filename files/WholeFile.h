@@ -2,7 +2,8 @@
 
 // Files the user names are replaced whole or not at all: the bytes go to a new file beside the old
 // one, which takes the old one's place only once every byte is written. A full disk, a file that
-// may not be written or a crash on the way leaves the old file as it was.
+// may not be written or a crash on the way leaves the old file as it was. A device or a pipe named
+// (/dev/null, a FIFO) is written directly: there is no file to replace.
 
 #include "Outcome.h"
 

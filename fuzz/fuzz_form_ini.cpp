@@ -16,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
 
     SensorDefaults defaults = CurrentSensorDefaults();
     const SensorDefaults before = defaults;
-    ApplySensorOverrides(defaults, file.path());
-    ORSA_FUZZ_CHECK(defaults.factoryPassword.size() == 4 ||
+    const QStringList refused = ApplySensorOverrides(defaults, file.path());
+    // A password taken is four bytes on the wire; one refused leaves the default and is told.
+    ORSA_FUZZ_CHECK(defaults.factoryPassword.toUtf8().size() == 4 ||
                     defaults.factoryPassword == before.factoryPassword);
+    for (const QString &key : refused)
+        ORSA_FUZZ_CHECK(!SensorOverrideProblemText(key, file.path(), defaults).isEmpty());
 
     const QUrl fallback(QStringLiteral("https://example.invalid/"));
     const QUrl address = MakerWebAddress(fallback, file.path());

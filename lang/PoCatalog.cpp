@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <gettext-po.h>
@@ -109,8 +110,20 @@ bool isUsable(po_message_t message) {
            po_message_msgid_plural(message) == nullptr && msgstr && *msgstr != '\0';
 }
 
+// The markers a text's values are put into: QString::arg's %1..%99 (%L1 too) and printf's %s, %d and
+// the like. A translation with other markers than its source garbles every text made from it.
+QStringList placeholders(const QString &text) {
+    static const QRegularExpression marker(QStringLiteral("%(L?[0-9]{1,2}|[a-zA-Z])"));
+    QStringList found;
+    for (const QRegularExpressionMatch &match : marker.globalMatch(text))
+        found << match.captured();
+    found.sort();
+    return found;
+}
+
 bool readMessages(po_file_t file, PoCatalog &catalog) {
     const std::unique_ptr<struct po_message_iterator, IteratorFree> it(po_message_iterator(file, nullptr));
+    QStringList mismatched;
     while (po_message_t message = po_next_message(it.get())) {
         if (!isUsable(message))
             continue;
@@ -121,8 +134,19 @@ bool readMessages(po_file_t file, PoCatalog &catalog) {
             catalog.problems.append(QStringLiteral("error: an entry is not valid UTF-8"));
             return false;
         }
+        // Left out, so that the source text is used: the program's texts stay whole.
+        if (placeholders(entry.source) != placeholders(entry.translation)) {
+            mismatched << (entry.context.isEmpty() ? entry.source : entry.context);
+            continue;
+        }
         catalog.messages.append(entry);
     }
+    if (!mismatched.isEmpty())
+        catalog.problems.append(
+            QStringLiteral("warning: %1 translation(s) with other placeholders than their source text "
+                           "left out, the source text is used instead: %2")
+                .arg(mismatched.size())
+                .arg(mismatched.join(QStringLiteral(", "))));
     return true;
 }
 

@@ -68,7 +68,7 @@ int main(int argc, char *argv[]) {
     for (const QString &port : command.options.ports)
         orsa::AddExtraPortName(port);
     const QString ini = QString::fromLatin1(orsa::kFormIniName);
-    orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
+    const QStringList refusedOverrides = orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
 
     // The main sensor and the two logged ones share the one link of the port the search selects.
     orsa::SensorLink link(std::make_unique<orsa::SerialLink>());
@@ -77,6 +77,9 @@ int main(int argc, char *argv[]) {
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(DUT, command.options, ini);
     FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
     link.setFallbackNotice([&FMain](const QString &text) { FMain->StatMsg(orsa::StatInfo, text); });
+    for (const QString &key : refusedOverrides)
+        FMain->StatMsg(orsa::StatError,
+                       orsa::SensorOverrideProblemText(key, ini, orsa::CurrentSensorDefaults()));
     if (command.options.printCaptions)
         return printCaptions(*FMain);
     QObject::connect(FMain.get(), &orsa::TFMain::closed, &app, &QCoreApplication::quit);

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,8 +31,8 @@ void mapReportPoints(QPainter &painter, const QPagedPaintDevice &device) {
 
 // The document is made in memory and then written whole, so that a full disk or a crash on the way
 // leaves the file that was there as it was.
-bool saveReportPdf(const QString &path, const QString &title,
-                   const std::function<bool(QPagedPaintDevice *)> &paint) {
+Outcome saveReportPdf(const QString &path, const QString &title,
+                      const std::function<bool(QPagedPaintDevice *)> &paint) {
     QByteArray document;
     {
         QBuffer buffer(&document);
@@ -41,9 +43,11 @@ bool saveReportPdf(const QString &path, const QString &title,
         writer.setCreator(QStringLiteral("ORSA Configurator"));
         preparePrintedPage(&writer);
         if (!paint(&writer))
-            return false;
+            return named(
+                Outcome::failure(QCoreApplication::translate("PrintedPage", "документ не удалось построить")),
+                QFileInfo(path).fileName());
     }
-    return WriteFileWhole(path, document).ok;
+    return named(WriteFileWhole(path, document), QFileInfo(path).fileName());
 }
 
 } // namespace orsa

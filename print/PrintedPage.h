@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/Outcome.h"
+
 // The page every printed document of the program uses (A4 portrait, the document keeping its own
 // margins), drawing on it in points, and a document written as a PDF file whole.
 
@@ -20,8 +22,8 @@ void preparePrintedPage(QPagedPaintDevice *device);
 void mapReportPoints(QPainter &painter, const QPagedPaintDevice &device);
 
 // Writes a document painted by paint as a PDF file, replacing an existing file only once the whole
-// document is written; false (and an existing file left untouched) when it cannot be written.
-bool saveReportPdf(const QString &path, const QString &title,
-                   const std::function<bool(QPagedPaintDevice *)> &paint);
+// document is written; otherwise (an existing file left untouched) why not, the file's name first.
+Outcome saveReportPdf(const QString &path, const QString &title,
+                      const std::function<bool(QPagedPaintDevice *)> &paint);
 
 } // namespace orsa

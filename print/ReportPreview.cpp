@@ -28,9 +28,9 @@ void savePdf(QWidget *parent, const PrintedDocument &document) {
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (!document.savePdf(path))
+    if (const Outcome saved = document.savePdf(path); !saved)
         QMessageBox::warning(parent, document.title,
-                             msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + path);
+                             msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
 }
 
 void addPdfButton(QPrintPreviewDialog *dialog, const PrintedDocument &document) {

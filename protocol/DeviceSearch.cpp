@@ -74,6 +74,8 @@ private:
             m_hooks.step();
         m_probe.Address = address;
         const bool valid = m_probe.Identify();
+        if (!valid && m_probe.ReplyArrived())
+            ++outcome.faultyReplies;
         const int latency = m_probe.link().port().lastReplyLatencyMs();
         return ReplySeen{latency >= 0, valid, std::max(latency, 0)};
     }

@@ -38,6 +38,7 @@ struct SearchOutcome {
     QList<SearchResult> results;
     bool aborted = false;
     bool portFailed = false; // the port could not be opened: nothing was sent
+    int faultyReplies = 0;   // requests that got bytes back, but no valid reply
 };
 
 // Requests a search of the range start..stop makes at most (5 per address, and a quick search's

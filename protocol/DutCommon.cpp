@@ -34,6 +34,22 @@ bool TDUT::Skipped() const {
     return m_lastResult == kTrLinkBusy;
 }
 
+bool TDUT::ReplyArrived() const {
+    switch (m_lastResult) {
+    case kTrNoReply:
+    case kTrLinkBusy:
+    case kTrBadRequest:
+    case kTrPortFailure:
+        return false;
+    default:
+        return true; // kTrBadFrame, kTrBadChecksum, or a reply of some length
+    }
+}
+
+QString TDUT::NoValidReplyText() const {
+    return msg(ReplyArrived() ? msg_dutcmd_reply_faulty : msg_dutcmd_not_ack);
+}
+
 uint16_t TDUT::run(std::size_t n) const {
     m_lastResult = m_link->Transact(Address, n);
     return m_lastResult;
@@ -73,6 +89,11 @@ bool TDUT::passwordGuard() {
         return true;
     if (check == PwdNoReply && failureTold())
         return false;
+    // A reply came, but a damaged one: the password was never judged, so it is not marked as wrong.
+    if (check == PwdNoReply && ReplyArrived()) {
+        host.StatMsg(StatError, msg(msg_dutcmd_pwd_reply_faulty));
+        return false;
+    }
     host.MarkPasswordRefused();
     host.StatMsg(StatError, msg(msg_dutcmd_pwd_err));
     return false;

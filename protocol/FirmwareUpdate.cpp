@@ -56,8 +56,13 @@ FirmwareUpdateOutcome UpdateFirmware(const TDUT &sensor, const FirmwareImage &im
                                      const std::function<void(int)> &transferStarts) {
     const SensorLink::Hold hold(sensor.link());
     bool started = false;
-    for (int attempt = 0; attempt < kBootStartAttempts && !started; ++attempt)
-        started = BootStart(sensor);
+    {
+        // A sensor is silent while it restarts into its bootloader: that is what the attempts wait
+        // out, not a fast exchange that failed, so the link neither falls back nor says so.
+        const SensorLink::Probing probing(sensor.link());
+        for (int attempt = 0; attempt < kBootStartAttempts && !started; ++attempt)
+            started = BootStart(sensor);
+    }
     if (!started)
         return {FirmwareUpdateResult::NoBootloader, -1};
     settle(sensor.link().port().timing().bootSettleMs);

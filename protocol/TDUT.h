@@ -80,6 +80,12 @@ public:
     SensorLink &link() const { return *m_link; }
     // The last operation was skipped: the link was busy with another transaction.
     bool Skipped() const;
+    // After an operation that failed: bytes came back, but not the reply it wanted (a checksum or
+    // frame error, or a reply of another length). False when the sensor was silent or the port failed.
+    bool ReplyArrived() const;
+    // What to tell when the sensor gave no usable reply to Identify: that it did not answer, or that
+    // it answered with faults.
+    QString NoValidReplyText() const;
 
     // Without a host the object reports nothing, uses the factory settings password and stamps its
     // own settings.

@@ -1,6 +1,7 @@
 #include "ProtocolTexts.h"
 
 #include "catalog/uresstr.h"
+#include "codec/FirmwareFile.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,17 @@ QString FirmwareProgressText(int done, int total, const QLocale &locale) {
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     return msg(msg_ffwupd_block_num) + QStringLiteral("%1/%2 : ").arg(done).arg(total) +
            plain.toString(percent, 'f', 2) + QLatin1Char('%');
+}
+
+QString FirmwareFileErrorText(const QString &fileName, const QString &reason) {
+    return msg(msg_ffwupd_file_err) + QStringLiteral(": %1: %2").arg(fileName, reason);
+}
+
+QString FirmwareTooLongReason() {
+    return QCoreApplication::translate("ProtocolTexts", "файл длиннее %1 блоков по %2 байта (%3 байт)")
+        .arg(kFirmwareMaxBlocks)
+        .arg(kFirmwareBlockSize)
+        .arg(kFirmwareMaxBlocks * kFirmwareBlockSize);
 }
 
 QString CalibErrorText(uint8_t calibError) {

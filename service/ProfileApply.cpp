@@ -31,36 +31,39 @@ QString modeName(int mode) {
     return mode >= 0 && mode < 3 ? tr(names[mode]) : QString::number(mode);
 }
 
-void settingsChanges(const SettingsEdit &to, const SettingsEdit &from, QList<ProfileChange> &lines) {
+void stepChanges(SettingsStep step, const SettingsEdit &to, const SettingsEdit &from,
+                 QList<ProfileChange> &lines) {
     const auto number = [](auto value) { return QString::number(value); };
-    for (const SettingsStep step : SettingsWritePlan(to, from)) {
-        switch (step) {
-        case SettingsStep::Speed:
-            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Скорость линии"), number(from.speed),
-                            number(to.speed));
-            break;
-        case SettingsStep::OutInterval:
-            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Интервал выдачи, с"), number(from.outInterval),
-                            number(to.outInterval));
-            break;
-        case SettingsStep::FilterAndFreqMax:
-            if (to.filterInterval != from.filterInterval)
-                lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Фильтрация, с"),
-                                number(from.filterInterval), number(to.filterInterval));
-            if (to.freqOutMax != from.freqOutMax)
-                lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Частотный выход, Гц"),
-                                number(from.freqOutMax), number(to.freqOutMax));
-            break;
-        case SettingsStep::OutMode:
-            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Режим выдачи"), modeName(from.outMode),
-                            modeName(to.outMode));
-            break;
-        case SettingsStep::PullUp:
-            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Подтяжка"), onOff(from.pullUp),
-                            onOff(to.pullUp));
-            break;
-        }
+    switch (step) {
+    case SettingsStep::Speed:
+        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Скорость линии"), number(from.speed),
+                        number(to.speed));
+        break;
+    case SettingsStep::OutInterval:
+        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Интервал выдачи, с"), number(from.outInterval),
+                        number(to.outInterval));
+        break;
+    case SettingsStep::FilterAndFreqMax:
+        if (to.filterInterval != from.filterInterval)
+            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Фильтрация, с"), number(from.filterInterval),
+                            number(to.filterInterval));
+        if (to.freqOutMax != from.freqOutMax)
+            lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Частотный выход, Гц"), number(from.freqOutMax),
+                            number(to.freqOutMax));
+        break;
+    case SettingsStep::OutMode:
+        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Режим выдачи"), modeName(from.outMode),
+                        modeName(to.outMode));
+        break;
+    case SettingsStep::PullUp:
+        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Подтяжка"), onOff(from.pullUp), onOff(to.pullUp));
+        break;
     }
+}
+
+void settingsChanges(const SettingsEdit &to, const SettingsEdit &from, QList<ProfileChange> &lines) {
+    for (const SettingsStep step : SettingsWritePlan(to, from))
+        stepChanges(step, to, from, lines);
 }
 
 bool tableDiffers(const QList<TableRow> &wanted, const QList<TableRow> &current) {
@@ -112,10 +115,13 @@ private:
     IDutHost *m_own;
 };
 
-bool writeSettings(TDUT &sensor, const SettingsEdit &wanted) {
-    for (const SettingsStep step : SettingsWritePlan(wanted, SettingsEditOf(sensor))) {
-        if (WriteSettingsStep(sensor, step, wanted))
+bool writeSettings(TDUT &sensor, const SettingsEdit &wanted, QList<ProfileChange> &written) {
+    const SettingsEdit before = SettingsEditOf(sensor);
+    for (const SettingsStep step : SettingsWritePlan(wanted, before)) {
+        if (WriteSettingsStep(sensor, step, wanted)) {
+            stepChanges(step, wanted, before, written);
             continue;
+        }
         if (step == SettingsStep::PullUp && sensor.host())
             sensor.host()->StatMsg(StatError, msg(msg_mfsc_savesett_err));
         return false;
@@ -129,7 +135,7 @@ SensorOutcome ReadSensorSettings(TDUT &sensor) {
     if (!sensor.Identify()) {
         // Identification reports nothing itself: a search asks silent addresses with it.
         if (sensor.host() && !sensor.Skipped())
-            sensor.host()->StatMsg(StatError, msg(msg_dutcmd_not_ack));
+            sensor.host()->StatMsg(StatError, sensor.NoValidReplyText());
         return SensorOutcome::Failed;
     }
     return sensor.ReadPullUp() ? SensorOutcome::Done : SensorOutcome::Failed;
@@ -147,6 +153,26 @@ SensorOutcome ReadSensorSetup(TDUT &sensor, SensorSetup &state) {
     return SensorOutcome::Done;
 }
 
+QList<ProfileChange> SettingsStepChanges(SettingsStep step, const SettingsEdit &to,
+                                         const SettingsEdit &from) {
+    QList<ProfileChange> lines;
+    stepChanges(step, to, from, lines);
+    return lines;
+}
+
+ProfileChange AddressChange(uint8_t from, uint8_t to) {
+    return change(QT_TRANSLATE_NOOP("ProfileApply", "Адрес"), QString::number(from), QString::number(to));
+}
+
+QString WrittenBeforeStopText(const QList<ProfileChange> &written) {
+    if (written.isEmpty())
+        return {};
+    QStringList lines;
+    for (const ProfileChange &change : written)
+        lines << change.line();
+    return msg(msg_sett_written_part) + lines.join(QStringLiteral("; "));
+}
+
 QString ProfileChange::line() const {
     return QStringLiteral("%1: %2 → %3").arg(name, from, to);
 }
@@ -155,8 +181,7 @@ QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSe
                                     bool withAddress) {
     QList<ProfileChange> lines;
     if (addressDiffers(profile, state, withAddress))
-        lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Адрес"), QString::number(state.address),
-                        QString::number(*profile.address));
+        lines << AddressChange(state.address, *profile.address);
     settingsChanges(profile.settings, state.settings, lines);
     if (tableDiffers(profile.table, state.table))
         lines << change(QT_TRANSLATE_NOOP("ProfileApply", "Тарировочная таблица, строк"),
@@ -181,13 +206,24 @@ SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const Sen
     const HostSwap swap(sensor, &stampHost);
     if (!sensor.SettingsPasswordAccepted())
         return SensorOutcome::Refused;
-    if (addressDiffers(profile, state, withAddress) && !sensor.WriteAddress(*profile.address))
+    QList<ProfileChange> written;
+    // A write that fails leaves the ones before it in the sensor (it may now run at another speed):
+    // the user is told which.
+    const auto failed = [&] {
+        if (const QString text = WrittenBeforeStopText(written); !text.isEmpty() && sensor.host())
+            sensor.host()->StatMsg(StatInfo, text);
         return SensorOutcome::Failed;
-    if (!writeSettings(sensor, profile.settings))
-        return SensorOutcome::Failed;
+    };
+    if (addressDiffers(profile, state, withAddress)) {
+        if (!sensor.WriteAddress(*profile.address))
+            return failed();
+        written << AddressChange(state.address, *profile.address);
+    }
+    if (!writeSettings(sensor, profile.settings, written))
+        return failed();
     if (tableDiffers(profile.table, state.table) &&
         WriteSensorTable(sensor, profile.table, progress) != SensorOutcome::Done)
-        return SensorOutcome::Failed;
+        return failed();
     return SensorOutcome::Done;
 }
 

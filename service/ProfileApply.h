@@ -5,6 +5,7 @@
 
 #include "SensorProfile.h"
 #include "protocol/SensorOutcome.h"
+#include "protocol/SettingsWrite.h"
 
 #include <QStringList>
 
@@ -41,6 +42,16 @@ struct ProfileChange {
 // count. The address counts only with withAddress. Empty: nothing to write.
 QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSetup &state, bool withAddress);
 
+// The changes one settings write step makes, from the settings `from` to `to`: one per value of the
+// step that differs.
+QList<ProfileChange> SettingsStepChanges(SettingsStep step, const SettingsEdit &to, const SettingsEdit &from);
+// The change of the sensor's network address.
+ProfileChange AddressChange(uint8_t from, uint8_t to);
+
+// What a series of writes that stopped part-way had already put into the sensor: "Запись прервана;
+// в датчик уже записано: Скорость линии: 19200 → 38400; ...". Empty when nothing was written.
+QString WrittenBeforeStopText(const QList<ProfileChange> &written);
+
 // The question asked before an apply: "В датчике будет изменено: скорость линии, подтяжка, ...",
 // short enough for the message dialog.
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
@@ -50,7 +61,7 @@ QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
 // commit. The settings stamps report the profile's settings, as the page's stamps report its
 // controls. progress follows each table block. Done: everything that differed was written; Nothing:
 // nothing differed, nothing was sent; Refused: the settings password; Failed: a write failed, what
-// came before it stays written.
+// came before it stays written, and the host is told what that was.
 SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
                            bool withAddress, const std::function<void(int done, int total)> &progress = {});
 

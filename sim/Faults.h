@@ -28,6 +28,9 @@ struct FaultSpec {
     std::size_t splitAt = 0; // bytes in the first part; 0 = half the reply
     Bytes staleBytes;        // empty: the tail of the previous reply
     int dropAfter = 0;       // requests still answered before the port drops
+    int command = -1;        // only requests of this command code are affected; -1 every request
+    // Whether the fault is meant for a request of this command code.
+    bool meets(uint8_t requestCommand) const { return command < 0 || command == requestCommand; }
 };
 
 // One write to the line: the pause after the previous write ends, then the bytes.

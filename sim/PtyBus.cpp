@@ -253,7 +253,8 @@ void PtyBus::processFrame(const Bytes &frame, Clock::time_point now) {
     });
     if (!heard)
         return;
-    if (m_fault.kind == FaultKind::Silence) {
+    const uint8_t command = frame.size() > 2 ? frame[2] : 0;
+    if (m_fault.kind == FaultKind::Silence && m_fault.meets(command)) {
         consumeFault();
         return;
     }
@@ -265,7 +266,7 @@ void PtyBus::processFrame(const Bytes &frame, Clock::time_point now) {
     }
     std::vector<Answer> replies = answersTo(frame, baud);
     if (!replies.empty())
-        schedule(std::move(replies), frame.size(), baud, now);
+        schedule(std::move(replies), command, frame.size(), baud, now);
 }
 
 std::vector<PtyBus::Answer> PtyBus::answersTo(const Bytes &frame, uint32_t baud) {
@@ -293,7 +294,7 @@ std::vector<PtyBus::Answer> PtyBus::answersTo(const Bytes &frame, uint32_t baud)
 
 // Each reply leaves after the request has crossed the line, its sensor's reply delay and its own
 // time on the line; the line carries one reply after the other, the quickest sensor's first.
-void PtyBus::schedule(std::vector<Answer> replies, std::size_t requestBytes, uint32_t baud,
+void PtyBus::schedule(std::vector<Answer> replies, uint8_t command, std::size_t requestBytes, uint32_t baud,
                       Clock::time_point now) {
     std::stable_sort(replies.begin(), replies.end(),
                      [](const Answer &a, const Answer &b) { return a.delayMs < b.delayMs; });
@@ -303,7 +304,7 @@ void PtyBus::schedule(std::vector<Answer> replies, std::size_t requestBytes, uin
         const Bytes &reply = answer.bytes;
         start = std::max(start, requestEnd + std::chrono::milliseconds(answer.delayMs));
         const FaultSpec fault = m_fault;
-        const bool faulty = consumeFault();
+        const bool faulty = fault.meets(command) && consumeFault();
         const std::vector<WireChunk> chunks =
             ShapeReply(reply, faulty ? fault : FaultSpec{}, m_previousReply);
         for (std::size_t i = 0; i < chunks.size(); ++i) {

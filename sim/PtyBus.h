@@ -111,7 +111,8 @@ private:
     void processFrame(const Bytes &frame, Clock::time_point now);
     std::vector<Answer> answersTo(const Bytes &frame, uint32_t baud);
     int replyDelayOf(std::size_t sensor) const;
-    void schedule(std::vector<Answer> replies, std::size_t requestBytes, uint32_t baud,
+    // command: the request's code, which a fault may be limited to.
+    void schedule(std::vector<Answer> replies, uint8_t command, std::size_t requestBytes, uint32_t baud,
                   Clock::time_point now);
     void writeDue(Clock::time_point now);
     bool consumeFault();

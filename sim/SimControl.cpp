@@ -166,6 +166,8 @@ bool ParseFaultSpec(const std::vector<std::string> &words, FaultSpec &fault, std
             parsed.splitAt = static_cast<std::size_t>(number);
         else if (key == "after" && ParseInteger(value, 0, 1000000, number))
             parsed.dropAfter = static_cast<int>(number);
+        else if (key == "cmd" && ParseInteger(value, 0, 255, number))
+            parsed.command = static_cast<int>(number);
         else if (!(key == "bytes" && parseHex(value, parsed.staleBytes))) {
             error = "bad fault argument " + parts[i];
             return false;
@@ -179,7 +181,7 @@ const char *SimControl::usage() {
     return "commands: help | sensors | state [ADDR] | set ADDR KEY VALUE | table ADDR [VOLUME:VALUE...] | "
            "refuse CMD STATUS|silent [ADDR] | "
            "refuse off [ADDR] | allow CMD [ADDR] | fault NAME [count=N] [gap=MS] [at=N] [bytes=HEX] "
-           "[after=N] | "
+           "[after=N] [cmd=CODE] | "
            "fault off | drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit";
 }
 

@@ -151,7 +151,8 @@ const char *SimUsage() {
            "  help | sensors | state [ADDR] | set ADDR KEY VALUE\n"
            "  table ADDR [VOLUME:VALUE...]   the committed table, rows as given (60000 and more: empty)\n"
            "  refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]\n"
-           "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX]\n"
+           "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX] [cmd=CODE]\n"
+           "                         (cmd: only the replies to requests of that command code)\n"
            "  fault drop [after=N] | fault off\n"
            "  drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit\n";
 }

@@ -2,6 +2,7 @@
 
 #include "TareTable.h"
 #include "codec/Codecs.h"
+#include "files/Outcome.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +16,8 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-QString volumeProblemText(TareCellProblem problem, const QString &text, const QString &previous) {
+QString volumeProblemText(TareCellProblem problem, const QString &cell, const QString &previous) {
+    const QString text = quotedValue(cell);
     switch (problem) {
     case TareCellProblem::Missing:
         return QCoreApplication::translate("TareCell", "нет объёма");
@@ -36,7 +38,8 @@ QString volumeProblemText(TareCellProblem problem, const QString &text, const QS
     return {};
 }
 
-QString valueProblemText(TareCellProblem problem, const QString &text, const QString &previous) {
+QString valueProblemText(TareCellProblem problem, const QString &cell, const QString &previous) {
+    const QString text = quotedValue(cell);
     switch (problem) {
     case TareCellProblem::Missing:
         return QCoreApplication::translate("TareCell", "нет значения датчика");

@@ -1,5 +1,7 @@
 #include "TareImport.h"
 
+#include "files/Outcome.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -122,7 +124,7 @@ void TareImport::takeDataRow(int fileRow, const QStringList &cells) {
         if (!cells[column].isEmpty())
             return refuse(fileRow,
                           QCoreApplication::translate("TareImport", "лишнее значение «%1» в столбце %2")
-                              .arg(cells[column], QString::number(column + 1)));
+                              .arg(quotedValue(cells[column]), QString::number(column + 1)));
     }
     if (m_width == 3 && !m_numbersTitled && !checkRowNumber(fileRow, cells.value(0)))
         return;
@@ -138,7 +140,7 @@ bool TareImport::checkRowNumber(int fileRow, const QString &text) {
         return true;
     // One arg call: a cell's own "%2" must stay as it is.
     refuse(fileRow, QCoreApplication::translate("TareImport", "в первом столбце «%1», а не номер строки %2")
-                        .arg(text, QString::number(m_dataRows)));
+                        .arg(quotedValue(text), QString::number(m_dataRows)));
     return false;
 }
 

@@ -1,8 +1,7 @@
 #include "FirmwareFileRead.h"
 
 #include "files/RegularFile.h"
-
-#include <QFileInfo>
+#include "prototext/ProtocolTexts.h"
 
 namespace orsa {
 
@@ -24,15 +23,18 @@ FirmwareReadError fromLoader(FirmwareFileError error) {
 
 FirmwareRead ReadFirmwareFile(const QString &path) {
     FirmwareRead read;
-    const Loaded<QByteArray> bytes =
-        named(ReadRegularFile(path, kFirmwareMaxFileBytes), QFileInfo(path).fileName());
+    const Loaded<QByteArray> bytes = ReadRegularFile(path, kFirmwareMaxFileBytes);
     if (!bytes) {
-        read.error = FirmwareReadError::CannotOpen;
-        read.reason = bytes.error;
+        // A file longer than an image can be is told in blocks, as the loader tells it.
+        const bool tooLong = bytes.error == FileTooLargeText(kFirmwareMaxFileBytes);
+        read.error = tooLong ? FirmwareReadError::TooLong : FirmwareReadError::CannotOpen;
+        read.reason = tooLong ? FirmwareTooLongReason() : bytes.error;
         return read;
     }
     FirmwareLoad load = LoadFirmwareFile(*bytes);
     read.error = fromLoader(load.error);
+    if (read.error == FirmwareReadError::TooLong)
+        read.reason = FirmwareTooLongReason();
     if (read.ok())
         read.image = std::move(load.image);
     return read;

@@ -20,7 +20,7 @@ enum class FirmwareReadError {
 struct FirmwareRead {
     FirmwareReadError error = FirmwareReadError::None;
     FirmwareImage image;
-    QString reason; // with CannotOpen: the file's name and why it was not read
+    QString reason; // why a file could not be taken: the system's words, what the file is, or its length
     bool ok() const { return error == FirmwareReadError::None; }
 };
 

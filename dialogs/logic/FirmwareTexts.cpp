@@ -1,6 +1,7 @@
 #include "FirmwareTexts.h"
 
 #include "catalog/uresstr.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QCoreApplication>
 
@@ -15,22 +16,17 @@ QString FirmwareLoadedText(const FirmwareImage &image) {
     return msg(msg_ffwupd_file_ver) + image.versionText();
 }
 
-QString FirmwareReadErrorText(FirmwareReadError error) {
-    switch (error) {
+QString FirmwareReadErrorText(const FirmwareRead &read, const QString &fileName) {
+    switch (read.error) {
     case FirmwareReadError::None:
         return {};
     case FirmwareReadError::CannotOpen:
     case FirmwareReadError::TooLong:
-        return msg(msg_ffwupd_file_err);
+        return FirmwareFileErrorText(fileName, read.reason);
     case FirmwareReadError::Corrupt:
         break;
     }
     return msg(msg_ffwupd_file_corrupt);
-}
-
-QString FirmwareReadErrorText(const FirmwareRead &read) {
-    const QString text = FirmwareReadErrorText(read.error);
-    return read.reason.isEmpty() ? text : text + QStringLiteral(": ") + read.reason;
 }
 
 QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome) {

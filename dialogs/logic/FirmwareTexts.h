@@ -15,10 +15,8 @@ QString FwFinishNotAcknowledgedText();
 
 // "Загружен файл v. 1.2.345 - 20190305".
 QString FirmwareLoadedText(const FirmwareImage &image);
-// Why a file was refused; empty for a file that was taken.
-QString FirmwareReadErrorText(FirmwareReadError error);
-// The same, followed by the file's name and why it was not read when the file was not read at all.
-QString FirmwareReadErrorText(const FirmwareRead &read);
+// Why the file of that name was refused; empty for a file that was taken.
+QString FirmwareReadErrorText(const FirmwareRead &read, const QString &fileName);
 // Why a transfer ended without success; empty after success.
 QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome);
 

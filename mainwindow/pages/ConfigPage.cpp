@@ -190,8 +190,8 @@ void TConfigPage::MBtnSNPlus1Click() {
                                       QCoreApplication::translate("TConfigPage", "Текстовые файлы (*.txt)"));
     if (path.isEmpty())
         return;
-    if (!m_dataLog.open(path)) {
-        m_messageBox(host().MainWidget(), msg(msg_mfsc_logfile_err));
+    if (const Outcome opened = named(m_dataLog.open(path), QFileInfo(path).fileName()); !opened) {
+        m_messageBox(host().MainWidget(), msg(msg_mfsc_logfile_err) + QStringLiteral(": ") + opened.error);
         return;
     }
     ui->EdLogFilePath->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
@@ -212,8 +212,9 @@ void TConfigPage::GetAndSaveLogData() {
         live = LiveReading{sensor.LevelN, sensor.FreqF};
     // A line that does not reach the file is reported like any failure of the tick; logging goes on
     // with the next tick rather than stopping the polling.
-    if (!m_dataLog.writeLine(DataLogLine(clock, rawFreq, live)))
-        host().StatMsg(StatError, msg(msg_mfsc_logfile_err));
+    if (const Outcome written = m_dataLog.writeLine(DataLogLine(clock, rawFreq, live)); !written)
+        host().StatMsg(StatError, msg(msg_mfsc_logfile_err) + QStringLiteral(": ") +
+                                      named(written, QFileInfo(m_dataLog.path()).fileName()).error);
 }
 
 void TConfigPage::CloseDataLog() {

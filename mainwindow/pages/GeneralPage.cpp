@@ -13,6 +13,7 @@
 #include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
 #include "prototext/ProtocolTexts.h"
+#include "service/ProfileApply.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
 
@@ -406,10 +407,18 @@ void TGeneralPage::MBtnParamSaveClick() {
         return;
     }
     const SettingsEdit wanted = CurrentSettings();
-    const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, SettingsEditOf(dut()));
-    for (const SettingsStep step : steps)
-        if (!writeSettingsStep(step, wanted))
+    const SettingsEdit before = SettingsEditOf(dut());
+    const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, before);
+    QList<ProfileChange> written;
+    for (const SettingsStep step : steps) {
+        if (!writeSettingsStep(step, wanted)) {
+            // What went before stays in the sensor, which may now run at another speed.
+            if (const QString text = WrittenBeforeStopText(written); !text.isEmpty())
+                host().StatMsg(StatInfo, text);
             return; // polling stays paused after a failed write
+        }
+        written << SettingsStepChanges(step, wanted, before);
+    }
     if (steps.empty())
         host().StatMsg(StatInfo, msg(msg_mfsc_savesett_noch));
     else

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTextCursor>
 
 namespace orsa {
@@ -155,8 +156,8 @@ void TLogPage::MBtnLogSaveClick() {
                                       QStringLiteral("Текстовые файлы (*.txt)"));
     if (path.isEmpty())
         return;
-    if (!SaveTextLines(path, MemoLines())) {
-        host().StatMsg(StatError, msg(msg_mfsc_log_save_err));
+    if (const Outcome saved = named(SaveTextLines(path, MemoLines()), QFileInfo(path).fileName()); !saved) {
+        host().StatMsg(StatError, msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
         return;
     }
     host().StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));

@@ -139,9 +139,11 @@ void TTarirLogPage::showReading(int index) {
 }
 
 bool TTarirLogPage::appendLine(const QString &line) {
-    if (AppendTextLine(kTareLogFile, line))
+    const Outcome appended = named(AppendTextLine(kTareLogFile, line), kTareLogFile);
+    if (appended)
         return true;
-    host().StatMsg(StatError, QCoreApplication::translate("TTarirLogPage", "Ошибка записи в файл лога"));
+    host().StatMsg(StatError, QCoreApplication::translate("TTarirLogPage", "Ошибка записи в файл лога") +
+                                  QStringLiteral(": ") + appended.error);
     return false;
 }
 

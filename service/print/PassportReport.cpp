@@ -115,7 +115,7 @@ bool paintPassport(QPagedPaintDevice *device, const PassportData &data) {
     return painter.end();
 }
 
-bool savePassportPdf(const QString &path, const PassportData &data) {
+Outcome savePassportPdf(const QString &path, const PassportData &data) {
     return saveReportPdf(path, msg(msg_pass_title),
                          [&data](QPagedPaintDevice *device) { return paintPassport(device, data); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/Outcome.h"
+
 // The printed sensor passport: a first page with the sensor's identity, settings, calibration,
 // installation and change log, then the tare table as the tare page prints it.
 
@@ -14,6 +16,6 @@ namespace orsa {
 bool paintPassport(QPagedPaintDevice *device, const PassportData &data);
 
 // Writes the passport as a PDF file whole, or leaves an existing file as it was and returns false.
-bool savePassportPdf(const QString &path, const PassportData &data);
+Outcome savePassportPdf(const QString &path, const PassportData &data);
 
 } // namespace orsa

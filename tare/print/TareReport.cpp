@@ -111,7 +111,7 @@ bool paintTareReport(QPagedPaintDevice *device, const TareTable &table) {
     return painter.end();
 }
 
-bool saveTareReportPdf(const QString &path, const TareTable &table) {
+Outcome saveTareReportPdf(const QString &path, const TareTable &table) {
     return saveReportPdf(path, msg(msg_mfsc_tar_table),
                          [&table](QPagedPaintDevice *device) { return paintTareReport(device, table); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/Outcome.h"
+
 // The printed tare table: title, then the rows in two columns per A4 page, each column headed by
 // "№ / Объём, л / Знач. ДУТ" on grey, every line framed; then the table's curve on a
 // page of its own when at least one row holds a volume and a value.
@@ -31,6 +33,6 @@ void drawTareReport(QPainter &painter, QPagedPaintDevice &device, const TareTabl
 
 // Writes the report as a PDF file, replacing an existing file only once the whole document is
 // written; false (and an existing file left untouched) when it cannot be written.
-bool saveTareReportPdf(const QString &path, const TareTable &table);
+Outcome saveTareReportPdf(const QString &path, const TareTable &table);
 
 } // namespace orsa

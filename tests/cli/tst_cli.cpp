@@ -3,6 +3,7 @@
 
 #include "SimProcess.h"
 #include "codec/Crc16.h"
+#include "tests/support/FullDevice.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PortLockFiles.h"
 
@@ -189,12 +190,15 @@ private slots:
             << QStringList{"--fast", "--turnaround", "soon", "info"} << "--turnaround must be 2..1000";
         QTest::newRow("turnaround without the fast exchange")
             << QStringList{"--turnaround", "5", "info"} << "give --fast too";
-        QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count";
+        QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count must be 1..1000000";
+        QTest::newRow("live count beyond the range")
+            << QStringList{"live", "--count", "99999999999"} << "--count must be 1..1000000";
         QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.doc"} << ".csv";
         QTest::newRow("serial number too big")
             << QStringList{"serial-number", "4294967296"} << "give a number";
         QTest::newRow("missing firmware file")
-            << QStringList{"firmware", "/nonexistent/fw.bin"} << "Ошибка открытия файла";
+            << QStringList{"firmware", "/nonexistent/fw.bin"}
+            << "Ошибка открытия файла: /nonexistent/fw.bin: No such file or directory";
     }
     void badUsageSendsNothing() {
         QFETCH(QStringList, args);
@@ -244,6 +248,12 @@ private slots:
             << "marker.json" << profileText(1, "19200", "[[0,30],[60000,40]]")
             << QStringList{"profile", "apply"}
             << "«table», строка 2: объём 60000 больше 59999 л: такую строку датчик считает пустой";
+        // The terminal gets the cell's first 40 digits, not 900 KB of them.
+        QTest::newRow("volume of 900 000 digits")
+            << "huge.csv" << QByteArray(900000, '9') + ";10\n"
+            << QStringList{"tare", "write"}
+            << "huge.csv: строка 1: объём " + QString(40, u'9') + QChar(0x2026) +
+                   " больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("value above 65535 under the export's heading")
             << "large-value.csv" << QByteArray("№;V;X\n1;10;65536\n") << QStringList{"tare", "write"}
             << "строка 2: значение датчика 65536 больше 65535";
@@ -263,8 +273,9 @@ private slots:
         corrupt[100] = static_cast<char>(corrupt[100] ^ 1);
         QTest::newRow("firmware checksum")
             << "bad.bin" << corrupt << QStringList{"firmware"} << "Файл прошивки поврежден";
-        QTest::newRow("firmware too long")
-            << "long.bin" << firmwareFile(639) << QStringList{"firmware"} << "Ошибка открытия файла";
+        QTest::newRow("firmware too long") << "long.bin" << firmwareFile(639) << QStringList{"firmware"}
+                                           << "Ошибка открытия файла: " + file("long.bin") +
+                                                  ": файл длиннее 638 блоков по 64 байта (40832 байт)";
         QTest::newRow("firmware of 64 blocks is too small to send")
             << "small.bin" << firmwareFile(64) << QStringList{"firmware"} << "Файл прошивки поврежден";
     }
@@ -435,6 +446,109 @@ private slots:
         const CliRun run = cli(args);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Датчик не ответил")), qPrintable(run.err));
+    }
+
+    // Replies that came damaged are not silence, and a damaged reply to the password check does not
+    // make the password wrong: each failure is told as what it was.
+    void faultyRepliesAreToldFromSilence_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notText");
+        const QString faulty = QStringLiteral("Датчик ответил, но ответ пришёл с ошибкой");
+        const QString silent = QStringLiteral("Датчик не ответил");
+        const QString noneFaulty = QStringLiteral("Датчики не найдены: ответы приходили, но с ошибками");
+        QTest::newRow("info, stale bytes before every reply")
+            << QStringList{"info"} << "fault stale" << faulty << silent;
+        QTest::newRow("info, every checksum wrong")
+            << QStringList{"info"} << "fault badcrc" << faulty << silent;
+        QTest::newRow("info, silence") << QStringList{"info"} << "fault silence" << silent << faulty;
+        QTest::newRow("search, stale bytes before every reply")
+            << QStringList{"search"} << "fault stale" << noneFaulty << QString();
+        QTest::newRow("search, silence") << QStringList{"search"} << "fault silence"
+                                         << "Датчики не найдены" << noneFaulty;
+        QTest::newRow("set, damaged reply to the password check")
+            << QStringList{"set", "mode=2"} << "fault badcrc cmd=0xAA"
+            << "Ответ на проверку пароля пришёл с ошибкой, пароль не проверен"
+            << "Неверный пароль для изменения настроек";
+    }
+    void faultyRepliesAreToldFromSilence() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        QFETCH(QString, notText);
+        startSim();
+        QCOMPARE(m_sim->control(fault), QStringLiteral("OK"));
+        const int mode = m_sim->state(3).value(QStringLiteral("outMode")).toInt();
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(text), qPrintable(run.err));
+        if (!notText.isEmpty())
+            QVERIFY2(!run.err.contains(notText), qPrintable(run.err));
+        QCOMPARE(m_sim->control(QStringLiteral("fault off")), QStringLiteral("OK"));
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outMode")).toInt(), mode);
+    }
+
+    // A write that the sensor refuses part-way tells what it had already written: the sensor may now
+    // run at another speed.
+    void partialWriteTellsWhatWasWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<QString>("written");
+        const QString stopped = QStringLiteral("Запись прервана; в датчик уже записано: ");
+        QTest::newRow("set: speed written, interval refused")
+            << QStringList{"set", "speed=38400", "interval=5"} << "refuse 0x13 1"
+            << stopped + "Скорость линии: 19200 → 38400";
+        QTest::newRow("set: address and speed written, mode refused")
+            << QStringList{"--address", "3", "set", "address=7", "speed=38400", "mode=2"} << "refuse 0x17 1"
+            << stopped + "Адрес: 3 → 7; Скорость линии: 19200 → 38400";
+        QTest::newRow("profile: speed and interval written, filter refused")
+            << QStringList{"profile", "apply", "profile.json"} << "refuse 0x92 1"
+            << stopped + "Скорость линии: 19200 → 38400; Интервал выдачи, с: 1 → 5";
+    }
+    void partialWriteTellsWhatWasWritten() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, refuse);
+        QFETCH(QString, written);
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("profile.json")), profileText(1, "38400", "[[0,30],[10,40]]")));
+        QCOMPARE(m_sim->control(refuse), QStringLiteral("OK"));
+        if (args.contains(QStringLiteral("profile.json")))
+            args.last() = file(QStringLiteral("profile.json"));
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(written + QLatin1Char('\n')), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Параметры сохранены")), qPrintable(run.err));
+    }
+
+    // Nothing written before the refusal: nothing to tell beyond the refusal.
+    void refusedFirstWriteTellsNoWrites() {
+        startSim();
+        QCOMPARE(m_sim->control(QStringLiteral("refuse 0xB1 1")), QStringLiteral("OK"));
+        const CliRun run =
+            cli({QStringLiteral("set"), QStringLiteral("speed=38400"), QStringLiteral("interval=5")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(!run.err.contains(QStringLiteral("уже записано")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("датчик отклонил команду")), qPrintable(run.err));
+    }
+
+    // A save to a full disk names the file and gives the system's reason, not "canceled by application".
+    void saveToAFullDeviceNamesFileAndReason_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("change log") << QStringList{"log", "--out"};
+        QTest::newRow("profile") << QStringList{"profile", "save"};
+    }
+    void saveToAFullDeviceNamesFileAndReason() {
+        QFETCH(QStringList, command);
+        startSim();
+        const QString device = orsa::testing::FullDevice(m_files.path());
+        QVERIFY(orsa::testing::IsCharDevice(device));
+        const CliRun run = cli(command << device);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: %1: No space left on device")
+                                      .arg(QFileInfo(device).fileName())),
+                 qPrintable(run.err));
+        QVERIFY(orsa::testing::IsCharDevice(device));
     }
 
     void englishMessages() {
@@ -811,6 +925,24 @@ private slots:
         QVERIFY(writeFile(file(QStringLiteral("Form.ini")), "[Sensor]\r\nFactoryPassword=7391\r\n"));
         const CliRun run = cli({QStringLiteral("set"), QStringLiteral("interval=5")});
         QFile::remove(file(QStringLiteral("Form.ini")));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 5);
+    }
+
+    // Four Cyrillic letters are eight bytes: the site's value is refused with the reason, and the
+    // built-in password is used, rather than every write failing with "not 4 characters".
+    void cyrillicFactoryPasswordIsRefusedWithTheReason() {
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("Form.ini")),
+                          QStringLiteral("[Sensor]\r\nFactoryPassword=абвг\r\n").toUtf8()));
+        const CliRun run = cli({QStringLiteral("set"), QStringLiteral("interval=5")});
+        QFile::remove(file(QStringLiteral("Form.ini")));
+        QVERIFY2(
+            run.err.contains(QStringLiteral("Form.ini: значение FactoryPassword не принято: пароль датчика — "
+                                            "четыре байта, то есть четыре латинские буквы или цифры")),
+            qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Пароль должен состоять из 4-х символов")),
+                 qPrintable(run.err));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(m_sim->state(3).value(QStringLiteral("outInterval")).toInt(), 5);
     }
@@ -1496,6 +1628,35 @@ private slots:
                    file(QStringLiteral("fw.bin"))});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains(QStringLiteral("Ошибка отправки блока 1")));
+    }
+
+    // The bootloader's start is no fast exchange: a sensor that is silent while it switches to its
+    // bootloader is expected, and --fast says nothing of falling back.
+    void fastFirmwareUpdateTellsNoFallback_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("healthy sensor") << QString();
+        QTest::newRow("silent to the first start while it switches")
+            << QStringLiteral("fault silence count=1 cmd=0x40");
+        QTest::newRow("silent to the first three starts") << QStringLiteral("fault silence count=3 cmd=0x40");
+    }
+    void fastFirmwareUpdateTellsNoFallback() {
+        QFETCH(QString, fault);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:115200")});
+        if (!fault.isEmpty())
+            QCOMPARE(m_sim->control(fault), QStringLiteral("OK"));
+        QVERIFY(writeFile(file(QStringLiteral("fw.bin")), firmwareFile(66)));
+        const CliRun run = cli({QStringLiteral("--fast"), QStringLiteral("--speed"), QStringLiteral("115200"),
+                                QStringLiteral("firmware"), file(QStringLiteral("fw.bin"))});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Обновление ПО датчика завершено успешно!")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("быстрый обмен выключен")), qPrintable(run.err));
+        QCOMPARE(m_sim->state(3)
+                     .value(QStringLiteral("boot"))
+                     .toObject()
+                     .value(QStringLiteral("imageSize"))
+                     .toInt(),
+                 65 * 64);
     }
 
     void passwords() {

@@ -290,6 +290,20 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(row(1))->role(), QAccessible::StaticText);
     }
 
+    // Replies that all came damaged are no silent bus: the notice says they came.
+    void nothingFoundThoughRepliesCame() {
+        startBus({{7, 19200}});
+        orsa::sim::FaultSpec fault;
+        fault.kind = orsa::sim::FaultKind::Stale;
+        m_bus->setFault(fault);
+        openDialog();
+        chooseRange(7, 7);
+        search();
+        QVERIFY(!row(0)->isVisible());
+        QCOMPARE(row(1)->text(), QStringLiteral("Датчики не найдены: ответы приходили, но с ошибками"));
+        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+    }
+
     // The row that told of nothing found is a result row again, to pick, after the next search.
     void noticeRowServesAResultAgain() {
         startBus({{7, 19200}, {8, 19200}});

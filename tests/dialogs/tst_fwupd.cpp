@@ -181,7 +181,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const QString corrupt = QStringLiteral("Файл прошивки поврежден");
-        const QString openError = QStringLiteral("Ошибка открытия файла");
+        // Named, with the reason: a file too long for any firmware is not one that cannot be opened.
+        const QString openError = QStringLiteral(
+            "Ошибка открытия файла: bad.bin: файл длиннее 638 блоков по 64 байта (40832 байт)");
         const QByteArray good = firmwareFile(65);
         const qsizetype t = good.size() - kFirmwareBlockSize;
         QTest::newRow("63 blocks") << firmwareFile(63) << corrupt;

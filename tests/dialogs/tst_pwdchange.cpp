@@ -138,6 +138,22 @@ private slots:
         QCOMPARE(m_rig.host->password, QStringLiteral("0000"));
     }
 
+    // A damaged reply to the check says nothing of the current password: it is neither marked nor
+    // called wrong, and nothing is changed.
+    void damagedReplyToTheCheckBlamesNoPassword() {
+        orsa::sim::FaultSpec fault;
+        fault.kind = orsa::sim::FaultKind::BadChecksum;
+        fault.command = 0xAA;
+        m_rig.sensor->bus().setFault(fault);
+        type("0000", "4321", "4321");
+        clickChange();
+        QCOMPARE(m_rig.host->texts(),
+                 QStringList{"Ответ на проверку пароля пришёл с ошибкой, пароль не проверен"});
+        QVERIFY(markedFields().isEmpty());
+        QCOMPARE(sensorPassword(), QStringLiteral("0000"));
+        QCOMPARE(m_rig.host->password, QStringLiteral("0000"));
+    }
+
     void changeUpdatesSensorAndPasswordField_data() {
         QTest::addColumn<QString>("newPassword");
         QTest::newRow("another password") << "4321";

@@ -3,6 +3,7 @@
 #include "dialogs/logic/FileFilter.h"
 #include "dialogs/logic/FirmwareTexts.h"
 #include "dialogs/logic/PasswordChecks.h"
+#include "prototext/ProtocolTexts.h"
 
 #include <QTest>
 
@@ -133,40 +134,26 @@ private slots:
 
     void readErrorText_data() {
         QTest::addColumn<int>("error");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("none") << int(FirmwareReadError::None) << QString();
-        QTest::newRow("cannot open") << int(FirmwareReadError::CannotOpen) << "Ошибка открытия файла";
-        QTest::newRow("too long") << int(FirmwareReadError::TooLong) << "Ошибка открытия файла";
-        QTest::newRow("corrupt") << int(FirmwareReadError::Corrupt) << "Файл прошивки поврежден";
-    }
-    void readErrorText() {
-        QFETCH(int, error);
-        QFETCH(QString, text);
-        QCOMPARE(FirmwareReadErrorText(FirmwareReadError(error)), text);
-    }
-
-    // A file that was not read at all is named with its reason after the refusal; one that was read
-    // and refused for what it holds is not.
-    void readErrorTextWithReason_data() {
-        QTest::addColumn<int>("error");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("text");
-        QTest::newRow("device") << int(FirmwareReadError::CannotOpen)
-                                << "fw.bin: это не обычный файл (устройство)"
+        QTest::newRow("none") << int(FirmwareReadError::None) << QString() << QString();
+        QTest::newRow("cannot open") << int(FirmwareReadError::CannotOpen) << "Permission denied"
+                                     << "Ошибка открытия файла: fw.bin: Permission denied";
+        QTest::newRow("device") << int(FirmwareReadError::CannotOpen) << "это не обычный файл (устройство)"
                                 << "Ошибка открытия файла: fw.bin: это не обычный файл (устройство)";
-        QTest::newRow("no reason") << int(FirmwareReadError::CannotOpen) << QString()
-                                   << "Ошибка открытия файла";
+        QTest::newRow("too long") << int(FirmwareReadError::TooLong) << FirmwareTooLongReason()
+                                  << "Ошибка открытия файла: fw.bin: файл длиннее 638 блоков по 64 байта "
+                                     "(40832 байт)";
         QTest::newRow("corrupt") << int(FirmwareReadError::Corrupt) << QString() << "Файл прошивки поврежден";
-        QTest::newRow("taken") << int(FirmwareReadError::None) << QString() << QString();
     }
-    void readErrorTextWithReason() {
+    void readErrorText() {
         QFETCH(int, error);
         QFETCH(QString, reason);
         QFETCH(QString, text);
         FirmwareRead read;
         read.error = FirmwareReadError(error);
         read.reason = reason;
-        QCOMPARE(FirmwareReadErrorText(read), text);
+        QCOMPARE(FirmwareReadErrorText(read, QStringLiteral("fw.bin")), text);
     }
 
     void loadedText() {

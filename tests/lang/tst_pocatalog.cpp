@@ -170,6 +170,59 @@ private slots:
         QCOMPARE(msg(msg_devsel_search), msgDefault(msg_devsel_search));
     }
 
+    // A translation whose value markers differ from its source's would garble every text made from
+    // it: the entry is left out, so the source text shows, and the problems say so once.
+    void placeholdersMustMatchTheSource_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("same marker") << QStringLiteral("Строка %1") << QStringLiteral("Row %1") << true;
+        QTest::newRow("markers reordered")
+            << QStringLiteral("%1 из %2") << QStringLiteral("%2 of %1") << true;
+        QTest::newRow("localised marker") << QStringLiteral("%L1 л") << QStringLiteral("%L1 l") << true;
+        QTest::newRow("a percent sign is no marker")
+            << QStringLiteral("Готово на 100%") << QStringLiteral("100% done") << true;
+        QTest::newRow("stray markers")
+            << QStringLiteral("Строка %1") << QStringLiteral("Row %1%2%s") << false;
+        QTest::newRow("marker lost") << QStringLiteral("Строка %1") << QStringLiteral("Row") << false;
+        QTest::newRow("marker where the source has none")
+            << QStringLiteral("Готово") << QStringLiteral("Done %1") << false;
+        QTest::newRow("another number") << QStringLiteral("Блок %1") << QStringLiteral("Block %2") << false;
+        QTest::newRow("printf marker added") << QStringLiteral("Файл") << QStringLiteral("File %s") << false;
+    }
+    void placeholdersMustMatchTheSource() {
+        QFETCH(QString, source);
+        QFETCH(QString, translation);
+        QFETCH(bool, kept);
+        const QByteArray content = poHeader() + poEntry("TFAbout", utf8(source), utf8(translation)) +
+                                   poEntry("TFAbout", utf8(QStringLiteral("О программе")), "About");
+        PoTranslator translator;
+        QVERIFY(translator.loadPo(write(QStringLiteral("markers.po"), content)));
+        const QByteArray sourceBytes = utf8(source);
+        QCOMPARE(translator.translate("TFAbout", sourceBytes.constData()), kept ? translation : QString());
+        QCOMPARE(translator.translate("TFAbout", utf8(QStringLiteral("О программе")).constData()),
+                 QStringLiteral("About"));
+        const QStringList told = translator.problems().filter(QStringLiteral("placeholders"));
+        QCOMPARE(told.size(), kept ? 0 : 1);
+    }
+
+    void catalogueEntryWithStrayMarkersKeepsItsSourceText() {
+        const QByteArray content = poHeader() + poEntry("msg_appver", "x", "Version %1%2%s") +
+                                   poEntry("msg_mfsc_hz", "x", " Hz%1") +
+                                   poEntry("msg_devsel_search", "x", "Search");
+        PoTranslator translator;
+        QVERIFY(translator.loadPo(write(QStringLiteral("catalogue.po"), content)));
+        QCOMPARE(translator.applyCatalogue(), 1);
+        QCOMPARE(msg(msg_appver), msgDefault(msg_appver));
+        QCOMPARE(msg(msg_mfsc_hz), msgDefault(msg_mfsc_hz));
+        QCOMPARE(msg(msg_devsel_search), QStringLiteral("Search"));
+        const QStringList told = translator.problems().filter(QStringLiteral("placeholders"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QStringLiteral("msg_appver")) &&
+                     told[0].contains(QStringLiteral("msg_mfsc_hz")),
+                 qPrintable(told[0]));
+    }
+
     void failedLoadKeepsWhatWasRead() {
         PoTranslator translator;
         const QString good = write(QStringLiteral("sample.po"), sampleCatalogue());

@@ -103,32 +103,55 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QList<int>>("code");
+        QTest::addColumn<QStringList>("refused");
         const QString factory = SensorDefaults().factoryPassword;
         const QList<int> builtIn{0x52, 0x53, 0x54};
-        QTest::newRow("none") << QByteArray() << factory << builtIn;
+        const QStringList none;
+        const QStringList password{QStringLiteral("FactoryPassword")};
+        QTest::newRow("none") << QByteArray() << factory << builtIn << none;
         QTest::newRow("both") << QByteArray("[Sensor]\nFactoryPassword=4321\nRestartCode=01 a2 FF\n")
-                              << QStringLiteral("4321") << QList<int>{0x01, 0xA2, 0xFF};
+                              << QStringLiteral("4321") << QList<int>{0x01, 0xA2, 0xFF} << none;
         QTest::newRow("commas") << QByteArray("[Sensor]\nRestartCode=10, 20, 30\n") << factory
-                                << QList<int>{0x10, 0x20, 0x30};
+                                << QList<int>{0x10, 0x20, 0x30} << none;
         QTest::newRow("password too long")
-            << QByteArray("[Sensor]\nFactoryPassword=12345\n") << factory << builtIn;
-        QTest::newRow("two code bytes") << QByteArray("[Sensor]\nRestartCode=52 53\n") << factory << builtIn;
+            << QByteArray("[Sensor]\nFactoryPassword=12345\n") << factory << builtIn << password;
+        // Four characters, but eight bytes on the wire: every settings write would be refused.
+        QTest::newRow("four Cyrillic letters")
+            << QStringLiteral("[Sensor]\nFactoryPassword=абвг\n").toUtf8() << factory << builtIn << password;
+        QTest::newRow("two Cyrillic letters are four bytes")
+            << QStringLiteral("[Sensor]\nFactoryPassword=аб\n").toUtf8() << QStringLiteral("аб") << builtIn
+            << none;
+        QTest::newRow("empty password")
+            << QByteArray("[Sensor]\nFactoryPassword=\n") << factory << builtIn << password;
+        QTest::newRow("two code bytes")
+            << QByteArray("[Sensor]\nRestartCode=52 53\n") << factory << builtIn << none;
         QTest::newRow("byte out of range")
-            << QByteArray("[Sensor]\nRestartCode=52 153 54\n") << factory << builtIn;
-        QTest::newRow("not hex") << QByteArray("[Sensor]\nRestartCode=52 xx 54\n") << factory << builtIn;
+            << QByteArray("[Sensor]\nRestartCode=52 153 54\n") << factory << builtIn << none;
+        QTest::newRow("not hex") << QByteArray("[Sensor]\nRestartCode=52 xx 54\n") << factory << builtIn
+                                 << none;
     }
 
     void sensorOverrides() {
         QFETCH(QByteArray, ini);
         QFETCH(QString, password);
         QFETCH(QList<int>, code);
+        QFETCH(QStringList, refused);
         if (!ini.isEmpty())
             writeIni(ini);
         SensorDefaults defaults;
-        ApplySensorOverrides(defaults, QString::fromLatin1(kFormIniName));
+        QCOMPARE(ApplySensorOverrides(defaults, QString::fromLatin1(kFormIniName)), refused);
         QCOMPARE(defaults.factoryPassword, password);
         const QList<int> actual{defaults.restartCode[0], defaults.restartCode[1], defaults.restartCode[2]};
         QCOMPARE(actual, code);
+    }
+
+    // Names the file and the key, says what a password must be and what is used instead.
+    void refusedFactoryPasswordText() {
+        const QString text =
+            SensorOverrideProblemText(QStringLiteral("FactoryPassword"), QStringLiteral("Form.ini"), {});
+        QCOMPARE(text,
+                 QStringLiteral("Form.ini: значение FactoryPassword не принято: пароль датчика — четыре "
+                                "байта, то есть четыре латинские буквы или цифры; используется 0000"));
     }
 
     void linkSettings_data() {

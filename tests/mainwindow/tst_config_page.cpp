@@ -8,6 +8,7 @@
 #include "mainwindow/pages/ConfigInput.h"
 #include "mainwindow/pages/ConfigPage.h"
 #include "tests/support/CrLfLines.h"
+#include "tests/support/FullDevice.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -352,10 +353,24 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("earlier"));
     }
 
+    // A line the full disk does not take is told with the file's name and the system's reason.
+    void dataLogOnAFullDiskTellsFileAndReason() {
+        const QString device = orsa::testing::FullDevice(m_rig.dirPath(QString()));
+        startDataLog(device);
+        m_rig.window->TimerExchTimer();
+        QVERIFY2(
+            m_rig.statusIs(StatError, QStringLiteral("Ошибка доступа к файлу: %1: No space left on device")
+                                          .arg(QFileInfo(device).fileName())),
+            qPrintable(m_rig.statusText()));
+        QVERIFY(orsa::testing::IsCharDevice(device));
+    }
+
     void dataLogFileThatCannotBeOpened() {
         m_chosenPath = m_rig.dirPath(QStringLiteral("missing/data.txt"));
         m_rig.click("MBtnSNPlus1");
-        QCOMPARE(m_messages, QStringList{QStringLiteral("Ошибка доступа к файлу")});
+        // Named, with the system's reason.
+        QCOMPARE(m_messages,
+                 QStringList{QStringLiteral("Ошибка доступа к файлу: data.txt: No such file or directory")});
         QVERIFY(!m_page->DataLogOpen());
         QCOMPARE(field("EdLogFilePath")->text(), QStringLiteral("имя файла"));
     }

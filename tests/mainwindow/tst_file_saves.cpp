@@ -6,6 +6,7 @@
 #include "tare/TareCsv.h"
 #include "tare/TareFile.h"
 #include "tare/print/TareReport.h"
+#include "tests/support/FullDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,18 +66,18 @@ TareTable longTable() {
     return TareTable::fromRows(rows);
 }
 
-bool save(Save which, const QString &path) {
+Outcome save(Save which, const QString &path) {
     switch (which) {
     case Save::ChangeLogText:
-        return SaveTextLines(path, longLog()).ok;
+        return SaveTextLines(path, longLog());
     case Save::ReportPdf:
         return saveTareReportPdf(path, longTable());
     case Save::TareCsv:
-        return writeTareFileAs(path, TareFileFormat::Csv, longTable()).ok;
+        return writeTareFileAs(path, TareFileFormat::Csv, longTable());
     case Save::TareXls:
-        return writeTareFileAs(path, TareFileFormat::Xls, longTable()).ok;
+        return writeTareFileAs(path, TareFileFormat::Xls, longTable());
     }
-    return false;
+    return Outcome::failure(QStringLiteral("no such save"));
 }
 
 QByteArray contentOf(const QString &path) {
@@ -141,13 +142,16 @@ private slots:
                 QSKIP("this process writes read-only files regardless of their permissions");
         }
 
-        bool saved = false;
+        Outcome saved;
         {
             std::optional<FileSizeLimit> limit;
             if (obstacle == Obstacle::DiskFull)
                 limit.emplace(kRoomLeft);
             saved = save(which, path);
         }
+        // The system's reason for the cut-short write, not the one of cancelling the new file.
+        if (obstacle == Obstacle::DiskFull)
+            QVERIFY2(saved.error.endsWith(QStringLiteral("File too large")), qPrintable(saved.error));
 
         const QByteArray content = contentOf(path);
         if (obstacle == Obstacle::None) {
@@ -160,6 +164,32 @@ private slots:
         }
         // Nothing half-written is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.file")});
+    }
+
+    // A device named as the file is written directly: a full one fails with the system's reason, and
+    // no new file takes the device's place.
+    void fullDeviceFailsWithTheSystemsReason_data() {
+        QTest::addColumn<Save>("which");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("No space left on device");
+        QTest::newRow("change log") << Save::ChangeLogText << full;
+        QTest::newRow("PDF") << Save::ReportPdf << full;
+        QTest::newRow("tare CSV") << Save::TareCsv << full;
+        // The workbook library writes regular files only, and says so.
+        QTest::newRow("tare XLS") << Save::TareXls << QStringLiteral("Is not a regular file");
+    }
+    void fullDeviceFailsWithTheSystemsReason() {
+        QFETCH(Save, which);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString device = testing::FullDevice(dir.path());
+        QVERIFY(testing::IsCharDevice(device));
+        const Outcome saved = save(which, device);
+        QVERIFY(!saved);
+        QVERIFY2(saved.error.endsWith(reason), qPrintable(saved.error));
+        QVERIFY(testing::IsCharDevice(device));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("full")});
     }
 };
 

@@ -502,6 +502,20 @@ private slots:
         QCOMPARE(sensorField(f.sensorState(kAddress)), corrected);
     }
 
+    // A write the sensor refuses part-way tells what went in before it: the sensor runs at the new
+    // speed now.
+    void settingsWriteStoppedPartWayTellsWhatWasWritten() {
+        startAndSelect();
+        QVERIFY(f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.refuse(0x13, 1); }));
+        f.child<QComboBox>("ComboComPortSpeed")->setCurrentIndex(SpeedIndex(57600));
+        f.child<QSpinBox>("BCTBOutInterval")->setValue(9);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(),
+                 QStringLiteral("Запись прервана; в датчик уже записано: Скорость линии: 19200 → 57600"));
+        QCOMPARE(f.sensorState(kAddress).baud, 57600u);
+        QCOMPARE(int(f.sensorState(kAddress).output.outInterval), 1);
+    }
+
     void settingsWriteWithWrongPasswordStops() {
         startAndSelect();
         f.child<QLineEdit>("EdDUTPwd")->setText(QStringLiteral("9999"));

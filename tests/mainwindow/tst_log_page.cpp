@@ -363,7 +363,10 @@ private slots:
         QVERIFY(m_rig.statusText() != QStringLiteral("Журнал сохранен"));
         m_savePath = m_rig.dirPath(QStringLiteral("missing/log.txt"));
         m_rig.click("MBtnLogSave");
-        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Ошибка работы с файлом")));
+        // Named, with the system's reason.
+        QVERIFY2(m_rig.statusIs(StatError,
+                                QStringLiteral("Ошибка работы с файлом: log.txt: No such file or directory")),
+                 qPrintable(m_rig.statusText()));
         m_rig.window->SetTransferBusy(true);
         m_rig.click("MBtnLogSave");
         QCOMPARE(m_chooserCalls, 2);

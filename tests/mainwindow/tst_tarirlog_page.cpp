@@ -159,7 +159,9 @@ private slots:
     void unwritableLogStopsTheStart() {
         QVERIFY(QDir().mkdir(QStringLiteral("OrsaLOG.txt")));
         enter();
-        QVERIFY(m_rig.statusIs(StatError, QStringLiteral("Ошибка записи в файл лога")));
+        QVERIFY2(m_rig.statusText().startsWith(QStringLiteral("Ошибка записи в файл лога: OrsaLOG.txt: ")),
+                 qPrintable(m_rig.statusText()));
+        QCOMPARE(m_rig.statusKind(), int(StatError));
         QVERIFY(!m_rig.window->PollEnabled());
     }
 };

@@ -151,6 +151,36 @@ private slots:
         QCOMPARE(m_host.refusedMarks, 3);
     }
 
+    // A damaged reply to the password check says nothing of the password: it is not marked as wrong.
+    // Silence still ends in the refusal's message.
+    void passwordCheckReplyFaults_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("marks");
+        QTest::newRow("bad checksum") << int(orsa::sim::FaultKind::BadChecksum)
+                                      << "Ответ на проверку пароля пришёл с ошибкой, пароль не проверен" << 0;
+        QTest::newRow("stale bytes") << int(orsa::sim::FaultKind::Stale)
+                                     << "Ответ на проверку пароля пришёл с ошибкой, пароль не проверен" << 0;
+        QTest::newRow("silence") << int(orsa::sim::FaultKind::Silence)
+                                 << "Неверный пароль для изменения настроек" << 1;
+    }
+    void passwordCheckReplyFaults() {
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        QFETCH(int, marks);
+        startBus({{3, 19200}});
+        connectTo(3, 19200);
+        orsa::sim::FaultSpec spec;
+        spec.kind = orsa::sim::FaultKind(fault);
+        spec.command = 0xAA;
+        m_bus->setFault(spec);
+        const SensorState before = sensorState(3);
+        QVERIFY(!m_dut.WriteOutMode(2));
+        QCOMPARE(m_host.texts(), QStringList{text});
+        QCOMPARE(m_host.refusedMarks, marks);
+        QCOMPARE(sensorState(3).output, before.output);
+    }
+
     void sensorRefusalIsSilent_data() {
         QTest::addColumn<int>("command");
         QTest::newRow("out mode") << 0x17;
@@ -265,6 +295,42 @@ private slots:
         QCOMPARE(int(outcome.results[0].address), 7);
         QCOMPARE(outcome.results[0].speed, 19200u);
         QCOMPARE(numbers, QList<int>{1});
+    }
+
+    // Nothing found: the outcome tells a bus where replies came damaged from a silent one.
+    void searchCountsFaultyReplies_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("faulty");
+        QTest::newRow("stale bytes before every reply") << int(orsa::sim::FaultKind::Stale) << true;
+        QTest::newRow("every reply's checksum wrong") << int(orsa::sim::FaultKind::BadChecksum) << true;
+        QTest::newRow("silence") << int(orsa::sim::FaultKind::Silence) << false;
+    }
+    void searchCountsFaultyReplies() {
+        QFETCH(int, fault);
+        QFETCH(bool, faulty);
+        startBus({{7, 19200}});
+        orsa::sim::FaultSpec spec;
+        spec.kind = orsa::sim::FaultKind(fault);
+        m_bus->setFault(spec);
+        const SearchOutcome outcome = SearchSensors(m_dut, testing::portPath(*m_bus), 6, 7);
+        QVERIFY(outcome.results.isEmpty());
+        QCOMPARE(outcome.faultyReplies > 0, faulty);
+    }
+
+    void identifyFailureTellsFaultFromSilence_data() { searchCountsFaultyReplies_data(); }
+    void identifyFailureTellsFaultFromSilence() {
+        QFETCH(int, fault);
+        QFETCH(bool, faulty);
+        startBus({{7, 19200}});
+        connectTo(7, 19200);
+        orsa::sim::FaultSpec spec;
+        spec.kind = orsa::sim::FaultKind(fault);
+        m_bus->setFault(spec);
+        QVERIFY(!m_dut.Identify());
+        QCOMPARE(m_dut.ReplyArrived(), faulty);
+        QCOMPARE(m_dut.NoValidReplyText(), faulty
+                                               ? QStringLiteral("Датчик ответил, но ответ пришёл с ошибкой")
+                                               : QStringLiteral("Датчик не ответил"));
     }
 
     void rangeSearchListsEverySpeedItAnswersAt() {

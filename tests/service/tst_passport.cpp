@@ -97,7 +97,7 @@ private slots:
         QFETCH(QStringList, texts);
         QVERIFY(switchLanguage(language));
         const QString path = m_dir.filePath(language + QStringLiteral(".pdf"));
-        const bool saved = savePassportPdf(path, sampleData(1));
+        const bool saved = savePassportPdf(path, sampleData(1)).ok;
         const QString text = pdfText(path);
         switchLanguage(QStringLiteral("ru"));
         QVERIFY(saved);

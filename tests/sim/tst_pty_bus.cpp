@@ -60,6 +60,8 @@ private slots:
     void broadcastModes();
     void speedChangeAppliesAfterTheReply();
     void faults_data();
+    void faultsLimitedToACommand_data();
+    void faultsLimitedToACommand();
     void faults();
     void faultsLimitedToCount();
     void splitReply_data();
@@ -196,6 +198,36 @@ void TestPtyBus::faults() {
 
     bus.clearFault();
     QCOMPARE(Hex(client.transact(Request(1, 0x93))), Hex(IdentifyReply()));
+}
+
+void TestPtyBus::faultsLimitedToACommand_data() {
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<int>("check"); // CheckReply of the live-data reply under the fault; -1: none arrives
+    QTest::newRow("bad checksum") << "badcrc cmd=0x06 count=1" << int(orsa::kTrBadChecksum);
+    QTest::newRow("silence") << "silence cmd=6 count=1" << -1;
+    QTest::newRow("stale bytes") << "stale bytes=3E01 cmd=0x06 count=1" << int(orsa::kTrBadChecksum);
+}
+
+// A fault for one command leaves the replies to the others alone, and they do not use it up.
+void TestPtyBus::faultsLimitedToACommand() {
+    QFETCH(QString, spec);
+    QFETCH(int, check);
+    FaultSpec fault;
+    std::string error;
+    QVERIFY2(ParseFaultSpec(SplitWords(spec.toStdString()), fault, error), error.c_str());
+    PtyBus &bus = startBus({Sensor(1, 19200)});
+    bus.setFault(fault);
+    PosixClient client(linkPath());
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(Hex(client.transact(Request(1, 0x93))), Hex(IdentifyReply()));
+    const Bytes faulty = client.transact(Request(1, 0x06), 100, 30);
+    if (check < 0)
+        QVERIFY(faulty.empty());
+    else
+        QCOMPARE(int(orsa::CheckReply(faulty.data(), faulty.size(), 1, 0x06)), check);
+    const Bytes after = client.transact(Request(1, 0x06));
+    QCOMPARE(int(orsa::CheckReply(after.data(), after.size(), 1, 0x06)), 9);
+    QVERIFY(bus.fault().kind == FaultKind::None);
 }
 
 void TestPtyBus::faultsLimitedToCount() {

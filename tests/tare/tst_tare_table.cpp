@@ -150,6 +150,18 @@ private slots:
         QTest::newRow("value not rising")
             << int(TareCellProblem::NotRising) << int(TareColValue) << "40"
             << "строка 4: значение датчика 40 не больше значения строки выше (50)";
+        // A damaged cell is quoted by its first 40 characters.
+        const QString digits = QString(900000, u'9');
+        const QString cut = QString(40, u'9') + QChar(0x2026);
+        QTest::newRow("volume of 900 000 digits") << int(TareCellProblem::TooLarge) << int(TareColVolume)
+                                                  << digits << "строка 4: объём " + cut + " больше 65535";
+        QTest::newRow("value of 41 letters")
+            << int(TareCellProblem::NotNumber) << int(TareColValue) << QString(41, u'x')
+            << "строка 4: значение датчика «" + QString(40, u'x') + QChar(0x2026) +
+                   "» — не целое число от 0 до 65535";
+        QTest::newRow("value of 40 letters is whole")
+            << int(TareCellProblem::NotNumber) << int(TareColValue) << QString(40, u'x')
+            << "строка 4: значение датчика «" + QString(40, u'x') + "» — не целое число от 0 до 65535";
     }
 
     // Each names the row and the text; "50" is the row before's.
