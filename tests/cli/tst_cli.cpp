@@ -314,7 +314,8 @@ private slots:
             const char *suffix;
             QString prefix;
         } readers[] = {
-            {"firmware", {"firmware"}, ".bin", openError},
+            // The firmware file is named as it was typed: here by its whole path ({dir}: its folder).
+            {"firmware", {"firmware"}, ".bin", openError + "{dir}/"},
             {"profile apply", {"profile", "apply"}, ".json", QString()},
             {"tare write csv", {"tare", "write"}, ".csv", QString()},
             {"tare write xlsx", {"tare", "write"}, ".xlsx", QString()},
@@ -360,6 +361,7 @@ private slots:
         const QString before = m_sim->control(QStringLiteral("state 3"));
         const CliRun run = cli(command << path);
         QCOMPARE(run.exitCode, 2);
+        error.replace(QStringLiteral("{dir}"), QFileInfo(path).absolutePath());
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);

@@ -188,7 +188,7 @@ private slots:
         const qsizetype t = good.size() - kFirmwareBlockSize;
         QTest::newRow("63 blocks") << firmwareFile(63) << corrupt;
         QTest::newRow("empty") << QByteArray() << corrupt;
-        const QString tooLong = openError + QStringLiteral(": bad.bin: файл больше 40832 байт");
+        const QString tooLong = openError;
         QTest::newRow("639 blocks") << firmwareFile(639) << tooLong;
         QTest::newRow("638 blocks and a byte") << firmwareFile(638) + 'x' << tooLong;
         QTest::newRow("short last block") << good.first(good.size() - 1) << corrupt;

@@ -153,8 +153,9 @@ private slots:
         // A damaged cell is quoted by its first 40 characters.
         const QString digits = QString(900000, u'9');
         const QString cut = QString(40, u'9') + QChar(0x2026);
-        QTest::newRow("volume of 900 000 digits") << int(TareCellProblem::TooLarge) << int(TareColVolume)
-                                                  << digits << "строка 4: объём " + cut + " больше 65535";
+        QTest::newRow("volume of 900 000 digits")
+            << int(TareCellProblem::TooLarge) << int(TareColVolume) << digits
+            << "строка 4: объём " + cut + " больше 59999 л: такую строку датчик считает пустой";
         QTest::newRow("value of 41 letters")
             << int(TareCellProblem::NotNumber) << int(TareColValue) << QString(41, u'x')
             << "строка 4: значение датчика «" + QString(40, u'x') + QChar(0x2026) +
