@@ -7,6 +7,13 @@
 // machine it can miss the protocol's 100 ms for a reply's first byte, and a test would then see a
 // silent sensor where there is none. The patient timing waits longer for that first byte and keeps
 // every other wait of the protocol. A sensor that really stays silent still ends the wait, only later.
+//
+// Most tests look at what is said, not at how long the line takes: those get the brisk timing, which
+// also ends a reply after a few milliseconds of silence and pauses only the transceiver's minimum
+// after it. The simulator writes each reply in one piece, so a short silence tells its end as surely
+// as the protocol's 20 ms; where several sensors answer one broadcast, one reply follows another
+// with only the simulator's scheduling between them, and there (searches) the patient timing's
+// protocol quiet wait is kept.
 
 #include "serial/LinkTiming.h"
 #include "serial/PortAccess.h"
@@ -25,6 +32,16 @@ inline constexpr uint16_t kPatientReplyTimeoutMs = 300;
 // The timing with the patient wait for a reply's first byte; everything else as it was.
 inline LinkTiming patientTiming(LinkTiming timing = {}) {
     timing.replyTimeoutMs = kPatientReplyTimeoutMs;
+    return timing;
+}
+
+inline constexpr int kBriskQuietMs = 3;
+
+// The patient timing, with the end of a reply told by a short silence and the shortest turnaround.
+inline LinkTiming briskTiming(LinkTiming timing = {}) {
+    timing = patientTiming(timing);
+    timing.quietMs = kBriskQuietMs;
+    timing.turnaroundMs = kMinTurnaroundMs;
     return timing;
 }
 
@@ -61,9 +78,9 @@ inline QString portPath(const sim::PtyBus &bus) {
     return QString::fromStdString(bus.slavePath());
 }
 
-// Opens the port on the bus at the speed, with the patient timing; true when it is open.
+// Opens the port on the bus at the speed, with the brisk timing; true when it is open.
 inline bool openOnBus(PortAccess &port, const sim::PtyBus &bus, uint32_t speed) {
-    port.setTiming(patientTiming(port.timing()));
+    port.setTiming(briskTiming(port.timing()));
     return port.open232(portPath(bus), speed) == 0;
 }
 
