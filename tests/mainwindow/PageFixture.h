@@ -37,6 +37,8 @@ public:
     FakeMsgDlg msgDlg;
     SensorLink link{std::make_unique<SerialLink>()};
     TDUT dut{link};
+    // The timing connectSensor gives the port: LineTime::Protocol for tests of the line's time.
+    LineTime lineTime = LineTime::Brisk;
     // While set, the link is busy as if an exchange were waiting for its reply.
     std::optional<SensorLink::Hold> busy;
 
@@ -86,7 +88,7 @@ public:
         dut.PortName = portPath(*bus);
         dut.Speed = speed;
         dut.Address = address;
-        if (openOnBus(port, *bus, speed) && dut.Identify())
+        if (openOnBus(port, *bus, speed, lineTime) && dut.Identify())
             dut.Connected = true;
     }
 

@@ -96,6 +96,9 @@ class TestPortFaults : public QObject {
     }
 
 private slots:
+    // Faults on the line are a matter of its time (a split reply's pause, a lost port's waits): the
+    // port keeps the protocol's waits.
+    void initTestCase() { f.lineTime = testing::LineTime::Protocol; }
     void cleanup() {
         if (QTest::currentTestFailed() && f.window)
             printPortLogTail(*f.window);

@@ -45,6 +45,19 @@ inline LinkTiming briskTiming(LinkTiming timing = {}) {
     return timing;
 }
 
+// Which timing a port opened on the bus gets: brisk, or the protocol's own waits (with the patient
+// first byte) for tests whose subject is the line's time.
+enum class LineTime { Brisk, Protocol };
+
+inline LinkTiming lineTiming(LinkTiming timing, LineTime time) {
+    if (time == LineTime::Brisk)
+        return briskTiming(timing);
+    timing.quietMs = LinkTiming{}.quietMs;
+    if (!timing.fastReply)
+        timing.turnaroundMs = kProtocolTurnaroundMs;
+    return patientTiming(timing);
+}
+
 // A sensor as it leaves the factory, at the address and speed.
 inline sim::SensorConfig sensorAt(uint8_t address, uint32_t speed) {
     sim::SensorConfig config;
@@ -78,9 +91,11 @@ inline QString portPath(const sim::PtyBus &bus) {
     return QString::fromStdString(bus.slavePath());
 }
 
-// Opens the port on the bus at the speed, with the brisk timing; true when it is open.
-inline bool openOnBus(PortAccess &port, const sim::PtyBus &bus, uint32_t speed) {
-    port.setTiming(briskTiming(port.timing()));
+// Opens the port on the bus at the speed, with the brisk timing unless told otherwise; true when it
+// is open.
+inline bool openOnBus(PortAccess &port, const sim::PtyBus &bus, uint32_t speed,
+                      LineTime time = LineTime::Brisk) {
+    port.setTiming(lineTiming(port.timing(), time));
     return port.open232(portPath(bus), speed) == 0;
 }
 
