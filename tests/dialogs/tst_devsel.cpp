@@ -471,19 +471,18 @@ private slots:
         QCOMPARE(m_link.port().timing().turnaroundMs, kMinTurnaroundMs);
     }
 
-    // The same rows as the full search, fewer requests, a progress bar that ends full.
+    // The same rows as the full search, fewer requests, a progress bar that ends full. The full
+    // search's rows for this bus are stored: its sensors in speed order, as the full search lists
+    // them (listsSensorsInSpeedOrder; tst_quick_search_sim searches this bus in full).
     void quickSearchListsTheSameSensors() {
         startBus({{2, 19200}, {4, 19200}, {3, 57600}});
         openDialog();
         chooseRange(0, 5);
-        search();
-        const QStringList full = shownRows();
-        const uint64_t fullFrames = m_bus->framesSeen();
         QTest::mouseClick(child<TMyChBox>("ChBoxQuickSearch"), Qt::LeftButton);
         search();
-        QCOMPARE(shownRows(), full);
-        QCOMPARE(full, (QStringList{rowText(1, 2, 19200), rowText(2, 4, 19200), rowText(3, 3, 57600)}));
-        QCOMPARE(m_bus->framesSeen() - fullFrames, uint64_t(5 + 2 * 6));
+        QCOMPARE(shownRows(),
+                 (QStringList{rowText(1, 2, 19200), rowText(2, 4, 19200), rowText(3, 3, 57600)}));
+        QCOMPARE(m_bus->framesSeen(), uint64_t(5 + 2 * 6));
         QCOMPARE(m_host.maximum, 5 + 5 * 6);
         QCOMPARE(m_host.value, m_host.maximum);
         QCOMPARE(m_host.reports.last(), Report(0, kFinished));
