@@ -23,6 +23,7 @@
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -79,6 +80,7 @@ class TestDevSel : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> m_linkDir;
     std::unique_ptr<PtyBus> m_bus;
     std::unique_ptr<TFDevSel> m_dialog;
     RecordingSearchHost m_host;
@@ -87,11 +89,18 @@ private:
     QString m_port;
     QStringList m_ports;
 
-    void startBus(const QList<Sensor> &sensors) {
+    // A bus whose port vanishes is linked from a directory of its own (SimBus.h, portPath).
+    void startBus(const QList<Sensor> &sensors, bool linked = false) {
         QList<SensorConfig> configs;
         for (const Sensor &sensor : sensors)
             configs.append(testing::sensorAt(uint8_t(sensor.address), uint32_t(sensor.speed)));
-        m_bus = testing::startSimBus(configs);
+        orsa::sim::PtyBus::Options options;
+        if (linked) {
+            m_linkDir = std::make_unique<QTemporaryDir>();
+            QVERIFY(m_linkDir->isValid());
+            options.linkPath = m_linkDir->filePath(QStringLiteral("bus")).toStdString();
+        }
+        m_bus = testing::startSimBus(configs, options);
         QVERIFY(m_bus);
         m_port = testing::portPath(*m_bus);
         m_ports = {m_port};
@@ -149,6 +158,7 @@ private slots:
         if (m_link.port().PortOpen())
             m_link.port().close232();
         m_bus.reset();
+        m_linkDir.reset();
     }
 
     void startsIdleWithBroadcast() {
@@ -511,7 +521,7 @@ private slots:
     }
 
     void portLostDuringSearchEndsCleanly() {
-        startBus({{3, 9600}, {4, 9600}});
+        startBus({{3, 9600}, {4, 9600}}, true);
         orsa::sim::FaultSpec drop;
         drop.kind = orsa::sim::FaultKind::Drop;
         drop.dropAfter = 1; // the first sensor answers, the second request loses the port

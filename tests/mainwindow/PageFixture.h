@@ -55,7 +55,10 @@ public:
         if (!dir.enter())
             return false;
         setBusy(false);
-        bus = std::make_unique<sim::PtyBus>(sim::PtyBus::Options{});
+        // Behind a link in the test's own directory, so that a dropped port stays gone (SimBus.h).
+        sim::PtyBus::Options options;
+        options.linkPath = dir.filePath(QStringLiteral("bus")).toStdString();
+        bus = std::make_unique<sim::PtyBus>(options);
         sim::SensorModel sensor(config);
         if (prepare)
             prepare(sensor.state());

@@ -227,7 +227,7 @@ private slots:
         QVERIFY(!f.link.port().PortOpen());
         QVERIFY(f.bus->restore());
         f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 85000; });
-        const QString port = QString::fromStdString(f.bus->slavePath());
+        const QString port = testing::portPath(*f.bus);
         TFDevSel *search = f.window->Dialogs().FDevSel;
         search->setPortLister([port] { return QStringList{port}; });
         WhenModal pick(search, [&] {
@@ -307,7 +307,7 @@ private slots:
         QFETCH(int, kind);
         QVERIFY(f.start());
         f.bus->setReplyDelay(kSensorReplyMs);
-        const QString port = QString::fromStdString(f.bus->slavePath());
+        const QString port = testing::portPath(*f.bus);
         if (goneBefore)
             f.bus->drop();
         else

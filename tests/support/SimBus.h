@@ -87,8 +87,12 @@ inline sim::FaultSpec silence() {
     return fault;
 }
 
+// The name a test opens the bus by: its link when it has one, else the pseudo-terminal's own name.
+// A test whose port vanishes gives the bus a link in a directory of its own: the system gives a
+// closed pseudo-terminal's number to the next one opened, maybe a test's running beside, while a
+// removed link names nothing.
 inline QString portPath(const sim::PtyBus &bus) {
-    return QString::fromStdString(bus.slavePath());
+    return QString::fromStdString(bus.linkPath().empty() ? bus.slavePath() : bus.linkPath());
 }
 
 // Opens the port on the bus at the speed, with the brisk timing unless told otherwise; true when it
