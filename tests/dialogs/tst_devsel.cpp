@@ -23,6 +23,7 @@
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -79,6 +80,7 @@ class TestDevSel : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> m_linkDir;
     std::unique_ptr<PtyBus> m_bus;
     std::unique_ptr<TFDevSel> m_dialog;
     RecordingSearchHost m_host;
@@ -87,11 +89,18 @@ private:
     QString m_port;
     QStringList m_ports;
 
-    void startBus(const QList<Sensor> &sensors) {
+    // A bus whose port vanishes is linked from a directory of its own (SimBus.h, portPath).
+    void startBus(const QList<Sensor> &sensors, bool linked = false) {
         QList<SensorConfig> configs;
         for (const Sensor &sensor : sensors)
             configs.append(testing::sensorAt(uint8_t(sensor.address), uint32_t(sensor.speed)));
-        m_bus = testing::startSimBus(configs);
+        orsa::sim::PtyBus::Options options;
+        if (linked) {
+            m_linkDir = std::make_unique<QTemporaryDir>();
+            QVERIFY(m_linkDir->isValid());
+            options.linkPath = m_linkDir->filePath(QStringLiteral("bus")).toStdString();
+        }
+        m_bus = testing::startSimBus(configs, options);
         QVERIFY(m_bus);
         m_port = testing::portPath(*m_bus);
         m_ports = {m_port};
@@ -149,6 +158,7 @@ private slots:
         if (m_link.port().PortOpen())
             m_link.port().close232();
         m_bus.reset();
+        m_linkDir.reset();
     }
 
     void startsIdleWithBroadcast() {
@@ -485,19 +495,18 @@ private slots:
         QCOMPARE(m_link.port().timing().turnaroundMs, kMinTurnaroundMs);
     }
 
-    // The same rows as the full search, fewer requests, a progress bar that ends full.
+    // The same rows as the full search, fewer requests, a progress bar that ends full. The full
+    // search's rows for this bus are stored: its sensors in speed order, as the full search lists
+    // them (listsSensorsInSpeedOrder; tst_quick_search_sim searches this bus in full).
     void quickSearchListsTheSameSensors() {
         startBus({{2, 19200}, {4, 19200}, {3, 57600}});
         openDialog();
         chooseRange(0, 5);
-        search();
-        const QStringList full = shownRows();
-        const uint64_t fullFrames = m_bus->framesSeen();
         QTest::mouseClick(child<TMyChBox>("ChBoxQuickSearch"), Qt::LeftButton);
         search();
-        QCOMPARE(shownRows(), full);
-        QCOMPARE(full, (QStringList{rowText(1, 2, 19200), rowText(2, 4, 19200), rowText(3, 3, 57600)}));
-        QCOMPARE(m_bus->framesSeen() - fullFrames, uint64_t(5 + 2 * 6));
+        QCOMPARE(shownRows(),
+                 (QStringList{rowText(1, 2, 19200), rowText(2, 4, 19200), rowText(3, 3, 57600)}));
+        QCOMPARE(m_bus->framesSeen(), uint64_t(5 + 2 * 6));
         QCOMPARE(m_host.maximum, 5 + 5 * 6);
         QCOMPARE(m_host.value, m_host.maximum);
         QCOMPARE(m_host.reports.last(), Report(0, kFinished));
@@ -526,7 +535,7 @@ private slots:
     }
 
     void portLostDuringSearchEndsCleanly() {
-        startBus({{3, 9600}, {4, 9600}});
+        startBus({{3, 9600}, {4, 9600}}, true);
         orsa::sim::FaultSpec drop;
         drop.kind = orsa::sim::FaultKind::Drop;
         drop.dropAfter = 1; // the first sensor answers, the second request loses the port

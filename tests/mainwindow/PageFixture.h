@@ -37,6 +37,8 @@ public:
     FakeMsgDlg msgDlg;
     SensorLink link{std::make_unique<SerialLink>()};
     TDUT dut{link};
+    // The timing connectSensor gives the port: LineTime::Protocol for tests of the line's time.
+    LineTime lineTime = LineTime::Brisk;
     // While set, the link is busy as if an exchange were waiting for its reply.
     std::optional<SensorLink::Hold> busy;
 
@@ -53,7 +55,10 @@ public:
         if (!dir.enter())
             return false;
         setBusy(false);
-        bus = std::make_unique<sim::PtyBus>(sim::PtyBus::Options{});
+        // Behind a link in the test's own directory, so that a dropped port stays gone (SimBus.h).
+        sim::PtyBus::Options options;
+        options.linkPath = dir.filePath(QStringLiteral("bus")).toStdString();
+        bus = std::make_unique<sim::PtyBus>(options);
         sim::SensorModel sensor(config);
         if (prepare)
             prepare(sensor.state());
@@ -86,7 +91,7 @@ public:
         dut.PortName = portPath(*bus);
         dut.Speed = speed;
         dut.Address = address;
-        if (openOnBus(port, *bus, speed) && dut.Identify())
+        if (openOnBus(port, *bus, speed, lineTime) && dut.Identify())
             dut.Connected = true;
     }
 

@@ -11,6 +11,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/ModelPort.h"
 #include "tests/support/SimBus.h"
 
 #include <QTest>
@@ -250,27 +251,39 @@ private slots:
         QVERIFY(lines.last().contains(QStringLiteral("  A1B2C3D4  Подтяжка частотного выхода: вкл")));
     }
 
+    // The load of a ring that has wrapped: 256 records, each a request of its own, so the sensor's
+    // model answers on a port in memory rather than over the line.
     void changeLogOfAWrappedRing() {
-        startBus({{3, 19200}});
-        m_bus->withSensor(3, [](SensorModel &s) {
-            auto &state = s.state();
-            state.changeCount = 300;
-            for (std::size_t i = 0; i < state.log.size(); ++i) {
-                state.log[i].fill(0);
-                state.log[i][1] = 1;
-                state.log[i][2] = 1;
-                state.log[i][10] = 1;
-                state.log[i][11] = uint8_t(i); // the address value tells the index
-            }
-        });
-        connectTo(3, 19200);
+        SensorState state = orsa::sim::FactoryState(testing::sensorAt(3, 19200));
+        state.changeCount = 300;
+        for (std::size_t i = 0; i < state.log.size(); ++i) {
+            state.log[i].fill(0);
+            state.log[i][1] = 1;
+            state.log[i][2] = 1;
+            state.log[i][10] = 1;
+            state.log[i][11] = uint8_t(i); // the address value tells the index
+        }
+        SensorModel model(state);
+        auto *port = new MemoryPort;
+        testing::answerWithModel(*port, model);
+        SensorLink link{std::unique_ptr<PortAccess>(port)};
+        QCOMPARE(port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
+        TDUT dut(link);
+        dut.setHost(&m_host);
+        dut.PcId = kPcId;
+        dut.Address = 3;
+        dut.Speed = 19200;
+        QVERIFY(dut.Identify());
+        dut.Connected = true;
         QStringList lines;
-        QCOMPARE(LoadChangeLog(m_dut, [&](const QString &line) { lines << line; }), SensorOutcome::Done);
+        QCOMPARE(LoadChangeLog(dut, [&](const QString &line) { lines << line; }), SensorOutcome::Done);
         QCOMPARE(lines.size(), 9 + 256);
         QVERIFY(lines[9].endsWith(QStringLiteral(": 45")));
         QVERIFY(lines[9 + 210].endsWith(QStringLiteral(": 255")));
         QVERIFY(lines[9 + 211].endsWith(QStringLiteral(": 0")));
         QVERIFY(lines.last().endsWith(QStringLiteral(": 44")));
+        // One summary and every record of the ring, each asked once.
+        QCOMPARE(port->requests().size(), 1 + 1 + 256);
     }
 
     void changeLogStopsAtAFailedRecord() {

@@ -37,10 +37,13 @@ private:
         m_bus = testing::startSimBus({testing::sensorAt(kAddress, 19200)}, options);
         QVERIFY(m_bus);
         QVERIFY(testing::openOnBus(m_link->port(), *m_bus, 19200));
+        setFast(false);
     }
+    // Both timings start from the protocol's own waits (the patient first byte apart): the time of
+    // the line is what this test compares.
     void setFast(bool fast) {
-        PortAccess &port = m_link->port();
-        port.setTiming(fast ? port.timing().fast(kMinTurnaroundMs) : port.timing().protocol());
+        const LinkTiming patient = testing::patientTiming();
+        m_link->port().setTiming(fast ? patient.fast(kMinTurnaroundMs) : patient);
     }
     // The reply to the command with its payload bytes, as read.
     QByteArray exchange(uint8_t command, const QByteArray &payload) {

@@ -26,8 +26,10 @@ struct SimSensor {
     int replyDelayMs = -1; // -1: the bus's 5 ms
 };
 
-QList<QPair<int, uint32_t>> found(const SearchOutcome &outcome) {
-    QList<QPair<int, uint32_t>> list;
+using Found = QList<QPair<int, uint32_t>>;
+
+Found found(const SearchOutcome &outcome) {
+    Found list;
     for (const SearchResult &result : outcome.results)
         list.append({result.address, result.speed});
     return list;
@@ -36,6 +38,7 @@ QList<QPair<int, uint32_t>> found(const SearchOutcome &outcome) {
 } // namespace
 
 Q_DECLARE_METATYPE(QList<SimSensor>)
+Q_DECLARE_METATYPE(Found)
 
 class QuickSearchSimTest : public QObject {
     Q_OBJECT
@@ -76,52 +79,63 @@ private slots:
         m_bus.reset();
     }
 
+    // Each row holds what the full search finds on its bus, in the search's order (speed by speed,
+    // address by address): the full search asks every address at every speed, so a collision or a
+    // late reply never hides a sensor from it. The quick search must find the same.
     void sameSensorsAsTheFullSearch_data() {
         QTest::addColumn<QList<SimSensor>>("sensors");
         QTest::addColumn<int>("broadcast");
+        QTest::addColumn<Found>("fullSearch");
         QTest::addColumn<QList<int>>("searchedSpeeds");
 
         QTest::newRow("two at one speed colliding, one at another")
             << QList<SimSensor>{{2, 19200}, {5, 19200}, {4, 115200}} << int(BroadcastMode::Collide)
-            << QList<int>{19200, 115200};
+            << Found{{2, 19200}, {5, 19200}, {4, 115200}} << QList<int>{19200, 115200};
         QTest::newRow("two at one speed one after the other")
-            << QList<SimSensor>{{1, 9600}, {5, 9600}} << int(BroadcastMode::All) << QList<int>{9600};
+            << QList<SimSensor>{{1, 9600}, {5, 9600}} << int(BroadcastMode::All)
+            << Found{{1, 9600}, {5, 9600}} << QList<int>{9600};
         QTest::newRow("a slow sensor alone at its speed")
-            << QList<SimSensor>{{3, 38400, 25}} << int(BroadcastMode::All) << QList<int>{38400};
-        QTest::newRow("quick and slow sensors colliding") << QList<SimSensor>{{2, 57600, 1}, {5, 57600, 40}}
-                                                          << int(BroadcastMode::Collide) << QList<int>{57600};
+            << QList<SimSensor>{{3, 38400, 25}} << int(BroadcastMode::All) << Found{{3, 38400}}
+            << QList<int>{38400};
+        QTest::newRow("quick and slow sensors colliding")
+            << QList<SimSensor>{{2, 57600, 1}, {5, 57600, 40}} << int(BroadcastMode::Collide)
+            << Found{{2, 57600}, {5, 57600}} << QList<int>{57600};
     }
     void sameSensorsAsTheFullSearch() {
         QFETCH(QList<SimSensor>, sensors);
         QFETCH(int, broadcast);
+        QFETCH(Found, fullSearch);
         QFETCH(QList<int>, searchedSpeeds);
         startBus(sensors, BroadcastMode(broadcast));
         constexpr int kStart = 0;
         constexpr int kStop = 5;
-        const SearchOutcome full = search(kStart, kStop, SearchPace::Full);
-        const uint64_t fullFrames = m_bus->framesSeen();
-        QCOMPARE(fullFrames, uint64_t(5 * (kStop - kStart + 1)));
         const SearchOutcome quick = search(kStart, kStop, SearchPace::Quick);
-        QCOMPARE(found(quick), found(full));
-        QCOMPARE(found(quick).size(), sensors.size());
+        QCOMPARE(found(quick), fullSearch);
         // Five broadcasts, then the range only at the speeds that answered.
-        QCOMPARE(m_bus->framesSeen() - fullFrames,
-                 uint64_t(5 + searchedSpeeds.size() * (kStop - kStart + 1)));
+        QCOMPARE(m_bus->framesSeen(), uint64_t(5 + searchedSpeeds.size() * (kStop - kStart + 1)));
         // The quick passes' own waits are over: the link's wait is the one it had before.
         QCOMPARE(m_link->port().timing().replyTimeoutMs, testing::kPatientReplyTimeoutMs);
+    }
+
+    // The stored results are what the full search finds: the bus of the fast exchange's case below
+    // (and of the search dialog's quick search), searched in full, every sensor silent at the other
+    // speeds and every address asked once at each speed.
+    void fullSearchFindsTheStoredSensors() {
+        startBus({{2, 19200}, {4, 19200}, {3, 57600}}, BroadcastMode::All);
+        const SearchOutcome full = search(0, 5, SearchPace::Full);
+        QCOMPARE(found(full), (Found{{2, 19200}, {4, 19200}, {3, 57600}}));
+        QCOMPARE(m_bus->framesSeen(), uint64_t(5 * 6));
     }
 
     // With the fast exchange on, a broadcast still ends by silence: the second sensor's reply is not
     // left on the line for the next speed's broadcast.
     void quickSearchWithTheFastExchange() {
         startBus({{2, 19200}, {4, 19200}, {3, 57600}}, BroadcastMode::All);
-        const SearchOutcome full = search(0, 5, SearchPace::Full);
-        const uint64_t fullFrames = m_bus->framesSeen();
         PortAccess &port = m_link->port();
         port.setTiming(port.timing().fast(kMinTurnaroundMs));
         const SearchOutcome quick = search(0, 5, SearchPace::Quick);
-        QCOMPARE(found(quick), found(full));
-        QCOMPARE(m_bus->framesSeen() - fullFrames, uint64_t(5 + 2 * 6));
+        QCOMPARE(found(quick), (Found{{2, 19200}, {4, 19200}, {3, 57600}}));
+        QCOMPARE(m_bus->framesSeen(), uint64_t(5 + 2 * 6));
     }
 
     // The port tells how long a reply took to begin: the search's measure of a sensor's latency.

@@ -96,6 +96,9 @@ class TestPortFaults : public QObject {
     }
 
 private slots:
+    // Faults on the line are a matter of its time (a split reply's pause, a lost port's waits): the
+    // port keeps the protocol's waits.
+    void initTestCase() { f.lineTime = testing::LineTime::Protocol; }
     void cleanup() {
         if (QTest::currentTestFailed() && f.window)
             printPortLogTail(*f.window);
@@ -224,7 +227,7 @@ private slots:
         QVERIFY(!f.link.port().PortOpen());
         QVERIFY(f.bus->restore());
         f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 85000; });
-        const QString port = QString::fromStdString(f.bus->slavePath());
+        const QString port = testing::portPath(*f.bus);
         TFDevSel *search = f.window->Dialogs().FDevSel;
         search->setPortLister([port] { return QStringList{port}; });
         WhenModal pick(search, [&] {
@@ -304,7 +307,7 @@ private slots:
         QFETCH(int, kind);
         QVERIFY(f.start());
         f.bus->setReplyDelay(kSensorReplyMs);
-        const QString port = QString::fromStdString(f.bus->slavePath());
+        const QString port = testing::portPath(*f.bus);
         if (goneBefore)
             f.bus->drop();
         else

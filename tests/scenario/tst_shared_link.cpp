@@ -105,6 +105,9 @@ private slots:
         AppOptions options;
         options.service = true;
         QVERIFY(m_rig.start({{kAddress}, {kOther}}, options));
+        // The exchanges keep the protocol's waits, as the transfers' sizes above are counted for: a
+        // brisker line would finish them between two polling ticks.
+        m_rig.link.port().setTiming(testing::patientTiming());
         m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.state().changeCount = kLogRecords; });
         m_portLog.clear();
         connect(&m_rig.link.port().log(), &PortLog::line, this, [this](const QString &l) { m_portLog << l; });
