@@ -8,7 +8,7 @@
 // silent sensor where there is none. The patient timing waits longer for that first byte and keeps
 // every other wait of the protocol. A sensor that really stays silent still ends the wait, only later.
 
-#include "serial/LinkTiming.h"
+#include "codec/LinkTiming.h"
 #include "serial/PortAccess.h"
 #include "sim/PtyBus.h"
 
