@@ -13,8 +13,8 @@
 // protocol's timing is tried again with the next sensor picked.
 
 #include "BorderlessDialog.h"
+#include "codec/LinkTiming.h"
 #include "dialogs/logic/DevSelLogic.h"
-#include "serial/LinkTiming.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include "Page.h"
 #include "UMain.h"
 #include "dialogs/MakerInfo.h"
 #include "dialogs/SearchHost.h"
@@ -11,7 +12,6 @@
 #include "dialogs/UMasterPwd.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "dialogs/UPwdChange.h"
-#include "pages/ServicePage.h"
 #include "protocol/SensorLink.h"
 #include "settings/ConfigOverrides.h"
 #include "settings/LinkSettings.h"
@@ -55,7 +55,7 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     QObject::connect(dialogs.FDevSel, &TFDevSel::fastExchangeChosen,
                      [iniPath](bool fast) { SaveLinkFast(fast, iniPath); });
     // The service page is the password and firmware dialogs' way back to the window.
-    auto *service = static_cast<TServicePage *>(FMain->Page(PageService));
+    IServiceHost *service = FMain->Page(PageService)->serviceHost();
     dialogs.FPwdChange = new TFPwdChange(dut, *service, FMain.get());
     dialogs.FMasterPwd = new TFMasterPwd(dut, *service, FMain.get());
     dialogs.FFWUpd = new TFFWUpd(dut, *service, *dialogs.FMyMsgDlg, FMain.get());

@@ -23,7 +23,6 @@ public:
     TBorderResize(QWidget *window, QWidget *grip);
 
     bool resizing() const { return m_resizing; }
-    ResizeZone activeZone() const { return m_zone; }
     // Clears the resizing state (the window's start-up does this).
     void reset() { m_resizing = false; }
 

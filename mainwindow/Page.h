@@ -12,6 +12,7 @@ namespace orsa {
 
 class TDUT;
 class IPageHost;
+class IServiceHost;
 
 class TPage : public QWidget {
     Q_OBJECT
@@ -41,6 +42,9 @@ public:
     // The sensor's serial number was read or written: a page that shows it shows it anew. Run on
     // every page by the window's ShowSerialNumber.
     virtual void ShowSerialNumber(uint32_t) {}
+    // The page that is the password and firmware dialogs' way back to the window (the service
+    // page) returns itself; the window finds it without knowing the page's class.
+    virtual IServiceHost *serviceHost() { return nullptr; }
 
 protected:
     IPageHost &host() const { return m_host; }

@@ -57,8 +57,7 @@ public:
     // The desktop's interface languages, most preferred first (QLocale::uiLanguages): the language
     // of a start without a stored "Lang" (StartLang). Until set, such a start is in Russian.
     void SetDesktopLanguages(const QStringList &languages) { m_desktopLanguages = languages; }
-    // The "Lang" value written to "Form.ini" on close; the language switch records its choice here.
-    void SetStoredLang(const QString &lang) { m_form.lang = lang; }
+    // The "Lang" value written to "Form.ini" on close, as the language switch recorded its choice.
     QString StoredLang() const { return m_form.lang; }
     // The folder the language switch takes its catalogues from; empty (the default) searches the
     // usual places beside the program and in the data folder.

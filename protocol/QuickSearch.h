@@ -7,7 +7,7 @@
 // the slowest sensor seen there took, within 30..100 ms. A broadcast that came back garbled says
 // nothing of the slower sensors in the collision, so that speed keeps the full 100 ms.
 
-#include "serial/LinkTiming.h" // kProtocolReplyTimeoutMs
+#include "codec/LinkTiming.h" // kProtocolReplyTimeoutMs
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 // the link refused because another one was in progress is skipped: it returns false and reports
 // nothing.
 
+#include "catalog/StatKind.h"
 #include "codec/Codecs.h"
 #include "protocol/SettingsEdit.h"
 #include "prototext/ProtocolTexts.h"
@@ -18,9 +19,6 @@
 #include <cstdint>
 
 namespace orsa {
-
-// Kinds of status-line report.
-enum StatKind : int { StatSuccess = 0, StatError = 1, StatInfo = 2 };
 
 // What a sensor object needs of the program that drives it: the main window in the GUI, a terminal
 // in orsa-cli.

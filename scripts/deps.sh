@@ -23,8 +23,9 @@ ORSA_RUNTIME=(
 )
 
 # Programs the tests run: msgfmt checks the catalogues, ssconvert reads the exported spreadsheets
-# back, pdftotext the printed tare report.
-ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils)
+# back, pdftotext the printed tare report, python3 the checks of the catalogues (scripts/po-sync) and
+# of the layering (scripts/layering-check).
+ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils python3)
 # The accessibility test (tests/a11y): a virtual X server, a D-Bus session that starts the AT-SPI
 # buses, and the Python bindings it drives the program with.
 ORSA_TEST_TOOLS+=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)

@@ -5,9 +5,9 @@
 // calls. Results follow the protocol's conventions: 0 done or 255 failed, and for a read the number
 // of bytes received (0 = no reply) or 0xFFFF.
 
-#include "LinkTiming.h"
 #include "PortFault.h"
 #include "PortLog.h"
+#include "codec/LinkTiming.h"
 
 #include <QString>
 

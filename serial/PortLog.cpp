@@ -45,12 +45,10 @@ void PortLog::appendPlain(const QString &text) {
 }
 
 void PortLog::indicateTx() {
-    m_lastTx = QDateTime::currentDateTime();
     emit txIndicated();
 }
 
 void PortLog::indicateRx() {
-    m_lastRx = QDateTime::currentDateTime();
     emit rxIndicated();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTime>
 
 namespace orsa {
 
@@ -22,17 +22,10 @@ public:
     void indicateTx();
     void indicateRx();
 
-    QDateTime lastTxTime() const { return m_lastTx; }
-    QDateTime lastRxTime() const { return m_lastRx; }
-
 signals:
     void line(const QString &text);
     void txIndicated();
     void rxIndicated();
-
-private:
-    QDateTime m_lastTx;
-    QDateTime m_lastRx;
 };
 
 // Formats a worker log line: the text is trimmed of blanks and control characters, and a text of 300

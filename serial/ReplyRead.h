@@ -7,8 +7,8 @@
 //
 // The rule is apart from the port so that it runs unchanged against a scripted line in the tests.
 
-#include "LinkTiming.h"
 #include "PortAccess.h"
+#include "codec/LinkTiming.h"
 
 #include <QByteArray>
 

@@ -9,11 +9,11 @@
 // the worker's notifications can run. Timer events and clicks can therefore run in the middle of a
 // call; the sensor link above refuses a second transaction meanwhile.
 
-#include "LinkTiming.h"
 #include "PortAccess.h"
 #include "PortFault.h"
 #include "PortLog.h"
 #include "PortState.h"
+#include "codec/LinkTiming.h"
 
 #include <QObject>
 

@@ -2,10 +2,10 @@
 
 // Internal to the serial link: the one thread that owns a link's serial port.
 
-#include "LinkTiming.h"
 #include "PortAccess.h"
 #include "ReplyRead.h"
 #include "WorkerChannel.h"
+#include "codec/LinkTiming.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // "TurnaroundMs" is its pause after each reply (default the protocol's 15 ms, at least 2 ms). A
 // missing or unreadable value gives the protocol's timing.
 
-#include "serial/LinkTiming.h"
+#include "codec/LinkTiming.h"
 
 #include <QString>
 

@@ -3,7 +3,6 @@
 #include "PtyBus.h"
 #include "SimControl.h"
 #include "SimOptions.h"
-#include "catalog/AppVersion.h"
 
 #include <cerrno>
 #include <csignal>
@@ -93,7 +92,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("orsa-sim %s\n", orsa::kAppVersionText);
+        std::printf("orsa-sim %s\n", ORSA_VERSION_TEXT);
         return 0;
     }
     if (!installSignalHandlers()) {

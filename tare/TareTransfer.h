@@ -6,7 +6,7 @@
 
 #include "TareCell.h"
 #include "TareTable.h"
-#include "protocol/TDUT.h"
+#include "codec/Codecs.h"
 
 #include <array>
 

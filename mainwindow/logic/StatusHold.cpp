@@ -1,6 +1,6 @@
 #include "StatusHold.h"
 
-#include "protocol/TDUT.h"
+#include "catalog/StatKind.h"
 
 namespace orsa {
 

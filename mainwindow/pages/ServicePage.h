@@ -32,6 +32,7 @@ public:
     ~TServicePage() override;
 
     void Relabel() override;
+    IServiceHost *serviceHost() override { return this; }
 
     // IServiceHost
     void StatMsg(int kind, const QString &text) override;

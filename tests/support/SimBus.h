@@ -15,7 +15,7 @@
 // with only the simulator's scheduling between them, and there (searches) the patient timing's
 // protocol quiet wait is kept.
 
-#include "serial/LinkTiming.h"
+#include "codec/LinkTiming.h"
 #include "serial/PortAccess.h"
 #include "sim/PtyBus.h"
 

@@ -4,9 +4,9 @@
 
 namespace orsa {
 
-// Every wait of the serial link in one place: the link holds one of these and hands a copy to its
-// worker with each request, so a change takes effect at the next request. The defaults are the
-// protocol's own timing.
+// Every wait of the serial link in one place, as values only, so that the settings file can choose
+// them without the link: the link holds one of these and hands a copy to its worker with each
+// request, so a change takes effect at the next request. The defaults are the protocol's own timing.
 inline constexpr int kProtocolTurnaroundMs = 15;
 // Below this a sensor's transceiver cannot switch back to listening, however fast its UART.
 inline constexpr int kMinTurnaroundMs = 2;
