@@ -28,6 +28,10 @@ struct FaultSpec {
     std::size_t splitAt = 0; // bytes in the first part; 0 = half the reply
     Bytes staleBytes;        // empty: the tail of the previous reply
     int dropAfter = 0;       // requests still answered before the port drops
+    // 1 in oneIn replies is affected, chosen by a pseudo-random sequence from seed: the same seed
+    // spoils the same replies of the same exchange, so a run can be repeated. 0 or 1: every reply.
+    int oneIn = 0;
+    uint32_t seed = 1;
 };
 
 // One write to the line: the pause after the previous write ends, then the bytes.

@@ -151,6 +151,8 @@ const char *SimUsage() {
            "  help | sensors | state [ADDR] | set ADDR KEY VALUE\n"
            "  refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]\n"
            "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX]\n"
+           "        [rate=1/N] [seed=S]   only 1 in N replies, picked by a sequence seeded by S\n"
+           "                              (default 1): the same seed spoils the same replies\n"
            "  fault drop [after=N] | fault off\n"
            "  drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit\n";
 }
