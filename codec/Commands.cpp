@@ -75,7 +75,7 @@ bool IsReadOnlyCommand(uint8_t code) {
 }
 
 bool IsRepeatableCommand(uint8_t code) {
-    return IsReadOnlyCommand(code) || code == CmdWriteTableRows;
+    return IsReadOnlyCommand(code) || code == CmdWriteTableRows || code == CmdCheckPassword;
 }
 
 std::size_t StampChangeBytes(uint8_t changeType) {

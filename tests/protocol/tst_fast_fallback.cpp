@@ -92,8 +92,8 @@ private slots:
         QTest::newRow("firmware block spoilt: not repeated")
             << int(CmdBootBlock) << Answer::BadChecksum << 1 << true;
         QTest::newRow("speed write lost: not repeated") << int(CmdWriteSpeed) << Answer::Silence << 1 << true;
-        QTest::newRow("password check lost: not repeated")
-            << int(CmdCheckPassword) << Answer::Silence << 1 << true;
+        QTest::newRow("password check lost: repeated")
+            << int(CmdCheckPassword) << Answer::Silence << 2 << true;
     }
     void afterAFault() {
         QFETCH(int, command);

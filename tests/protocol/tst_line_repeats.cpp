@@ -105,10 +105,12 @@ private slots:
             // Staged rows take effect only with the commit: the same rows again change nothing.
             QTest::addRow("table rows staged, %s: bad checksum", timing)
                 << int(CmdWriteTableRows) << "cv" << fast << 2 << -1 << 0 << 1;
+            // It only opens the sensor for the next request, which it does again.
+            QTest::addRow("password check, %s: lost reply", timing)
+                << int(CmdCheckPassword) << "sv" << fast << 2 << -1 << 1 << 0;
             const Kind writes[] = {{"settings write", CmdWritePullUp}, {"address write", CmdWriteAddress},
                                    {"table commit", CmdCommitTable},   {"change stamp", CmdSendChangeStamp},
-                                   {"firmware block", CmdBootBlock},   {"password check", CmdCheckPassword},
-                                   {"factory reset", CmdFactoryReset}};
+                                   {"firmware block", CmdBootBlock},   {"factory reset", CmdFactoryReset}};
             for (const Kind &write : writes) {
                 QTest::addRow("%s, %s: bad checksum, sent once", write.name, timing)
                     << int(write.command) << "cv" << fast << 1 << spoilt << 0 << 0;
