@@ -46,6 +46,9 @@ int report(CliContext &context, const FirmwareUpdateOutcome &outcome) {
     case FirmwareUpdateResult::BlockFailed:
         host.StatMsg(StatError, msg(msg_ffwupd_block_err) + QString::number(outcome.failedBlock + 1));
         break;
+    case FirmwareUpdateResult::Interrupted:
+        host.StatMsg(StatError, FirmwareInterruptedText());
+        break;
     case FirmwareUpdateResult::FinishFailed:
         host.StatMsg(StatError,
                      QCoreApplication::translate("FirmwareTexts",

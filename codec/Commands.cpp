@@ -74,6 +74,10 @@ bool IsReadOnlyCommand(uint8_t code) {
     }
 }
 
+bool IsRepeatableCommand(uint8_t code) {
+    return IsReadOnlyCommand(code) || code == CmdWriteTableRows || code == CmdCheckPassword;
+}
+
 std::size_t StampChangeBytes(uint8_t changeType) {
     switch (changeType) {
     case 2:

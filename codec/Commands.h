@@ -60,6 +60,12 @@ std::optional<CommandInfo> FindCommand(uint8_t code);
 // the other reads): such a request may be sent again after a lost reply without changing anything.
 bool IsReadOnlyCommand(uint8_t code);
 
+// Whether the request may be sent again after a lost or spoilt reply: a read; the tare-row write,
+// which only stages four rows at their place (the same rows again change nothing, and nothing takes
+// effect before the commit); the password check, which only opens the sensor for the next request.
+// Every other write changes the sensor once per request.
+bool IsRepeatableCommand(uint8_t code);
+
 // Change stamp: number of change bytes (type byte included) that follow the fixed part for a
 // change type, or 0 when the type is not one the configurator writes.
 std::size_t StampChangeBytes(uint8_t changeType);

@@ -6,6 +6,9 @@
 #include "codec/SensorDefaults.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "serial/PortLog.h"
+
+#include <QCoreApplication>
 
 namespace orsa {
 
@@ -99,18 +102,40 @@ bool TDUT::passwordGuard() {
     return false;
 }
 
-bool TDUT::statusWrite(std::size_t n, uint8_t success) {
-    if (run(n) != 5)
+bool TDUT::statusWrite(std::size_t n, uint8_t success, const ReadBack &holds) {
+    const uint16_t result = run(n);
+    if (result == 5)
+        return rx()[3] == success;
+    if (!holds || !SensorLink::LostOrSpoilt(result))
         return dataError();
-    return rx()[3] == success;
+    // The write may or may not have reached the sensor: sending it again could apply it twice (and
+    // its change stamp after it), so the sensor is asked what it holds now.
+    const QString command = QStringLiteral("%1").arg(tx()[2], 2, 16, QLatin1Char('0')).toUpper();
+    // The read-back's own failure is this write's failure: one report, below.
+    IDutHost *const host = m_host;
+    m_host = nullptr;
+    const bool held = holds(*this);
+    m_host = host;
+    PortLog &log = m_link->port().log();
+    if (held) {
+        log.appendTimed(QCoreApplication::translate("TDUT", "Запрос %1: ответ потерян, прочитано обратно: "
+                                                            "датчик принял запись")
+                            .arg(command));
+        return true;
+    }
+    log.appendTimed(QCoreApplication::translate("TDUT", "Запрос %1: ответ потерян, прочитано обратно: "
+                                                        "запись не принята, не повторяется")
+                        .arg(command));
+    m_lastResult = result;
+    return dataError();
 }
 
-bool TDUT::guardedByteWrite(uint8_t command, uint8_t value, uint8_t success) {
+bool TDUT::guardedByteWrite(uint8_t command, uint8_t value, uint8_t success, const ReadBack &holds) {
     if (!passwordGuard())
         return false;
     tx()[2] = command;
     tx()[3] = value;
-    return statusWrite(2, success);
+    return statusWrite(2, success, holds);
 }
 
 } // namespace orsa

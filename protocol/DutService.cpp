@@ -139,7 +139,8 @@ bool TDUT::ReadDeltaStab() {
 bool TDUT::WriteDeltaStab(uint16_t delta) {
     tx()[2] = CmdWriteDeltaStab;
     putLe16(tx() + 3, delta);
-    if (!statusWrite(3))
+    const auto holds = [delta](TDUT &dut) { return dut.ReadDeltaStab() && dut.DeltaStab == delta; };
+    if (!statusWrite(3, 0, holds))
         return false;
     DeltaStab = delta;
     return true;

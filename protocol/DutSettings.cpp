@@ -48,7 +48,8 @@ bool TDUT::WriteSpeed(uint32_t baud) {
 }
 
 bool TDUT::WriteOutMode(uint8_t mode) {
-    if (!guardedByteWrite(CmdWriteOutMode, mode))
+    const auto holds = [mode](TDUT &dut) { return dut.Identify() && dut.OutMode == mode; };
+    if (!guardedByteWrite(CmdWriteOutMode, mode, 0, holds))
         return false;
     OutMode = mode;
     StampSettingsChange();
@@ -56,7 +57,8 @@ bool TDUT::WriteOutMode(uint8_t mode) {
 }
 
 bool TDUT::WriteOutInterval(uint8_t seconds) {
-    if (!guardedByteWrite(CmdWriteOutInterval, seconds))
+    const auto holds = [seconds](TDUT &dut) { return dut.Identify() && dut.OutInterval == seconds; };
+    if (!guardedByteWrite(CmdWriteOutInterval, seconds, 0, holds))
         return false;
     OutInterval = seconds;
     StampSettingsChange();
@@ -71,7 +73,10 @@ bool TDUT::WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare) {
     tx()[4] = static_cast<uint8_t>(hz >> 8);
     tx()[5] = static_cast<uint8_t>(hz);
     tx()[6] = spare;
-    if (!statusWrite(5))
+    const auto holds = [seconds, hz](TDUT &dut) {
+        return dut.Identify() && dut.FilterInterval == seconds && dut.FreqOutMax == hz;
+    };
+    if (!statusWrite(5, 0, holds))
         return false;
     FilterInterval = seconds;
     FreqOutMax = hz;
@@ -81,7 +86,8 @@ bool TDUT::WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare) {
 
 bool TDUT::WritePullUp(bool on) {
     const uint8_t value = on ? 1 : 0;
-    if (!guardedByteWrite(CmdWritePullUp, value))
+    const auto holds = [on](TDUT &dut) { return dut.ReadPullUp() && dut.PullUp == on; };
+    if (!guardedByteWrite(CmdWritePullUp, value, 0, holds))
         return false;
     PullUp = on;
     stamp(ChangePullUp, {value});

@@ -5,6 +5,8 @@
 #include "codec/Commands.h"
 #include "protocol/TDUT.h"
 
+#include <algorithm>
+
 namespace orsa {
 
 namespace {
@@ -48,17 +50,34 @@ bool TDUT::CommitTable(uint8_t count) {
         return false;
     tx()[2] = CmdCommitTable;
     tx()[3] = count;
-    if (!statusWrite(2))
+    if (!statusWrite(2, 0, [count](TDUT &dut) { return dut.holdsTable(count); }))
         return false;
     stamp(ChangeTableCommitted);
     return true;
+}
+
+// The sensor's committed table has count rows, the first count rows of Table. Table stays as it is.
+bool TDUT::holdsTable(uint8_t count) {
+    if (!ReadCalibState() || TableRows != count)
+        return false;
+    const std::array<TableRow, kTableRows> written = Table;
+    bool same = true;
+    for (int s = 0; same && s < count; s += kRowsPerGroup)
+        same = ReadTableRows(static_cast<uint8_t>(s)) &&
+               std::equal(written.begin() + s, written.begin() + std::min<int>(s + kRowsPerGroup, count),
+                          Table.begin() + s, [](const TableRow &a, const TableRow &b) {
+                              return a.Volume == b.Volume && a.Value == b.Value;
+                          });
+    Table = written;
+    return same;
 }
 
 bool TDUT::ClearTable() {
     if (!passwordGuard())
         return false;
     tx()[2] = CmdClearTable;
-    if (!statusWrite(1))
+    const auto holds = [](TDUT &dut) { return dut.ReadCalibState() && dut.TableRows == 0; };
+    if (!statusWrite(1, 0, holds))
         return false;
     stamp(ChangeTableCleared);
     return true;

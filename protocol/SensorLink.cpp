@@ -54,12 +54,21 @@ uint16_t SensorLink::Transact(uint8_t address, std::size_t n, LogMask mask) {
     m_sentAddress = m_sent[1];
     m_sentCommand = m_sent[2];
     uint16_t result = exchange(mask);
-    if (!fastExchangeFailed(result))
-        return result;
-    fallBack();
-    if (IsReadOnlyCommand(m_sentCommand))
+    // Searching, silence is an answer and the next request asks another sensor: nothing is repeated.
+    const bool repeatable = IsRepeatableCommand(m_sentCommand) && m_probes == 0;
+    for (int repeat = 1; LostOrSpoilt(result); ++repeat) {
+        if (fastExchangeFailed(result))
+            fallBack();
+        if (!repeatable || repeat > kLineRepeats)
+            break;
+        logRepeat(result, repeat);
         result = exchange(mask);
+    }
     return result;
+}
+
+bool SensorLink::LostOrSpoilt(uint16_t result) {
+    return result == kTrNoReply || result == kTrBadChecksum || result == kTrBadFrame;
 }
 
 uint16_t SensorLink::exchange(LogMask mask) {
@@ -76,8 +85,15 @@ uint16_t SensorLink::exchange(LogMask mask) {
 }
 
 bool SensorLink::fastExchangeFailed(uint16_t result) const {
-    const bool failed = result == kTrNoReply || result == kTrBadChecksum || result == kTrBadFrame;
-    return failed && m_port->timing().fastReply && m_probes == 0;
+    return LostOrSpoilt(result) && m_port->timing().fastReply && m_probes == 0;
+}
+
+void SensorLink::logRepeat(uint16_t result, int repeat) {
+    const QString text =
+        result == kTrNoReply
+            ? QCoreApplication::translate("SensorLink", "Запрос %1: нет ответа, повтор %2 из %3")
+            : QCoreApplication::translate("SensorLink", "Запрос %1: ответ с ошибкой, повтор %2 из %3");
+    m_port->log().appendTimed(text.arg(hexByte(m_sentCommand)).arg(repeat).arg(kLineRepeats));
 }
 
 void SensorLink::fallBack() {

@@ -38,12 +38,19 @@ public:
     // length or a TransactResult. Bytes of the request that must not appear in the port log (a
     // password) are named by mask.
     //
-    // With the fast exchange on, a request that gets no reply or a faulty one is reported as usual,
-    // and the link goes back to the protocol's timing until the fast exchange is chosen again: a sensor
-    // that needs more time than the short turnaround must not lose request after request. A request
-    // that only reads is then sent once more, on the protocol's timing; one that changes the sensor
-    // never is.
+    // A line loses or spoils a reply now and then. A request that may be sent again without changing
+    // anything (IsRepeatableCommand: the reads, the staged table rows) is repeated up to kLineRepeats
+    // times after no reply or a faulty one, each repeat said in the port log; a request that changes
+    // the sensor is sent once, and its caller finds out by reading back what became of it.
+    //
+    // With the fast exchange on, the first request without a reply or with a faulty one also puts the
+    // link back on the protocol's timing until the fast exchange is chosen again (a sensor that needs
+    // more time than the short turnaround must not lose request after request); the repeats go out on
+    // the protocol's timing.
     uint16_t Transact(uint8_t address, std::size_t n, LogMask mask = {});
+
+    // No reply, or one that a line fault spoilt: what a repeat may mend.
+    static bool LostOrSpoilt(uint16_t result);
 
     // Told once when a failed fast exchange puts the link back on the protocol's timing, with the
     // text the port log got; the main window shows it in its status line.
@@ -89,6 +96,7 @@ private:
     // A fast exchange that failed this way puts the link back on the protocol's timing.
     bool fastExchangeFailed(uint16_t result) const;
     void fallBack();
+    void logRepeat(uint16_t result, int repeat);
 
     // Refuses a transaction asked for during another: logs it and returns kTrLinkBusy.
     uint16_t refuseBusy();
@@ -105,6 +113,9 @@ private:
     int m_probes = 0;
     std::function<void(const QString &)> m_fallbackNotice;
 };
+
+// How often a repeatable request is sent again after a lost or spoilt reply.
+constexpr int kLineRepeats = 2;
 
 // Where a password travels in a request: the four bytes after the command byte.
 constexpr LogMask kPasswordMask{3, 4};

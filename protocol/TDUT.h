@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace orsa {
 
@@ -200,10 +201,16 @@ private:
     // Sends a stamp of type with its value bytes; the result is left to the caller to ignore.
     bool stamp(uint8_t type, std::initializer_list<uint8_t> values = {});
     bool stamp(uint8_t type, const uint8_t *values, std::size_t count);
+    // Whether the sensor holds what a write asked for, found by reading it back (the read's own
+    // repeats included).
+    using ReadBack = std::function<bool(TDUT &)>;
+    bool holdsTable(uint8_t count);
     // Writes command and a one-byte payload, guarded; true when d[0] is success.
-    bool guardedByteWrite(uint8_t command, uint8_t value, uint8_t success = 0);
-    // Writes a frame with a status reply of 5 bytes; true when d[0] is success.
-    bool statusWrite(std::size_t n, uint8_t success = 0);
+    bool guardedByteWrite(uint8_t command, uint8_t value, uint8_t success = 0, const ReadBack &holds = {});
+    // Writes a frame with a status reply of 5 bytes; true when d[0] is success. A write is sent once:
+    // when its reply is lost or spoilt and holds is given, the value is read back and the write counts
+    // as done only when the sensor holds it; the port log says which.
+    bool statusWrite(std::size_t n, uint8_t success = 0, const ReadBack &holds = {});
 
     SensorLink *m_link;
     IDutHost *m_host = nullptr;

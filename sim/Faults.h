@@ -31,6 +31,10 @@ struct FaultSpec {
     int command = -1;        // only requests of this command code are affected; -1 every request
     // Whether the fault is meant for a request of this command code.
     bool meets(uint8_t requestCommand) const { return command < 0 || command == requestCommand; }
+    // 1 in oneIn replies is affected, chosen by a pseudo-random sequence from seed: the same seed
+    // spoils the same replies of the same exchange, so a run can be repeated. 0 or 1: every reply.
+    int oneIn = 0;
+    uint32_t seed = 1;
 };
 
 // One write to the line: the pause after the previous write ends, then the bytes.

@@ -148,6 +148,7 @@ void PtyBus::closePort() {
 void PtyBus::setFault(const FaultSpec &fault) {
     std::lock_guard lock(m_mutex);
     m_fault = fault;
+    m_faultDraw.seed(fault.seed);
 }
 
 FaultSpec PtyBus::fault() const {
@@ -254,10 +255,8 @@ void PtyBus::processFrame(const Bytes &frame, Clock::time_point now) {
     if (!heard)
         return;
     const uint8_t command = frame.size() > 2 ? frame[2] : 0;
-    if (m_fault.kind == FaultKind::Silence && m_fault.meets(command)) {
-        consumeFault();
+    if (m_fault.kind == FaultKind::Silence && m_fault.meets(command) && consumeFault())
         return;
-    }
     if (m_fault.kind == FaultKind::Drop && m_fault.dropAfter-- <= 0) {
         m_fault = FaultSpec{};
         closePort();
@@ -304,7 +303,7 @@ void PtyBus::schedule(std::vector<Answer> replies, uint8_t command, std::size_t 
         const Bytes &reply = answer.bytes;
         start = std::max(start, requestEnd + std::chrono::milliseconds(answer.delayMs));
         const FaultSpec fault = m_fault;
-        const bool faulty = fault.meets(command) && consumeFault();
+        const bool faulty = fault.kind != FaultKind::Silence && fault.meets(command) && consumeFault();
         const std::vector<WireChunk> chunks =
             ShapeReply(reply, faulty ? fault : FaultSpec{}, m_previousReply);
         for (std::size_t i = 0; i < chunks.size(); ++i) {
@@ -321,6 +320,8 @@ void PtyBus::schedule(std::vector<Answer> replies, uint8_t command, std::size_t 
 // Counts one affected reply. Returns whether a fault applies to it.
 bool PtyBus::consumeFault() {
     if (m_fault.kind == FaultKind::None)
+        return false;
+    if (m_fault.oneIn > 1 && m_faultDraw() % static_cast<uint32_t>(m_fault.oneIn) != 0)
         return false;
     if (m_fault.remaining > 0 && --m_fault.remaining == 0)
         m_fault = FaultSpec{};

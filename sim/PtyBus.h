@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,7 @@ private:
     std::vector<SensorModel> m_sensors;
     std::vector<int> m_replyDelays; // one per sensor, -1: the bus's
     FaultSpec m_fault;
+    std::mt19937 m_faultDraw; // picks the replies of a 1-in-N fault, seeded by setFault
     PtyPort m_port;
     std::string m_linkTarget; // what the link points at while it is ours
     bool m_dropped = false;

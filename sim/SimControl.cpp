@@ -168,6 +168,11 @@ bool ParseFaultSpec(const std::vector<std::string> &words, FaultSpec &fault, std
             parsed.dropAfter = static_cast<int>(number);
         else if (key == "cmd" && ParseInteger(value, 0, 255, number))
             parsed.command = static_cast<int>(number);
+        else if (key == "rate" && value.rfind("1/", 0) == 0 &&
+                 ParseInteger(value.substr(2), 1, 1000000, number))
+            parsed.oneIn = static_cast<int>(number);
+        else if (key == "seed" && ParseInteger(value, 0, 0xFFFFFFFFLL, number))
+            parsed.seed = static_cast<uint32_t>(number);
         else if (!(key == "bytes" && parseHex(value, parsed.staleBytes))) {
             error = "bad fault argument " + parts[i];
             return false;
@@ -181,7 +186,7 @@ const char *SimControl::usage() {
     return "commands: help | sensors | state [ADDR] | set ADDR KEY VALUE | table ADDR [VOLUME:VALUE...] | "
            "refuse CMD STATUS|silent [ADDR] | "
            "refuse off [ADDR] | allow CMD [ADDR] | fault NAME [count=N] [gap=MS] [at=N] [bytes=HEX] "
-           "[after=N] [cmd=CODE] | "
+           "[after=N] [cmd=CODE] [rate=1/N] [seed=S] | "
            "fault off | drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit";
 }
 

@@ -152,7 +152,9 @@ const char *SimUsage() {
            "  table ADDR [VOLUME:VALUE...]   the committed table, rows as given (60000 and more: empty)\n"
            "  refuse CMD STATUS|silent [ADDR] | refuse off [ADDR] | allow CMD [ADDR]\n"
            "  fault silence|badcrc|split|stale [count=N] [gap=MS] [at=N] [bytes=HEX] [cmd=CODE]\n"
-           "                         (cmd: only the replies to requests of that command code)\n"
+           "        [rate=1/N] [seed=S]   cmd: only the replies to requests of that command code;\n"
+           "                              rate: only 1 in N replies, picked by a sequence seeded by S\n"
+           "                              (default 1): the same seed spoils the same replies\n"
            "  fault drop [after=N] | fault off\n"
            "  drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit\n";
 }

@@ -37,6 +37,8 @@ QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome) {
         return msg(msg_ffwupd_bldr_fail);
     case FirmwareUpdateResult::BlockFailed:
         return msg(msg_ffwupd_block_err) + QString::number(outcome.failedBlock + 1);
+    case FirmwareUpdateResult::Interrupted:
+        return FirmwareInterruptedText();
     case FirmwareUpdateResult::FinishFailed:
         break;
     }

@@ -1299,11 +1299,12 @@ private slots:
     // up; the next run must not take it for the reply to its own first request.
     void aLateReplyOfAnEarlierRunIsNotTheNextRunsFirst() {
         startSim();
-        QCOMPARE(m_sim->control(QStringLiteral("delay 140")), QStringLiteral("OK"));
+        // Slower than the first request's wait and both of its repeats together.
+        QCOMPARE(m_sim->control(QStringLiteral("delay 600")), QStringLiteral("OK"));
         CliRun run = cli({QStringLiteral("info")});
         QVERIFY2(run.exitCode != 0, qPrintable(run.out));
         QCOMPARE(m_sim->control(QStringLiteral("delay 0")), QStringLiteral("OK"));
-        QTest::qWait(300); // the late replies reach the line while no run holds the port
+        QTest::qWait(900); // the late replies reach the line while no run holds the port
         run = cli({QStringLiteral("info")});
         QCOMPARE(run.exitCode, 0);
         for (const char *line : {"address: 3", "serial: 001903017", "firmware: 3.2.17 - 20190305"})

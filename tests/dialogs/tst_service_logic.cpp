@@ -124,6 +124,10 @@ private slots:
         QTest::newRow("first block") << FirmwareUpdateResult::BlockFailed << 0 << "Ошибка отправки блока 1";
         QTest::newRow("block 300") << FirmwareUpdateResult::BlockFailed << 299 << "Ошибка отправки блока 300";
         QTest::newRow("finish") << FirmwareUpdateResult::FinishFailed << -1 << FwFinishNotAcknowledgedText();
+        QTest::newRow("interrupted twice by the line")
+            << FirmwareUpdateResult::Interrupted << 12
+            << "Обновление прервано: подтверждения загрузчика терялись на линии. Датчик ждёт в режиме "
+               "загрузчика, обновление можно запустить снова.";
     }
     void failureText() {
         QFETCH(FirmwareUpdateResult, result);

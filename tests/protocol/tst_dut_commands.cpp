@@ -602,7 +602,19 @@ private slots:
             message = c.failMessage;
         QCOMPARE(m_host.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(m_host.refusedMarks, outcome == "password refused" ? 1 : 0);
-        QCOMPARE(sent, commandFrames(c, outcome != "password refused"));
+        const QByteArray frames = commandFrames(c, outcome != "password refused");
+        if (outcome == "no reply" && IsRepeatableCommand(command)) {
+            // A request that may be repeated goes out twice more before the read gives up.
+            const QByteArray request = requestFrame(kAddress, c.request);
+            QCOMPARE(sent, frames + request + request);
+        } else if (outcome == "no reply") {
+            // A write is never sent again: what follows it only reads back what the sensor holds.
+            QCOMPARE(sent.left(frames.size()), frames);
+            for (const QByteArray &request : m_port->requests().mid(c.guarded ? 2 : 1))
+                QVERIFY2(IsReadOnlyCommand(uint8_t(request[2])), request.toHex().constData());
+        } else {
+            QCOMPARE(sent, frames);
+        }
         QCOMPARE(storedFields(m_dut), storedFields(before));
     }
 

@@ -120,8 +120,8 @@ private slots:
         startBus(100);
         setFast(true);
         QVERIFY(!exchange(CmdIdentify, {}).isEmpty());
-        QVERIFY(exchange(CmdCheckPassword, hexBytes("30303030")).isEmpty());
-        QCOMPARE(sends(CmdCheckPassword), 1);
+        QVERIFY(exchange(CmdWritePullUp, hexBytes("01")).isEmpty());
+        QCOMPARE(sends(CmdWritePullUp), 1);
         QVERIFY(!m_link->port().timing().fastReply);
         QCOMPARE(m_bus->framesSeen(), 1u);
     }

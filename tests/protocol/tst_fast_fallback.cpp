@@ -1,5 +1,6 @@
 // The fast exchange's fallback on an in-memory port: a lost or faulty reply puts the link back on the
-// protocol's timing once, says so, and sends a reading request once more but never a writing one.
+// protocol's timing once and says so; a reading request is sent again on the protocol's timing, a
+// writing one never (tst_line_repeats has the repeats themselves).
 
 #include "DutFrames.h"
 #include "MemoryPort.h"
@@ -86,13 +87,13 @@ private slots:
         QTest::newRow("table rows lost: repeated") << int(CmdReadTableRows) << Answer::Silence << 2 << true;
         QTest::newRow("log record lost: repeated") << int(CmdReadLogRecord) << Answer::Silence << 2 << true;
         QTest::newRow("raw frequency lost: repeated") << int(CmdReadRawFreq) << Answer::Silence << 2 << true;
-        QTest::newRow("table write lost: not repeated")
-            << int(CmdWriteTableRows) << Answer::Silence << 1 << true;
+        QTest::newRow("table rows staged, reply lost: repeated")
+            << int(CmdWriteTableRows) << Answer::Silence << 2 << true;
         QTest::newRow("firmware block spoilt: not repeated")
             << int(CmdBootBlock) << Answer::BadChecksum << 1 << true;
         QTest::newRow("speed write lost: not repeated") << int(CmdWriteSpeed) << Answer::Silence << 1 << true;
-        QTest::newRow("password check lost: not repeated")
-            << int(CmdCheckPassword) << Answer::Silence << 1 << true;
+        QTest::newRow("password check lost: repeated")
+            << int(CmdCheckPassword) << Answer::Silence << 2 << true;
     }
     void afterAFault() {
         QFETCH(int, command);
@@ -116,24 +117,15 @@ private slots:
         QCOMPARE(m_log.filter(QStringLiteral("быстрый обмен выключен")).size(), fallsBack ? 1 : 0);
     }
 
-    // Back on the protocol's timing, a lost reply is an ordinary one: no repeat, no second notice.
+    // Back on the protocol's timing, a lost reply is an ordinary one: the read's own repeats, no
+    // second notice.
     void fallsBackOnlyOnce() {
-        m_port->silenceNext();
-        m_port->silenceNext();
-        m_port->silenceNext();
         QCOMPARE(int(transact(CmdIdentify)), int(kTrNoReply));
         QCOMPARE(int(transact(CmdIdentify)), int(kTrNoReply));
-        QCOMPARE(m_port->requests().size(), 3);
+        QCOMPARE(m_port->requests().size(), 2 * (1 + kLineRepeats));
         QCOMPARE(m_notices.size(), 1);
-    }
-
-    // The protocol's timing never repeats anything.
-    void protocolTimingNeverRepeats() {
-        m_port->setTiming(m_port->timing().protocol());
-        m_port->silenceNext();
-        QCOMPARE(int(transact(CmdIdentify)), int(kTrNoReply));
-        QCOMPARE(m_port->requests().size(), 1);
-        QVERIFY(m_notices.isEmpty());
+        for (int i = 1; i < m_port->readTimings().size(); ++i)
+            QVERIFY(!m_port->readTimings()[i].fastReply);
     }
 
     // A search expects silence from most addresses: it keeps the fast exchange.

@@ -60,16 +60,21 @@ private slots:
         QFETCH(int, address);
         QFETCH(QByteArray, reply);
         QFETCH(int, result);
-        if (reply.isEmpty())
-            m_port->silenceNext();
-        else
-            m_port->answerNext(reply);
+        // The line keeps the fault for every repeat of the request.
+        for (int i = 0; i <= kLineRepeats; ++i) {
+            if (reply.isEmpty())
+                m_port->silenceNext();
+            else
+                m_port->answerNext(reply);
+        }
         QCOMPARE(int(identify(uint8_t(address))), result);
-        QCOMPARE(m_port->sent(), requestFrame(uint8_t(address), hexBytes("93")));
+        const QByteArray request = requestFrame(uint8_t(address), hexBytes("93"));
+        QCOMPARE(m_port->sent(), SensorLink::LostOrSpoilt(uint16_t(result)) ? request.repeated(3) : request);
     }
 
     // The worked example of the protocol: broadcast Identify.
     void broadcastIdentifyIsFourBytes() {
+        m_port->answerNext(replyFrame(3, CmdIdentify, hexBytes("000102 07D000")));
         identify(kBroadcastAddress);
         QCOMPARE(m_port->sent(), hexBytes("31FF9307"));
     }
@@ -104,7 +109,7 @@ private slots:
     void requestLengthOutsideTheFrameIsNotSent() {
         QFETCH(int, n);
         QFETCH(bool, sent);
-        m_link->TxFrame[2] = CmdIdentify;
+        m_link->TxFrame[2] = CmdWriteSpeed; // sent once, whatever the reply
         const uint16_t result = m_link->Transact(3, std::size_t(n));
         QCOMPARE(result == kTrBadRequest, !sent);
         QCOMPARE(m_port->requests().size(), sent ? 1 : 0);

@@ -37,7 +37,7 @@ private slots:
     }
 
     // Bytes of a reply that came too late are read in front of the next reply: that one fails its
-    // checksum, and the one after it is clean.
+    // checksum, and the one after it is clean, so a read sent again gets its reply.
     void staleBytesSpoilOneReplyOnly() {
         ScriptedPty peer;
         QCOMPARE(m_link->port().open232(peer.path(), 19200), uint8_t{0});
@@ -46,9 +46,10 @@ private slots:
         QCOMPARE(identify(3), uint16_t(reply.size()));
         peer.writeNow(hexBytes("0007"));
         peer.answerNextRequest({{3, reply}});
-        QCOMPARE(identify(3), uint16_t{kTrBadChecksum});
         peer.answerNextRequest({{3, reply}});
         QCOMPARE(identify(3), uint16_t(reply.size()));
+        QCOMPARE(peer.received(), requestFrame(3, hexBytes("93")).repeated(3));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->RxFrame), reply.size()), reply);
     }
 
     // A late reply left on the line by an earlier session is not taken for the first reply of this
@@ -61,7 +62,7 @@ private slots:
             SensorLink earlier(std::make_unique<SerialLink>());
             QCOMPARE(earlier.port().open232(peer.path(), 19200), uint8_t{0});
             peer.answerNextRequest({{160, late}});
-            earlier.TxFrame[2] = CmdIdentify;
+            earlier.TxFrame[2] = CmdFactoryReset; // sent once: nothing waits for the late reply
             QCOMPARE(earlier.Transact(3, 1), uint16_t{kTrNoReply});
             earlier.port().close232();
         }

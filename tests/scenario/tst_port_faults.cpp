@@ -12,6 +12,7 @@
 #include "mainwindow/logic/MenuTable.h"
 #include "mainwindow/pages/LogPage.h"
 #include "mainwindow/pages/TarirPage.h"
+#include "protocol/SensorLink.h"
 #include "tare/TareTable.h"
 
 #include <QProgressBar>
@@ -272,8 +273,17 @@ private slots:
         QVERIFY(f.link.port().PortOpen());
     }
 
-    // A corrupted reply in a multi-frame transfer ends it with the error; the next try succeeds.
-    void tareReadMeetsACorruptedReply() {
+    // A corrupted reply in a multi-frame transfer costs a repeat of that read; three in a row end the
+    // transfer with the error, and the next try succeeds.
+    void tareReadMeetsCorruptedReplies_data() {
+        QTest::addColumn<int>("spoilt");
+        QTest::addColumn<bool>("firstTryLoads");
+        QTest::newRow("one spoilt reply: repeated") << 1 << true;
+        QTest::newRow("three in a row: the transfer ends") << 1 + kLineRepeats << false;
+    }
+    void tareReadMeetsCorruptedReplies() {
+        QFETCH(int, spoilt);
+        QFETCH(bool, firstTryLoads);
         const QList<TareRow> rows{{"0", "30"}, {"10", "700"}, {"20", "1500"}, {"30", "2600"}, {"40", "4095"}};
         startOn(PageTarir, [&rows](sim::SensorState &s) {
             for (int i = 0; i < rows.size(); ++i)
@@ -282,14 +292,16 @@ private slots:
         });
         sim::FaultSpec fault;
         fault.kind = sim::FaultKind::BadChecksum;
-        fault.remaining = 1;
+        fault.remaining = spoilt;
         f.bus->setFault(fault);
         QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
-        QCOMPARE(f.statusText(), msg(msg_dutcmd_data_err));
-        QCOMPARE(f.statusKind(), int(StatError));
         QVERIFY(!f.window->TransferBusy());
-        QCOMPARE(tarir()->Table(), TareTable());
-        QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
+        if (!firstTryLoads) {
+            QCOMPARE(f.statusText(), msg(msg_dutcmd_data_err));
+            QCOMPARE(f.statusKind(), int(StatError));
+            QCOMPARE(tarir()->Table(), TareTable());
+            QTest::mouseClick(button(PageTarir, "MBtnGetTarTbl"), Qt::LeftButton);
+        }
         QCOMPARE(f.statusText(), msg(msg_mfsc_tar_table_loadok));
         QCOMPARE(tarir()->Table(), TareTable::fromRows(rows));
     }

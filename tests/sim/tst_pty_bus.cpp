@@ -64,6 +64,7 @@ private slots:
     void faultsLimitedToACommand();
     void faults();
     void faultsLimitedToCount();
+    void oneInNRepliesBySeed();
     void splitReply_data();
     void splitReply();
     void framingRecovers_data();
@@ -243,6 +244,29 @@ void TestPtyBus::faultsLimitedToCount() {
     QVERIFY(client.transact(Request(1, 0x93), 80).empty());
     QCOMPARE(Hex(client.transact(Request(1, 0x93))), Hex(IdentifyReply()));
     QVERIFY(bus.fault().kind == FaultKind::None);
+}
+
+// A 1-in-N fault spoils about one reply in N, and the same seed spoils the same replies again: a
+// run over a faulty line can be repeated exactly.
+void TestPtyBus::oneInNRepliesBySeed() {
+    PtyBus &bus = startBus({Sensor(1, 19200)});
+    PosixClient client(linkPath());
+    const auto pattern = [&](uint32_t seed) {
+        FaultSpec fault;
+        fault.kind = FaultKind::BadChecksum;
+        fault.oneIn = 4;
+        fault.seed = seed;
+        bus.setFault(fault);
+        QString spoilt;
+        for (int i = 0; i < 40; ++i)
+            spoilt += Hex(client.transact(Request(1, 0x93), 300, 20)) == Hex(IdentifyReply()) ? '.' : 'x';
+        return spoilt;
+    };
+    const QString first = pattern(7);
+    QCOMPARE(pattern(7), first);
+    QVERIFY2(first.count('x') >= 3 && first.count('x') <= 20, qPrintable(first));
+    QVERIFY(pattern(8) != first);
+    QVERIFY(bus.fault().kind == FaultKind::BadChecksum); // without a count it stays
 }
 
 void TestPtyBus::splitReply_data() {

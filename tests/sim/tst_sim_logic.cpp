@@ -184,6 +184,11 @@ void TestSimLogic::options_data() {
                                     << "";
     QTest::newRow("bad fault") << QStringList{"--fault", "melt"} << "unknown fault"
                                << "";
+    QTest::newRow("one reply in 20 spoilt") << QStringList{"--fault", "badcrc rate=1/20 seed=3"} << ""
+                                            << "1:19200";
+    QTest::newRow("rate not one in N")
+        << QStringList{"--fault", "badcrc rate=20"} << "bad fault argument rate=20"
+        << "";
     QTest::newRow("bad turnaround") << QStringList{"--turnaround", "-1"} << "bad --turnaround -1"
                                     << "";
     QTest::newRow("everything") << QStringList{"--link",   "/tmp/x",  "--password",   "abcd",
@@ -351,6 +356,17 @@ void TestSimLogic::faultFromControl() {
     QCOMPARE(control.execute("fault drop after=2"), std::string("OK"));
     QVERIFY(bus.fault().kind == FaultKind::Drop);
     QCOMPARE(bus.fault().dropAfter, 2);
+    QCOMPARE(control.execute("fault badcrc rate=1/50 seed=12"), std::string("OK"));
+    QVERIFY(bus.fault().kind == FaultKind::BadChecksum);
+    QCOMPARE(bus.fault().oneIn, 50);
+    QCOMPARE(bus.fault().seed, 12u);
+    QCOMPARE(bus.fault().remaining, -1);
+    QCOMPARE(control.execute("fault silence,rate=1/20"), std::string("OK"));
+    QCOMPARE(bus.fault().oneIn, 20);
+    QCOMPARE(bus.fault().seed, 1u); // the default seed
+    for (const char *bad :
+         {"fault badcrc rate=1/0", "fault badcrc rate=2/50", "fault badcrc seed=x", "fault badcrc rate=1/"})
+        QCOMPARE(control.execute(bad).substr(0, 22), std::string("ERR bad fault argument"));
     QCOMPARE(control.execute("fault off"), std::string("OK"));
     QVERIFY(bus.fault().kind == FaultKind::None);
 }
