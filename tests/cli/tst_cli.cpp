@@ -3,6 +3,10 @@
 
 #include "SimProcess.h"
 #include "codec/Crc16.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+#include "prototext/ChangeLogText.h"
+#include "tests/support/MemoryPort.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
@@ -16,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using orsa::PcIdText;
+using orsa::SensorLink;
+using orsa::TDUT;
 using orsa::testing::pdfText;
 
 namespace {
@@ -807,6 +814,34 @@ private slots:
                    QStringLiteral("mode=1")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.contains(QStringLiteral("Параметры не изменились")));
+    }
+
+    // A change made from the terminal carries the identifier the window stamps on this PC, and info
+    // shows it, so that the change log tells this PC's changes from another's.
+    void stampsTheWindowsPcIdentifier() {
+        // The identifier as the window's sensor object reads it at start.
+        SensorLink windowLink(std::make_unique<MemoryPort>());
+        TDUT window(windowLink);
+        window.ReadPcId();
+        if (window.PcId == 0)
+            QSKIP("this machine has no machine id to stamp");
+        const QString expected = PcIdText(window.PcId);
+
+        startSim();
+        QJsonObject object = cliJson({QStringLiteral("info")}, 0);
+        QCOMPARE(object.value(QStringLiteral("pcId")).toString(), expected);
+        const CliRun info = cli({QStringLiteral("info")});
+        QVERIFY2(info.out.contains(QStringLiteral("pcId: ") + expected), qPrintable(info.out));
+
+        const int changes = changeCount(m_sim->state(3));
+        QCOMPARE(cli({QStringLiteral("set"), QStringLiteral("interval=9")}).exitCode, 0);
+        const QJsonObject state = m_sim->state(3);
+        QCOMPARE(changeCount(state), changes + 1);
+        QCOMPARE(newestRecord(state).mid(12, 8), expected); // bytes 6..9 of the record
+        // The log command reads the same identifier back from the sensor.
+        object = cliJson({QStringLiteral("log")}, 0);
+        const QJsonArray records = object.value(QStringLiteral("records")).toArray();
+        QCOMPARE(records.last().toObject().value(QStringLiteral("pcId")).toString(), expected);
     }
 
     void setWithWrongPasswordOrRefusal() {
