@@ -4,6 +4,7 @@
 
 #include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
+#include "files/SaveName.h"
 #include "files/TextLines.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
@@ -151,10 +152,12 @@ SensorOutcome TLogPage::loadFromSensor() {
 void TLogPage::MBtnLogSaveClick() {
     if (host().TransferBusy())
         return;
-    const QString path = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"),
-                                      QStringLiteral("Текстовые файлы (*.txt)"));
-    if (path.isEmpty())
+    const QString filter = QStringLiteral("Текстовые файлы (*.txt)");
+    const QString chosen = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"), filter);
+    if (chosen.isEmpty())
         return;
+    // A name typed without .txt gets it, so that the saved log opens as text.
+    const QString path = ResolveSaveName(chosen, filter).path;
     if (!SaveTextLines(path, MemoLines())) {
         host().StatMsg(StatError, msg(msg_mfsc_log_save_err));
         return;

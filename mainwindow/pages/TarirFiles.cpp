@@ -3,6 +3,7 @@
 #include "TarirPage.h"
 
 #include "catalog/uresstr.h"
+#include "files/SaveName.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
@@ -20,11 +21,10 @@ QString formText(const QObject *page, const char *name) {
 
 } // namespace
 
-// A name ending in .csv or .txt gets the text form; any other name gets the workbook, as chosen and
-// without an extension added.
-Outcome TTarirPage::writeExportFile(const QString &path) const {
-    const TareFileFormat format =
-        tareFileFormat(path) == TareFileFormat::Csv ? TareFileFormat::Csv : TareFileFormat::Xls;
+// The format the name's extension names, else the one of the filter the user chose; a name without
+// an extension gets the filter's, so that the file is imported again by its name.
+Outcome TTarirPage::writeExportFile(const QString &path, TareFileFormat &format) const {
+    format = tareFileFormat(path) == TareFileFormat::Csv ? TareFileFormat::Csv : TareFileFormat::Xls;
     return writeTareFileAs(path, format, Table());
 }
 
@@ -36,11 +36,16 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
         host().SetPollEnabled(true);
         return;
     }
-    const QString path =
-        m_files.save(window(), formText(this, "SDTarTblExportTitle"), formText(this, "SDTarTblExportFilter"));
-    if (!path.isEmpty()) {
-        if (const Outcome written = writeExportFile(path); written) {
-            host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_exportok));
+    const QString filters = formText(this, "SDTarTblExportFilter");
+    QString selected;
+    const QString chosen = m_files.save(window(), formText(this, "SDTarTblExportTitle"), filters, &selected);
+    if (!chosen.isEmpty()) {
+        const QString path = ResolveSaveName(chosen, filters, selected).path;
+        TareFileFormat format = TareFileFormat::Xls;
+        if (const Outcome written = writeExportFile(path, format); written) {
+            // The message names the format really written.
+            host().StatMsg(StatSuccess, msg(format == TareFileFormat::Csv ? msg_mfsc_tartbl_exportok_csv
+                                                                          : msg_mfsc_tartbl_exportok));
         } else {
             // A number the file cannot carry is shown where it is.
             if (const CellMark big = tareTooLargeCell(Table()); big.isSet())
@@ -55,8 +60,8 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
 void TTarirPage::MBtnTarirImportClick(QObject *) {
     if (!host().BeginHandler(ActTarirImport))
         return;
-    const QString path =
-        m_files.open(window(), formText(this, "ODTarTblImportTitle"), formText(this, "ODTarTblImportFilter"));
+    const QString path = m_files.open(window(), formText(this, "ODTarTblImportTitle"),
+                                      formText(this, "ODTarTblImportFilter"), nullptr);
     if (!path.isEmpty()) {
         const TareFileResult result = readTareFile(path);
         if (result.ok) {

@@ -947,6 +947,44 @@ private slots:
     }
 
     // A table calculated from the tank's shape needs no sensor; "tare write" takes the file as made.
+    // tare read FILE: a name without an extension gets .csv and the text form; an extension names
+    // the format; the results say where the table went and in which form.
+    void tareReadNamesTheFileWritten_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("no extension") << "tank3"
+                                      << "tank3.csv"
+                                      << "csv";
+        QTest::newRow(".csv") << "tank4.csv"
+                              << "tank4.csv"
+                              << "csv";
+        QTest::newRow(".txt") << "tank5.txt"
+                              << "tank5.txt"
+                              << "csv";
+        QTest::newRow(".xls") << "tank6.xls"
+                              << "tank6.xls"
+                              << "xls";
+    }
+    void tareReadNamesTheFileWritten() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, format);
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("in.csv")), "100;500\n200;900\n"));
+        QCOMPARE(
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))}).exitCode,
+            0);
+        const QJsonObject object = cliJson({QStringLiteral("tare"), QStringLiteral("read"), file(typed)}, 0);
+        QCOMPARE(object.value(QStringLiteral("file")).toString(), file(written));
+        QCOMPARE(object.value(QStringLiteral("format")).toString(), format);
+        QVERIFY(typed == written || !QFile::exists(file(typed)));
+        const QByteArray bytes = readFile(file(written));
+        QCOMPARE(bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")), format == QLatin1String("xls"));
+        if (format == QLatin1String("csv"))
+            QCOMPARE(bytes, QByteArray("100;500\r\n200;900\r\n"));
+    }
+
     void tareGenerateThenWrite() {
         startSim();
         const QString csv = file(QStringLiteral("lying.csv"));

@@ -339,15 +339,32 @@ private slots:
         QCOMPARE(memo()[1], QStringLiteral("          Журнал изменения настроек датчика: "));
     }
 
+    // A name typed without .txt gets it; one with it, or with another extension made .txt, is kept.
+    void saveWritesTheLinesWithCrLf_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "журнал"
+                                      << "журнал.txt";
+        QTest::newRow(".txt") << "changes.txt"
+                              << "changes.txt";
+        QTest::newRow(".TXT") << "changes.TXT"
+                              << "changes.TXT";
+        QTest::newRow("another extension") << "changes.log"
+                                           << "changes.log.txt";
+    }
     void saveWritesTheLinesWithCrLf() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
         setLog(2, {record(5), record(6, {}, 255)});
         load();
-        m_savePath = m_rig.dirPath(QStringLiteral("журнал"));
+        m_savePath = m_rig.dirPath(typed);
         m_rig.click("MBtnLogSave");
         QCOMPARE(m_chooserCalls, 1);
         QCOMPARE(m_chooserTexts, QStringList({QStringLiteral("Сохранить журнал"),
                                               QStringLiteral("Текстовые файлы (*.txt)")}));
-        QFile file(m_savePath);
+        if (typed != written)
+            QVERIFY(!QFile::exists(m_savePath));
+        QFile file(m_rig.dirPath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes, CrLfLines(memo()));

@@ -294,7 +294,7 @@ private slots:
         QFETCH(QString, name);
         const QString path = f.dir.filePath(name);
         TareFileChooser files;
-        files.save = [path](QWidget *, const QString &, const QString &) { return path; };
+        files.save = [path](QWidget *, const QString &, const QString &, QString *) { return path; };
         files.open = files.save;
         tarir()->SetFileChooser(files);
         click(PageTarir, "MBtnTarirExport");
