@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -497,6 +498,35 @@ private slots:
         QVERIFY(orsa::testing::holdsTableRow(text, 3, 120, 1500));
         QVERIFY(text.contains(QStringLiteral("КамАЗ 65115")));
         QVERIFY(text.contains(QStringLiteral("Петров")));
+    }
+
+    // The passport's date from the terminal is the window's: the language's format with a four-digit
+    // year, whatever the terminal's locale (C here).
+    void passportDateInTheLanguagesFormat_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("ru") << "ru"
+                            << "dd.MM.yyyy HH:mm";
+        QTest::newRow("en") << "en"
+                            << "yyyy-MM-dd HH:mm";
+    }
+    void passportDateInTheLanguagesFormat() {
+        QFETCH(QString, lang);
+        QFETCH(QString, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        startSim();
+        const QDateTime before = QDateTime::currentDateTime();
+        const CliRun run =
+            cli({QStringLiteral("--lang"), lang, QStringLiteral("passport"), file(lang + ".pdf")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString text = pdfText(file(lang + ".pdf"));
+        // The minute the passport was read in, or the next one if the run crossed it.
+        const QString first = QLocale::c().toString(before, format);
+        const QString last = QLocale::c().toString(after, format);
+        QVERIFY2(text.contains(first) || text.contains(last),
+                 qPrintable(first + QStringLiteral(" in ") + text));
     }
 
     void passportToAnUnwritablePlaceSendsNothing() {
