@@ -849,13 +849,20 @@ private slots:
     // A change made from the terminal carries the identifier the window stamps on this PC, and info
     // shows it, so that the change log tells this PC's changes from another's.
     void stampsTheWindowsPcIdentifier() {
-        // The identifier as the window's sensor object reads it at start.
-        SensorLink windowLink(std::make_unique<MemoryPort>());
+        // The window's sensor object as the window starts it, and the stamp it sends after a change
+        // (bytes 9..12 of the frame: the PC identifier).
+        auto *port = new MemoryPort;
+        SensorLink windowLink{std::unique_ptr<orsa::PortAccess>(port)};
+        QCOMPARE(port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
         TDUT window(windowLink);
         window.ReadPcId();
         if (window.PcId == 0)
             QSKIP("this machine has no machine id to stamp");
-        const QString expected = PcIdText(window.PcId);
+        window.Address = 3;
+        window.StampSettingsChange();
+        QVERIFY(!port->requests().isEmpty());
+        const QString expected = QString::fromLatin1(port->requests().last().mid(9, 4).toHex().toUpper());
+        QCOMPARE(expected, PcIdText(window.PcId));
 
         startSim();
         QJsonObject object = cliJson({QStringLiteral("info")}, 0);
