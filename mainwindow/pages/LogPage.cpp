@@ -4,7 +4,6 @@
 
 #include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
-#include "files/SaveName.h"
 #include "files/TextLines.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
@@ -157,7 +156,9 @@ void TLogPage::MBtnLogSaveClick() {
     if (chosen.isEmpty())
         return;
     // A name typed without .txt gets it, so that the saved log opens as text.
-    const QString path = ResolveSaveName(chosen, filter).path;
+    const QString path = saveNameAsked(chosen, filter);
+    if (path.isEmpty())
+        return;
     if (!SaveTextLines(path, MemoLines())) {
         host().StatMsg(StatError, msg(msg_mfsc_log_save_err));
         return;

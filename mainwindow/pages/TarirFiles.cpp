@@ -3,7 +3,6 @@
 #include "TarirPage.h"
 
 #include "catalog/uresstr.h"
-#include "files/SaveName.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
@@ -39,8 +38,9 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
     const QString filters = formText(this, "SDTarTblExportFilter");
     QString selected;
     const QString chosen = m_files.save(window(), formText(this, "SDTarTblExportTitle"), filters, &selected);
-    if (!chosen.isEmpty()) {
-        const QString path = ResolveSaveName(chosen, filters, selected).path;
+    // Empty also when the user keeps a file of the name its extension completes.
+    const QString path = chosen.isEmpty() ? QString() : saveNameAsked(chosen, filters, selected);
+    if (!path.isEmpty()) {
         TareFileFormat format = TareFileFormat::Xls;
         if (const Outcome written = writeExportFile(path, format); written) {
             // The message names the format really written.

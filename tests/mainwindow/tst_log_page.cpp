@@ -374,6 +374,31 @@ private slots:
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Журнал сохранен")));
     }
 
+    // A log.txt there is replaced for the name "log" only when the user says so.
+    void saveAsksBeforeReplacingTheCompletedName_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(DlgApplied);
+        QTest::newRow("keep") << int(DlgCancelled);
+    }
+    void saveAsksBeforeReplacingTheCompletedName() {
+        QFETCH(int, answer);
+        const QString existing = m_rig.dirPath(QStringLiteral("log.txt"));
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept\r\n");
+        old.close();
+        m_savePath = m_rig.dirPath(QStringLiteral("log"));
+        m_rig.dlg.answer = answer;
+        m_rig.click("MBtnLogSave");
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls[0].text, QStringLiteral("Файл «log.txt» уже существует. Заменить его?"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), answer == DlgApplied ? CrLfLines(memo()) : QByteArray("kept\r\n"));
+        QCOMPARE(m_rig.statusText() == QStringLiteral("Журнал сохранен"), answer == DlgApplied);
+        QVERIFY(!QFile::exists(m_savePath));
+    }
+
     void saveCancelledOrRefused() {
         m_rig.click("MBtnLogSave");
         QCOMPARE(m_chooserCalls, 1);

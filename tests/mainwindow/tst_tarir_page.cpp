@@ -1206,6 +1206,41 @@ private slots:
         QVERIFY(m_rig.window->PollEnabled());
     }
 
+    // The dialog asked about "tank3" only: a tank3.csv there is replaced only when the user says so.
+    void exportAsksBeforeReplacingTheCompletedName_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(DlgApplied);
+        QTest::newRow("keep") << int(DlgCancelled);
+    }
+    void exportAsksBeforeReplacingTheCompletedName() {
+        QFETCH(int, answer);
+        const QString existing = m_rig.dirPath(QStringLiteral("tank3.csv"));
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("1;2\r\n");
+        old.close();
+        m_page->SetTable(tableOf({"0:30", "40:900"}));
+        m_chosenPath = m_rig.dirPath(QStringLiteral("tank3"));
+        m_chosenFilter = QStringLiteral("CSV (*.csv)");
+        m_rig.dlg.answer = answer;
+        const QString status = m_rig.statusText();
+        click("MBtnTarirExport");
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls[0].text, QStringLiteral("Файл «tank3.csv» уже существует. Заменить его?"));
+        QCOMPARE(m_rig.dlg.calls[0].applyCaption, QStringLiteral("Заменить"));
+        QFile written(existing);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        if (answer == DlgApplied) {
+            QCOMPARE(written.readAll(), QByteArray("0;30\r\n40;900\r\n"));
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Экспорт таблицы в файл CSV - OK!")));
+        } else {
+            QCOMPARE(written.readAll(), QByteArray("1;2\r\n"));
+            QCOMPARE(m_rig.statusText(), status);
+        }
+        QVERIFY(!QFile::exists(m_chosenPath));
+        QVERIFY(m_rig.window->PollEnabled());
+    }
+
     void exportNeedsTwoRows() {
         m_chosenPath = m_rig.dirPath(QStringLiteral("one.xls"));
         click("MBtnTarirExport");
