@@ -38,8 +38,11 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
     const QString filters = formText(this, "SDTarTblExportFilter");
     QString selected;
     const QString chosen = m_files.save(window(), formText(this, "SDTarTblExportTitle"), filters, &selected);
-    // Empty also when the user keeps a file of the name its extension completes.
-    const QString path = chosen.isEmpty() ? QString() : saveNameAsked(chosen, filters, selected);
+    // Empty also when the user keeps a file of the name its extension completes. A .txt typed is the
+    // text form as well, though the filter offers .csv only.
+    const QString path = chosen.isEmpty() || tareFileFormat(chosen) == TareFileFormat::Csv
+                             ? chosen
+                             : saveNameAsked(chosen, filters, selected);
     if (!path.isEmpty()) {
         TareFileFormat format = TareFileFormat::Xls;
         if (const Outcome written = writeExportFile(path, format); written) {

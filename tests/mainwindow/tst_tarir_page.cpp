@@ -1171,6 +1171,7 @@ private slots:
         QTest::newRow("no extension, Excel chosen") << "tank3" << excel << "tank3.xls" << true;
         QTest::newRow("no extension, nothing said") << "tank3" << QString() << "tank3.xls" << true;
         QTest::newRow("an extension of no format") << "tank.v2" << csv << "tank.v2.csv" << false;
+        QTest::newRow("txt typed, Excel chosen") << "table.txt" << excel << "table.txt" << false;
     }
     void exportAndImportAgain() {
         QFETCH(QString, file);
