@@ -8,6 +8,9 @@ namespace orsa::cli {
 
 CliContext::CliContext() : link(std::make_unique<SerialLink>()), host(output, link.port()), dut(link) {
     dut.setHost(&host);
+    // The window stamps every change with this PC's identifier; a change made from the terminal on
+    // the same PC must carry the same one, or the change log blames an unknown machine.
+    dut.ReadPcId();
 }
 
 void CliHost::StatMsg(int kind, const QString &text) {

@@ -5,6 +5,7 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "catalog/uresstr.h"
+#include "prototext/ChangeLogText.h"
 #include "prototext/ProtocolTexts.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ void showSettings(CliOutput &out, const TDUT &dut) {
     out.value(QStringLiteral("address"), dut.Address);
     out.value(QStringLiteral("speed"), qint64(dut.Speed));
     out.value(QStringLiteral("bootloader"), dut.BootMode == 1, dut.BootMode == 1 ? "yes" : "no");
+    // The identifier this PC stamps into the sensor's change log, to find its own changes there.
+    out.value(QStringLiteral("pcId"), PcIdText(dut.PcId));
     if (dut.BootMode == 1)
         return;
     out.value(QStringLiteral("mode"), dut.OutMode);

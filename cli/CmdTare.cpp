@@ -8,11 +8,13 @@
 #include "TareFile.h"
 #include "TareGenerateArgs.h"
 #include "catalog/uresstr.h"
+#include "files/SaveName.h"
 #include "files/WholeFile.h"
 #include "service/SensorTable.h"
 #include "tare/TareFile.h"
 #include "tare/TareTransfer.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace orsa::cli {
@@ -47,7 +49,15 @@ BlockProgress progressTo(CliContext &context) {
     };
 }
 
-int readTable(CliContext &context, const QString &path) {
+// A name without an extension is saved as text, the tool's own form, and gets .csv, so that the
+// file opens again by its name; an extension names the format.
+QString readTarget(const QString &typed) {
+    return QFileInfo(typed).suffix().isEmpty() ? ResolveSaveName(typed, QStringLiteral("CSV (*.csv)")).path
+                                               : typed;
+}
+
+int readTable(CliContext &context, const QString &typed) {
+    const QString path = readTarget(typed);
     int status = ExitOk;
     if (!knownType(context, path, true, status))
         return status;
@@ -70,6 +80,11 @@ int readTable(CliContext &context, const QString &path) {
     if (const Outcome written = WriteTareRows(path, rows); !written)
         return fileError(context, written.error);
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
+    // Where the table went and in which form, when the name alone did not say.
+    context.output.value(QStringLiteral("file"), path);
+    context.output.value(QStringLiteral("format"), tareFileFormat(path) == TareFileFormat::Csv
+                                                       ? QStringLiteral("csv")
+                                                       : QStringLiteral("xls"));
     showRows(context, rows);
     return ExitOk;
 }

@@ -2,7 +2,11 @@
 
 #include "PageHost.h"
 #include "catalog/uresstr.h"
+#include "dialogs/MsgDlg.h"
+#include "files/SaveName.h"
 #include "protocol/TDUT.h"
+
+#include <QFileInfo>
 
 namespace orsa {
 
@@ -23,6 +27,16 @@ bool TPage::EnterPage() {
         return false;
     m_host.ShowPage(m_id);
     return true;
+}
+
+QString TPage::saveNameAsked(const QString &chosen, const QString &filters, const QString &selected) {
+    const QString path = ResolveSaveName(chosen, filters, selected).path;
+    if (path == chosen || !QFileInfo::exists(path))
+        return path;
+    const int answer = m_host.MsgDlg().ShowMsgDlg(
+        MsgIconQuestion, msg(msg_file_replace_title), msg(msg_file_replace).arg(QFileInfo(path).fileName()),
+        MsgDlgBoth, msg(msg_mfsc_calibrst_cancel), msg(msg_file_replace_apply));
+    return answer == DlgApplied ? path : QString();
 }
 
 bool TPage::requireSensor() {

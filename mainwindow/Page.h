@@ -58,6 +58,10 @@ protected:
     bool requireSensor(const QString &missing);
     // The start of a handler that talks to the sensor: the handler prologue, then requireSensor().
     bool beginSensorAction(int action);
+    // The name a save dialog returned, with the extension its filter gives it (files/SaveName.h).
+    // The dialog asked about replacing the name as typed only: when the extension was added and a
+    // file of the new name exists, the user is asked here; empty when he keeps that file.
+    QString saveNameAsked(const QString &chosen, const QString &filters, const QString &selected = QString());
 
 private:
     IPageHost &m_host;

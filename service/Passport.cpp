@@ -2,13 +2,13 @@
 
 #include "ProfileApply.h"
 #include "SensorTable.h"
+#include "catalog/DateText.h"
 #include "catalog/uresstr.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "prototext/ChangeLogText.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 namespace orsa {
 
@@ -104,8 +104,7 @@ PassportSection installation(const PassportData &d) {
             {{QCoreApplication::translate("Passport", "Транспортное средство"), orBlank(d.fields.vehicle)},
              {QCoreApplication::translate("Passport", "Бак"), orBlank(d.fields.tank)},
              {QCoreApplication::translate("Passport", "Инженер"), orBlank(d.fields.engineer)},
-             {QCoreApplication::translate("Passport", "Дата"),
-              QLocale().toString(d.date, QLocale::ShortFormat)}}};
+             {QCoreApplication::translate("Passport", "Дата"), ReportDateTimeText(d.date)}}};
 }
 
 } // namespace

@@ -152,8 +152,12 @@ SensorOutcome TLogPage::loadFromSensor() {
 void TLogPage::MBtnLogSaveClick() {
     if (host().TransferBusy())
         return;
-    const QString path = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"),
-                                      QStringLiteral("Текстовые файлы (*.txt)"));
+    const QString filter = QStringLiteral("Текстовые файлы (*.txt)");
+    const QString chosen = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"), filter);
+    if (chosen.isEmpty())
+        return;
+    // A name typed without .txt gets it, so that the saved log opens as text.
+    const QString path = saveNameAsked(chosen, filter);
     if (path.isEmpty())
         return;
     if (const Outcome saved = named(SaveTextLines(path, MemoLines()), QFileInfo(path).fileName()); !saved) {

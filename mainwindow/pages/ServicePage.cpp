@@ -208,7 +208,8 @@ void TServicePage::endTransfer() {
 void TServicePage::MBtnProfileSaveClick() {
     if (!beginTransfer())
         return;
-    const QString chosen = m_chooseFile.save(this, msg(msg_prof_save), QtFileFilter(msg(msg_prof_filter)));
+    const QString chosen =
+        m_chooseFile.save(this, msg(msg_prof_save), QtFileFilter(msg(msg_prof_filter)), nullptr);
     SensorSetup setup;
     if (!chosen.isEmpty() && dut().ReadSerialNumber() &&
         ReadSensorSetup(dut(), setup) == SensorOutcome::Done) {
@@ -225,7 +226,8 @@ void TServicePage::MBtnProfileSaveClick() {
 void TServicePage::MBtnProfileApplyClick() {
     if (!beginTransfer())
         return;
-    const QString chosen = m_chooseFile.open(this, msg(msg_prof_apply), QtFileFilter(msg(msg_prof_filter)));
+    const QString chosen =
+        m_chooseFile.open(this, msg(msg_prof_apply), QtFileFilter(msg(msg_prof_filter)), nullptr);
     if (!chosen.isEmpty()) {
         const Loaded<SensorProfile> profile = LoadProfile(chosen);
         SensorSetup setup;

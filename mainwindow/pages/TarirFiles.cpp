@@ -20,11 +20,10 @@ QString formText(const QObject *page, const char *name) {
 
 } // namespace
 
-// A name ending in .csv or .txt gets the text form; any other name gets the workbook, as chosen and
-// without an extension added.
-Outcome TTarirPage::writeExportFile(const QString &path) const {
-    const TareFileFormat format =
-        tareFileFormat(path) == TareFileFormat::Csv ? TareFileFormat::Csv : TareFileFormat::Xls;
+// The format the name's extension names, else the one of the filter the user chose; a name without
+// an extension gets the filter's, so that the file is imported again by its name.
+Outcome TTarirPage::writeExportFile(const QString &path, TareFileFormat &format) const {
+    format = tareFileFormat(path) == TareFileFormat::Csv ? TareFileFormat::Csv : TareFileFormat::Xls;
     return writeTareFileAs(path, format, Table());
 }
 
@@ -36,11 +35,20 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
         host().SetPollEnabled(true);
         return;
     }
-    const QString path =
-        m_files.save(window(), formText(this, "SDTarTblExportTitle"), formText(this, "SDTarTblExportFilter"));
+    const QString filters = formText(this, "SDTarTblExportFilter");
+    QString selected;
+    const QString chosen = m_files.save(window(), formText(this, "SDTarTblExportTitle"), filters, &selected);
+    // Empty also when the user keeps a file of the name its extension completes. A .txt typed is the
+    // text form as well, though the filter offers .csv only.
+    const QString path = chosen.isEmpty() || tareFileFormat(chosen) == TareFileFormat::Csv
+                             ? chosen
+                             : saveNameAsked(chosen, filters, selected);
     if (!path.isEmpty()) {
-        if (const Outcome written = writeExportFile(path); written) {
-            host().StatMsg(StatSuccess, msg(msg_mfsc_tartbl_exportok));
+        TareFileFormat format = TareFileFormat::Xls;
+        if (const Outcome written = writeExportFile(path, format); written) {
+            // The message names the format really written.
+            host().StatMsg(StatSuccess, msg(format == TareFileFormat::Csv ? msg_mfsc_tartbl_exportok_csv
+                                                                          : msg_mfsc_tartbl_exportok));
         } else {
             // A number the file cannot carry is shown where it is.
             if (const CellMark big = tareTooLargeCell(Table()); big.isSet())
@@ -55,8 +63,8 @@ void TTarirPage::MBtnTarirExportClick(QObject *) {
 void TTarirPage::MBtnTarirImportClick(QObject *) {
     if (!host().BeginHandler(ActTarirImport))
         return;
-    const QString path =
-        m_files.open(window(), formText(this, "ODTarTblImportTitle"), formText(this, "ODTarTblImportFilter"));
+    const QString path = m_files.open(window(), formText(this, "ODTarTblImportTitle"),
+                                      formText(this, "ODTarTblImportFilter"), nullptr);
     if (!path.isEmpty()) {
         const TareFileResult result = readTareFile(path);
         if (result.ok) {

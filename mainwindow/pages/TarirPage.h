@@ -10,6 +10,7 @@
 #include "mainwindow/Page.h"
 #include "tare/FreqSteady.h"
 #include "tare/TareCell.h"
+#include "tare/TareFile.h"
 #include "tare/TareOrder.h"
 
 #include <functional>
@@ -133,7 +134,7 @@ private:
     bool writeTableBlocks(int blocks, int rows);
 
     // Files (TarirFiles.cpp).
-    Outcome writeExportFile(const QString &path) const;
+    Outcome writeExportFile(const QString &path, TareFileFormat &format) const;
 
     std::unique_ptr<Ui::TTarirPage> ui;
     TareTableModel *m_model;

@@ -3,7 +3,11 @@
 
 #include "SimProcess.h"
 #include "codec/Crc16.h"
+#include "protocol/SensorLink.h"
+#include "protocol/TDUT.h"
+#include "prototext/ChangeLogText.h"
 #include "tests/support/FullDevice.h"
+#include "tests/support/MemoryPort.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PortLockFiles.h"
 
@@ -12,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,6 +26,9 @@
 #include <csignal>
 #include <sys/stat.h>
 
+using orsa::PcIdText;
+using orsa::SensorLink;
+using orsa::TDUT;
 using orsa::testing::pdfText;
 
 namespace {
@@ -898,6 +906,35 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Петров")));
     }
 
+    // The passport's date from the terminal is the window's: the language's format with a four-digit
+    // year, whatever the terminal's locale (C here).
+    void passportDateInTheLanguagesFormat_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("ru") << "ru"
+                            << "dd.MM.yyyy HH:mm";
+        QTest::newRow("en") << "en"
+                            << "yyyy-MM-dd HH:mm";
+    }
+    void passportDateInTheLanguagesFormat() {
+        QFETCH(QString, lang);
+        QFETCH(QString, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        startSim();
+        const QDateTime before = QDateTime::currentDateTime();
+        const CliRun run =
+            cli({QStringLiteral("--lang"), lang, QStringLiteral("passport"), file(lang + ".pdf")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString text = pdfText(file(lang + ".pdf"));
+        // The minute the passport was read in, or the next one if the run crossed it.
+        const QString first = QLocale::c().toString(before, format);
+        const QString last = QLocale::c().toString(after, format);
+        QVERIFY2(text.contains(first) || text.contains(last),
+                 qPrintable(first + QStringLiteral(" in ") + text));
+    }
+
     void passportToAnUnwritablePlaceSendsNothing() {
         startSim();
         const QString before = m_sim->control(QStringLiteral("state 3"));
@@ -1354,6 +1391,41 @@ private slots:
         QVERIFY(run.err.contains(QStringLiteral("Параметры не изменились")));
     }
 
+    // A change made from the terminal carries the identifier the window stamps on this PC, and info
+    // shows it, so that the change log tells this PC's changes from another's.
+    void stampsTheWindowsPcIdentifier() {
+        // The window's sensor object as the window starts it, and the stamp it sends after a change
+        // (bytes 9..12 of the frame: the PC identifier).
+        auto *port = new MemoryPort;
+        SensorLink windowLink{std::unique_ptr<orsa::PortAccess>(port)};
+        QCOMPARE(port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
+        TDUT window(windowLink);
+        window.ReadPcId();
+        if (window.PcId == 0)
+            QSKIP("this machine has no machine id to stamp");
+        window.Address = 3;
+        window.StampSettingsChange();
+        QVERIFY(!port->requests().isEmpty());
+        const QString expected = QString::fromLatin1(port->requests().last().mid(9, 4).toHex().toUpper());
+        QCOMPARE(expected, PcIdText(window.PcId));
+
+        startSim();
+        QJsonObject object = cliJson({QStringLiteral("info")}, 0);
+        QCOMPARE(object.value(QStringLiteral("pcId")).toString(), expected);
+        const CliRun info = cli({QStringLiteral("info")});
+        QVERIFY2(info.out.contains(QStringLiteral("pcId: ") + expected), qPrintable(info.out));
+
+        const int changes = changeCount(m_sim->state(3));
+        QCOMPARE(cli({QStringLiteral("set"), QStringLiteral("interval=9")}).exitCode, 0);
+        const QJsonObject state = m_sim->state(3);
+        QCOMPARE(changeCount(state), changes + 1);
+        QCOMPARE(newestRecord(state).mid(12, 8), expected); // bytes 6..9 of the record
+        // The log command reads the same identifier back from the sensor.
+        object = cliJson({QStringLiteral("log")}, 0);
+        const QJsonArray records = object.value(QStringLiteral("records")).toArray();
+        QCOMPARE(records.last().toObject().value(QStringLiteral("pcId")).toString(), expected);
+    }
+
     void setWithWrongPasswordOrRefusal() {
         startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--password"),
                   QStringLiteral("7391")});
@@ -1457,6 +1529,44 @@ private slots:
     }
 
     // A table calculated from the tank's shape needs no sensor; "tare write" takes the file as made.
+    // tare read FILE: a name without an extension gets .csv and the text form; an extension names
+    // the format; the results say where the table went and in which form.
+    void tareReadNamesTheFileWritten_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("no extension") << "tank3"
+                                      << "tank3.csv"
+                                      << "csv";
+        QTest::newRow(".csv") << "tank4.csv"
+                              << "tank4.csv"
+                              << "csv";
+        QTest::newRow(".txt") << "tank5.txt"
+                              << "tank5.txt"
+                              << "csv";
+        QTest::newRow(".xls") << "tank6.xls"
+                              << "tank6.xls"
+                              << "xls";
+    }
+    void tareReadNamesTheFileWritten() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, format);
+        startSim();
+        QVERIFY(writeFile(file(QStringLiteral("in.csv")), "100;500\n200;900\n"));
+        QCOMPARE(
+            cli({QStringLiteral("tare"), QStringLiteral("write"), file(QStringLiteral("in.csv"))}).exitCode,
+            0);
+        const QJsonObject object = cliJson({QStringLiteral("tare"), QStringLiteral("read"), file(typed)}, 0);
+        QCOMPARE(object.value(QStringLiteral("file")).toString(), file(written));
+        QCOMPARE(object.value(QStringLiteral("format")).toString(), format);
+        QVERIFY(typed == written || !QFile::exists(file(typed)));
+        const QByteArray bytes = readFile(file(written));
+        QCOMPARE(bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")), format == QLatin1String("xls"));
+        if (format == QLatin1String("csv"))
+            QCOMPARE(bytes, QByteArray("100;500\r\n200;900\r\n"));
+    }
+
     void tareGenerateThenWrite() {
         startSim();
         const QString csv = file(QStringLiteral("lying.csv"));

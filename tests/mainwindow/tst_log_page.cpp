@@ -339,15 +339,32 @@ private slots:
         QCOMPARE(memo()[1], QStringLiteral("          Журнал изменения настроек датчика: "));
     }
 
+    // A name typed without .txt gets it; one with it, or with another extension made .txt, is kept.
+    void saveWritesTheLinesWithCrLf_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "журнал"
+                                      << "журнал.txt";
+        QTest::newRow(".txt") << "changes.txt"
+                              << "changes.txt";
+        QTest::newRow(".TXT") << "changes.TXT"
+                              << "changes.TXT";
+        QTest::newRow("another extension") << "changes.log"
+                                           << "changes.log.txt";
+    }
     void saveWritesTheLinesWithCrLf() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
         setLog(2, {record(5), record(6, {}, 255)});
         load();
-        m_savePath = m_rig.dirPath(QStringLiteral("журнал"));
+        m_savePath = m_rig.dirPath(typed);
         m_rig.click("MBtnLogSave");
         QCOMPARE(m_chooserCalls, 1);
         QCOMPARE(m_chooserTexts, QStringList({QStringLiteral("Сохранить журнал"),
                                               QStringLiteral("Текстовые файлы (*.txt)")}));
-        QFile file(m_savePath);
+        if (typed != written)
+            QVERIFY(!QFile::exists(m_savePath));
+        QFile file(m_rig.dirPath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes, CrLfLines(memo()));
@@ -355,6 +372,31 @@ private slots:
         QVERIFY(bytes.endsWith(QStringLiteral("Ошибочная запись\r\n").toUtf8()));
         QCOMPARE(bytes.count("\r\n"), 11);
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Журнал сохранен")));
+    }
+
+    // A log.txt there is replaced for the name "log" only when the user says so.
+    void saveAsksBeforeReplacingTheCompletedName_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(DlgApplied);
+        QTest::newRow("keep") << int(DlgCancelled);
+    }
+    void saveAsksBeforeReplacingTheCompletedName() {
+        QFETCH(int, answer);
+        const QString existing = m_rig.dirPath(QStringLiteral("log.txt"));
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept\r\n");
+        old.close();
+        m_savePath = m_rig.dirPath(QStringLiteral("log"));
+        m_rig.dlg.answer = answer;
+        m_rig.click("MBtnLogSave");
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls[0].text, QStringLiteral("Файл «log.txt» уже существует. Заменить его?"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), answer == DlgApplied ? CrLfLines(memo()) : QByteArray("kept\r\n"));
+        QCOMPARE(m_rig.statusText() == QStringLiteral("Журнал сохранен"), answer == DlgApplied);
+        QVERIFY(!QFile::exists(m_savePath));
     }
 
     void saveCancelledOrRefused() {

@@ -64,12 +64,12 @@ class TestServicePage : public QObject {
     // The page's file dialogs answer with these names; asked counts the questions.
     void useFiles(const QString &save, const QString &open, int *asked = nullptr) {
         TareFileChooser chooser;
-        chooser.save = [=](QWidget *, const QString &, const QString &) {
+        chooser.save = [=](QWidget *, const QString &, const QString &, QString *) {
             if (asked)
                 ++*asked;
             return save;
         };
-        chooser.open = [=](QWidget *, const QString &, const QString &) {
+        chooser.open = [=](QWidget *, const QString &, const QString &, QString *) {
             if (asked)
                 ++*asked;
             return open;

@@ -91,6 +91,7 @@ class TestTarirPage : public QObject {
     TTarirPage *m_page = nullptr;
     QStringList m_chooserCalls;
     QString m_chosenPath;
+    QString m_chosenFilter; // the filter the save dialog says was chosen; empty: it says nothing
 
     template <typename T> T *child(const char *name) const { return m_rig.child<T>(name); }
     void click(const char *name) const { m_rig.click(name); }
@@ -157,9 +158,12 @@ private slots:
         QVERIFY(m_page);
         m_chooserCalls.clear();
         m_chosenPath.clear();
+        m_chosenFilter.clear();
         TareFileChooser chooser;
-        chooser.save = [this](QWidget *, const QString &title, const QString &filter) {
+        chooser.save = [this](QWidget *, const QString &title, const QString &filter, QString *selected) {
             m_chooserCalls << title << filter;
+            if (selected && !m_chosenFilter.isEmpty())
+                *selected = m_chosenFilter;
             return m_chosenPath;
         };
         chooser.open = chooser.save;
@@ -1310,39 +1314,91 @@ private slots:
 
     // --- files ---
 
+    // The chosen filter decides the format of a name without an extension and gives it its
+    // extension; an extension typed goes before the filter; the message names the format written.
     void exportAndImportAgain_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("xls") << "table.xls";
-        QTest::newRow("csv") << "table.csv";
-        QTest::newRow("no extension is a workbook") << "table";
+        QTest::addColumn<QString>("filter"); // the one left chosen; empty: the dialog does not say
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("workbook");
+        const QString excel = QStringLiteral("Файлы  Excel (*.xls)");
+        const QString csv = QStringLiteral("CSV (*.csv)");
+        QTest::newRow("xls") << "table.xls" << excel << "table.xls" << true;
+        QTest::newRow("csv") << "table.csv" << csv << "table.csv" << false;
+        QTest::newRow("csv typed, Excel chosen") << "table.csv" << excel << "table.csv" << false;
+        QTest::newRow("xls typed, CSV chosen") << "table.xls" << csv << "table.xls" << true;
+        QTest::newRow("no extension, CSV chosen") << "tank3" << csv << "tank3.csv" << false;
+        QTest::newRow("no extension, Excel chosen") << "tank3" << excel << "tank3.xls" << true;
+        QTest::newRow("no extension, nothing said") << "tank3" << QString() << "tank3.xls" << true;
+        QTest::newRow("an extension of no format") << "tank.v2" << csv << "tank.v2.csv" << false;
+        QTest::newRow("txt typed, Excel chosen") << "table.txt" << excel << "table.txt" << false;
     }
     void exportAndImportAgain() {
         QFETCH(QString, file);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(bool, workbook);
         const TareTable table = tableOf({"0:30", "40:900", "80:1900", "120:4095"});
         m_page->SetTable(table);
         m_chosenPath = m_rig.dirPath(file);
+        m_chosenFilter = filter;
         click("MBtnTarirExport");
-        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Экспорт таблицы в файл Excel - OK!")));
+        QVERIFY(m_rig.statusIs(StatSuccess, workbook ? QStringLiteral("Экспорт таблицы в файл Excel - OK!")
+                                                     : QStringLiteral("Экспорт таблицы в файл CSV - OK!")));
         QCOMPARE(m_chooserCalls, (QStringList{QStringLiteral("Экспорт тарировочной таблицы в файл Excel"),
                                               QStringLiteral("Файлы  Excel (*.xls);;CSV (*.csv)")}));
-        QVERIFY(QFile::exists(m_chosenPath));
-        if (!file.endsWith(QStringLiteral(".csv"))) {
-            QFile written(m_chosenPath);
-            QVERIFY(written.open(QIODevice::ReadOnly));
-            QCOMPARE(written.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1")); // an OLE2 compound file
-        }
-        if (file == QStringLiteral("table")) { // the reader goes by the extension
-            QVERIFY(QFile::rename(m_chosenPath, m_chosenPath + QStringLiteral(".xls")));
-            m_chosenPath += QStringLiteral(".xls");
-        }
+        const QString path = m_rig.dirPath(written);
+        if (path != m_chosenPath)
+            QVERIFY(!QFile::exists(m_chosenPath));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray head = saved.read(8);
+        QCOMPARE(head == QByteArray::fromHex("D0CF11E0A1B11AE1"), workbook); // an OLE2 compound file
+        saved.close();
 
         m_page->SetTable(TareTable::cleared());
         m_chooserCalls.clear();
+        m_chosenPath = path; // the name written opens again by its extension
         click("MBtnTarirImport");
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Импорт таблицы - ОК!")));
         QCOMPARE(m_chooserCalls.value(0), QStringLiteral("Импорт тарировочной таблицы"));
         QVERIFY(m_chooserCalls.value(1).startsWith(QStringLiteral("Файлы Excel (*.xls *.xlsx)")));
         QCOMPARE(m_page->Table(), table);
+        QVERIFY(m_rig.window->PollEnabled());
+    }
+
+    // The dialog asked about "tank3" only: a tank3.csv there is replaced only when the user says so.
+    void exportAsksBeforeReplacingTheCompletedName_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(DlgApplied);
+        QTest::newRow("keep") << int(DlgCancelled);
+    }
+    void exportAsksBeforeReplacingTheCompletedName() {
+        QFETCH(int, answer);
+        const QString existing = m_rig.dirPath(QStringLiteral("tank3.csv"));
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("1;2\r\n");
+        old.close();
+        m_page->SetTable(tableOf({"0:30", "40:900"}));
+        m_chosenPath = m_rig.dirPath(QStringLiteral("tank3"));
+        m_chosenFilter = QStringLiteral("CSV (*.csv)");
+        m_rig.dlg.answer = answer;
+        const QString status = m_rig.statusText();
+        click("MBtnTarirExport");
+        QCOMPARE(m_rig.dlg.calls.size(), 1);
+        QCOMPARE(m_rig.dlg.calls[0].text, QStringLiteral("Файл «tank3.csv» уже существует. Заменить его?"));
+        QCOMPARE(m_rig.dlg.calls[0].applyCaption, QStringLiteral("Заменить"));
+        QFile written(existing);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        if (answer == DlgApplied) {
+            QCOMPARE(written.readAll(), QByteArray("0;30\r\n40;900\r\n"));
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Экспорт таблицы в файл CSV - OK!")));
+        } else {
+            QCOMPARE(written.readAll(), QByteArray("1;2\r\n"));
+            QCOMPARE(m_rig.statusText(), status);
+        }
+        QVERIFY(!QFile::exists(m_chosenPath));
         QVERIFY(m_rig.window->PollEnabled());
     }
 

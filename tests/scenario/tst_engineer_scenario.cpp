@@ -289,18 +289,20 @@ private slots:
 
     void exportAndImport_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("workbook") << "tank.xls";
-        QTest::newRow("text") << "tank.csv";
+        QTest::addColumn<int>("message"); // the one naming the format written
+        QTest::newRow("workbook") << "tank.xls" << int(msg_mfsc_tartbl_exportok);
+        QTest::newRow("text") << "tank.csv" << int(msg_mfsc_tartbl_exportok_csv);
     }
     void exportAndImport() {
         QFETCH(QString, name);
+        QFETCH(int, message);
         const QString path = f.dir.filePath(name);
         TareFileChooser files;
-        files.save = [path](QWidget *, const QString &, const QString &) { return path; };
+        files.save = [path](QWidget *, const QString &, const QString &, QString *) { return path; };
         files.open = files.save;
         tarir()->SetFileChooser(files);
         click(PageTarir, "MBtnTarirExport");
-        QVERIFY(statusIs(StatSuccess, msg_mfsc_tartbl_exportok));
+        QVERIFY(statusIs(StatSuccess, MsgId(message)));
         QVERIFY(QFileInfo(path).size() > 0);
         click(PageTarir, "MBtnClearTarTblPC");
         QCOMPARE(tarir()->Table(), TareTable::cleared());

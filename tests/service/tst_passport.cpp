@@ -2,9 +2,11 @@
 // holds as pdftotext reads it back.
 
 #include "MemoryPort.h"
+#include "catalog/DateText.h"
 #include "lang/LanguageSwitch.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "prototext/ChangeLogText.h"
 #include "service/print/PassportReport.h"
 #include "sim/SensorModel.h"
 #include "tests/protocol/RecordingHost.h"
@@ -103,6 +105,57 @@ private slots:
         QVERIFY(saved);
         for (const QString &expected : texts)
             QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+
+    // One date format per language, with a four-digit year, in every place that prints a date of
+    // its own; the change log's record lines keep their fixed layout in both.
+    void datesInEveryLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("expected");
+        const struct {
+            const char *language, *report, *changeLog;
+        } languages[] = {{"ru", "15.12.2026 09:05", "01.02.2026 10:00:00"},
+                         {"en", "2026-12-15 09:05", "01.02.2026 10:00:00"}};
+        for (const auto &l : languages)
+            for (const char *place : {"helper", "passport row", "passport pdf", "change-log line"})
+                QTest::addRow("%s, %s", l.language, place)
+                    << l.language << place
+                    << (qstrcmp(place, "change-log line") == 0 ? l.changeLog : l.report);
+    }
+    void datesInEveryLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, place);
+        QFETCH(QString, expected);
+        QVERIFY(switchLanguage(language));
+        // Under a system locale whose short format has a two-digit year, the report's does not.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PassportData data = sampleData(1);
+        data.date = QDateTime(QDate(2026, 12, 15), QTime(9, 5, 31));
+        QString text;
+        if (place == QLatin1String("helper")) {
+            text = ReportDateTimeText(data.date);
+            QVERIFY(ReportDateTimeFormat().contains(QLatin1String("yyyy")));
+        } else if (place == QLatin1String("passport row")) {
+            for (const PassportSection &section : PassportSections(data))
+                for (const auto &[label, value] : section.rows)
+                    if (label == QCoreApplication::translate("Passport", "Дата"))
+                        text = value;
+        } else if (place == QLatin1String("passport pdf")) {
+            const QString path = m_dir.filePath(QStringLiteral("date-%1.pdf").arg(language));
+            QVERIFY(savePassportPdf(path, data));
+            text = pdfText(path).contains(expected) ? expected : pdfText(path);
+        } else {
+            LogRecord record;
+            record.day = 1;
+            record.month = 2;
+            record.year = 26;
+            record.hour = 10;
+            text = ChangeDateText(record);
+        }
+        QLocale::setDefault(QLocale::system());
+        switchLanguage(QStringLiteral("ru"));
+        QCOMPARE(text, expected);
     }
 
     void unwritablePlaceKeepsNothing() {
