@@ -165,10 +165,10 @@ QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSe
 }
 
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes) {
-    QStringList names;
+    QStringList lines{msg(msg_prof_apply_query)};
     for (const ProfileChange &change : changes)
-        names << change.name;
-    return msg(msg_prof_apply_query) + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+        lines << change.line();
+    return lines.join(QLatin1Char('\n'));
 }
 
 SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,

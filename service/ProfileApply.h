@@ -41,8 +41,8 @@ struct ProfileChange {
 // count. The address counts only with withAddress. Empty: nothing to write.
 QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSetup &state, bool withAddress);
 
-// The question asked before an apply: "В датчике будет изменено: скорость линии, подтяжка, ...",
-// short enough for the message dialog.
+// The question asked before an apply: "В датчике будет изменено:" and one line per change with both
+// values, as the command-line tool lists them ("Скорость линии: 19200 → 38400").
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
 
 // Writes what differs between profile and state: the settings password is checked first; then the

@@ -386,9 +386,11 @@ private slots:
         QCOMPARE(m_rig.dlg.calls.size(), 1);
         const DialogCall call = m_rig.dlg.calls.first();
         QCOMPARE(call.title, QStringLiteral("Применить профиль"));
-        QCOMPARE(call.text,
-                 QStringLiteral("В датчике будет изменено: Интервал выдачи, с, Фильтрация, с, Частотный "
-                                "выход, Гц, Режим выдачи, Подтяжка, Тарировочная таблица, строк."));
+        QCOMPARE(
+            call.text,
+            QStringLiteral("В датчике будет изменено:\nИнтервал выдачи, с: 1 → 9\nФильтрация, с: 15 → 4\n"
+                           "Частотный выход, Гц: 2000 → 1800\nРежим выдачи: не выдавать данные → "
+                           "бинарный\nПодтяжка: выкл → вкл\nТарировочная таблица, строк: 0 → 6"));
         QCOMPARE(call.flags, 6);
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Профиль применен")));
         const sim::SensorState want = m_rig.sensor(kAddress);
