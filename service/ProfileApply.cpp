@@ -171,6 +171,19 @@ QString ProfileChangesQuestion(const QList<ProfileChange> &changes) {
     return lines.join(QLatin1Char('\n'));
 }
 
+bool AddressAnswers(const TDUT &sensor, uint8_t address) {
+    // A sensor object of its own, without a host: a silent address is the expected answer here.
+    TDUT probe(sensor.link());
+    probe.PortName = sensor.PortName;
+    probe.Speed = sensor.Speed;
+    probe.Address = address;
+    return probe.Identify();
+}
+
+bool ProfileMovesAddress(const SensorProfile &profile, const SensorSetup &state, bool withAddress) {
+    return addressDiffers(profile, state, withAddress);
+}
+
 SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
                            bool withAddress, const std::function<void(int, int)> &progress) {
     if (ProfileChanges(profile, state, withAddress).isEmpty())

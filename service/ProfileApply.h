@@ -45,6 +45,13 @@ QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSe
 // values, as the command-line tool lists them ("Скорость линии: 19200 → 38400").
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
 
+// True when a sensor answers at address on the sensor object's line and speed: moving another sensor
+// there would leave two on one address, neither reachable afterwards. Reports nothing.
+bool AddressAnswers(const TDUT &sensor, uint8_t address);
+
+// True when the apply would move the sensor to an address that differs from its own.
+bool ProfileMovesAddress(const SensorProfile &profile, const SensorSetup &state, bool withAddress);
+
 // Writes what differs between profile and state: the settings password is checked first; then the
 // address (only withAddress), the settings in the General page's order, the tare table and its
 // commit. The settings stamps report the profile's settings, as the page's stamps report its

@@ -123,7 +123,7 @@ private slots:
                                      "tare use on|off",
                                      "tare generate FILE",
                                      "profile save FILE",
-                                     "profile apply FILE [--with-address]",
+                                     "profile apply FILE [--with-address [--force]]",
                                      "passport FILE.pdf",
                                      "log [--out FILE]",
                                      "firmware FILE.bin",
@@ -456,6 +456,50 @@ private slots:
         QCOMPARE(cli(apply + QStringList{QStringLiteral("--with-address")}).exitCode, 0);
         QVERIFY(m_sim->state(5).isEmpty());
         QCOMPARE(m_sim->state(9).value(QStringLiteral("address")).toInt(), 9);
+    }
+
+    // Sensors 3 and 5 on one bus; a profile for address 3 or 9 put into sensor 5 with its address.
+    void profileAddressTakenOnTheBus_data() {
+        QTest::addColumn<QString>("profileAddress");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("taken: refused") << "3" << QStringList{"--with-address"} << 2 << false;
+        QTest::newRow("taken, forced") << "3" << QStringList{"--with-address", "--force"} << 0 << true;
+        QTest::newRow("free") << "9" << QStringList{"--with-address"} << 0 << true;
+        QTest::newRow("force alone: usage") << "3" << QStringList{"--force"} << 2 << false;
+    }
+    void profileAddressTakenOnTheBus() {
+        QFETCH(QString, profileAddress);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(bool, moved);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--sensor"),
+                  QStringLiteral("5:19200")});
+        // Only the address differs from the factory's settings: a forced move writes nothing after it,
+        // which two sensors answering at once could not take.
+        QVERIFY(writeFile(
+            file(QStringLiteral("p.json")),
+            QStringLiteral("{\"format\": \"orsa-sensor-profile\", \"version\": 1, \"address\": %1,\n"
+                           " \"settings\": {\"speed\": 19200, \"outMode\": 0, \"outInterval\": 1,"
+                           " \"filter\": 15, \"freqMax\": 2000, \"pullUp\": false}, \"table\": []}\n")
+                .arg(profileAddress)
+                .toUtf8()));
+        const QString before = m_sim->control(QStringLiteral("state 5"));
+        const CliRun run =
+            cli(QStringList{QStringLiteral("--address"), QStringLiteral("5"), QStringLiteral("profile"),
+                            QStringLiteral("apply"), file(QStringLiteral("p.json"))} +
+                options);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QCOMPARE(m_sim->state(5).isEmpty(), moved);
+        if (!moved)
+            QCOMPARE(m_sim->control(QStringLiteral("state 5")), before); // nothing written
+        if (exitCode == 2 && options.contains(QStringLiteral("--with-address"))) {
+            QVERIFY2(
+                run.err.contains(QStringLiteral("Адрес уже занят другим датчиком на линии: 3 (--force)")),
+                qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+        }
     }
 
     void profileUnderAWrongPasswordChangesNothing() {
