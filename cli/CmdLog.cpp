@@ -8,6 +8,7 @@
 #include "catalog/uresstr.h"
 #include "files/TextLines.h"
 #include "files/WholeFile.h"
+#include "lang/DecimalText.h"
 #include "protocol/ChangeLogLoad.h"
 
 namespace orsa::cli {
@@ -38,7 +39,8 @@ int RunLog(CliContext &context, const QStringList &arguments) {
         out.progress(QStringLiteral("%1/%2").arg(done).arg(total));
         out.append(QStringLiteral("records"), LogRecordJson(done, context.dut.LastLogRecord()));
     };
-    const SensorOutcome result = LoadChangeLog(context.dut, emitLine, progress);
+    // The work time's hours with the decimal sign of the language the tool speaks.
+    const SensorOutcome result = LoadChangeLog(context.dut, emitLine, progress, LanguageLocale());
     if (result != SensorOutcome::Failed && out.json())
         out.value(QStringLiteral("summary"),
                   LogSummaryJson(

@@ -967,7 +967,7 @@ private slots:
                    {}, m_files.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(
-            run.err.contains(QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")),
+            run.err.contains(QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282,7 л")),
             qPrintable(run.err));
         // A quarter of the height holds 55.28 l, half 141.37 l, three quarters 227.46 l, all 282.74 l.
         QCOMPARE(readFile(csv), QByteArray("0;30\r\n55;1046\r\n141;2063\r\n227;3079\r\n283;4095\r\n"));
@@ -978,6 +978,57 @@ private slots:
         QCOMPARE(state.value(QStringLiteral("tableRows")).toInt(), 5);
         QCOMPARE(state.value(QStringLiteral("table")).toArray().at(2).toArray(), (QJsonArray{141, 2063}));
         QCOMPARE(state.value(QStringLiteral("table")).toArray().at(4).toArray(), (QJsonArray{283, 4095}));
+    }
+
+    // Decimals with either sign give the same table; the summary uses the language's sign; a
+    // number with two signs is refused, not read as another number.
+    void tareGenerateDecimalSigns_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QStringList box{"--shape", "rectangular", "--length", "1000",
+                              "--width", "500",         "--height", "400"};
+        QTest::newRow("comma") << box + QStringList{"--probe", "300,0", "--offset", "50,5", "--dead", "2,5"}
+                               << 0 << "объём полного бака: 202,5 л";
+        QTest::newRow("point") << box + QStringList{"--probe", "300.0", "--offset", "50.5", "--dead", "2.5"}
+                               << 0 << "объём полного бака: 202,5 л";
+        QTest::newRow("point, English")
+            << QStringList{"--lang", "en"} + box +
+                   QStringList{"--probe", "300", "--offset", "50,5", "--dead", "2,5"}
+            << 0 << "full tank: 202.5 l";
+        QTest::newRow("two signs") << box +
+                                          QStringList{"--probe", "300", "--offset", "50,5", "--dead", "2,5.1"}
+                                   << 2 << "--dead: \"2,5.1\" is not a number";
+    }
+    void tareGenerateDecimalSigns() {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString target = file(QStringLiteral("box.csv"));
+        QFile::remove(target);
+        QStringList args = options;
+        args.insert(options.startsWith(QStringLiteral("--lang")) ? 2 : 0, QStringLiteral("tare"));
+        args.insert(args.indexOf(QStringLiteral("tare")) + 1, QStringLiteral("generate"));
+        args.insert(args.indexOf(QStringLiteral("generate")) + 1, target);
+        const CliRun run = RunCli(args, {}, m_files.path());
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (exitCode != 0) {
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        // 1000 x 500 x 400 mm holds 200 l; below the probe's lower end at 50.5 mm 25.25 l and 2.5 l
+        // the shape leaves out: 27.75 l at N = 30.
+        const QString reference = file(QStringLiteral("reference.csv"));
+        QCOMPARE(
+            RunCli({"tare", "generate", reference, "--shape", "rectangular", "--length", "1000", "--width",
+                    "500", "--height", "400", "--probe", "300", "--offset", "50.5", "--dead", "2.5"},
+                   {}, m_files.path())
+                .exitCode,
+            0);
+        const QByteArray table = readFile(target);
+        QVERIFY2(table.startsWith("28;30\r\n"), table.constData());
+        QCOMPARE(table, readFile(reference));
     }
 
     void tareGenerateRefusals_data() {
@@ -1031,7 +1082,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(QLatin1Char('\n'));
         QCOMPARE(lines[1], QStringLiteral("          Журнал изменения настроек датчика: "));
-        QCOMPARE(lines[3], QStringLiteral("    Общее время работы датчика: 51 дн. 10.5 ч."));
+        QCOMPARE(lines[3], QStringLiteral("    Общее время работы датчика: 51 дн. 10,5 ч."));
         QCOMPARE(lines[9], QStringLiteral(" 1    05.03.2019 10:15:00  1F2E3D4C  Калибровка по пустому баку"));
         QCOMPARE(lines[11],
                  QStringLiteral(

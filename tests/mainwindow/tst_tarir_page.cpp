@@ -782,7 +782,7 @@ private slots:
         const QList<QPair<int, int>> rows{{0, 30}, {55, 1046}, {141, 2063}, {227, 3079}, {283, 4095}};
         QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QVERIFY(m_rig.statusIs(StatSuccess,
-                               QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
+                               QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282,7 л")));
         click("MBtnTarTblWrite");
         QCOMPARE(committedTable(), rows);
     }
