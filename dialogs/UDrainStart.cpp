@@ -2,6 +2,7 @@
 
 #include "ui_UDrainStart.h"
 
+#include "DecimalSpinBox.h"
 #include "ui/Look.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,8 @@ TFDrainStart::TFDrainStart(QWidget *parent)
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     setEscapeCloses(true);
     ui->EdFullVolume->installEventFilter(this);
+    // Whole litres: a typed decimal sign is refused, and shown to be.
+    WatchRefusedKeys(ui->EdFullVolume);
     connect(ui->MBtnDrainStart, &TMyBCP::clicked, this, &QDialog::accept);
     connect(ui->MBtnDrainCancel, &TMyBCP::clicked, this, &QDialog::reject);
 }

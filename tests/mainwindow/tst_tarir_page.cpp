@@ -767,10 +767,10 @@ private slots:
             dialog,
             [dialog] {
                 dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(2);
-                dialog->findChild<QSpinBox *>("EdTankDiameter")->setValue(600);
-                dialog->findChild<QSpinBox *>("EdTankLength")->setValue(1000);
-                dialog->findChild<QSpinBox *>("EdProbeLength")->setValue(600);
-                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(0);
+                dialog->findChild<QDoubleSpinBox *>("EdTankDiameter")->setValue(600);
+                dialog->findChild<QDoubleSpinBox *>("EdTankLength")->setValue(1000);
+                dialog->findChild<QDoubleSpinBox *>("EdProbeLength")->setValue(600);
+                dialog->findChild<QDoubleSpinBox *>("EdProbeOffset")->setValue(0);
                 dialog->findChild<QSpinBox *>("EdTableRows")->setValue(5);
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
             },
@@ -799,11 +799,11 @@ private slots:
             dialog,
             [&, dialog] {
                 dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(0);
-                dialog->findChild<QSpinBox *>("EdTankHeight")->setValue(400);
-                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(400);
+                dialog->findChild<QDoubleSpinBox *>("EdTankHeight")->setValue(400);
+                dialog->findChild<QDoubleSpinBox *>("EdProbeOffset")->setValue(400);
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
                 shown = dialog->findChild<QLabel *>("LbGeometryResult")->text();
-                marked = isMarkedRefused(dialog->findChild<QSpinBox *>("EdProbeOffset"));
+                marked = isMarkedRefused(dialog->findChild<QDoubleSpinBox *>("EdProbeOffset"));
                 QVERIFY(dialog->isVisible());
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryCancel"), Qt::LeftButton);
             },
