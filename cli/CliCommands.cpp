@@ -108,14 +108,16 @@ const QList<CliCommand> &Commands() {
              "(default 20). Rows are spread evenly over the probe's reach, N from 30 at its lower\n"
              "end to 4095 at its upper end, volumes in whole litres. Needs no sensor."),
          RunTare},
-        {QStringLiteral("profile"), QStringLiteral("profile save FILE | profile apply FILE [--with-address]"),
+        {QStringLiteral("profile"),
+         QStringLiteral("profile save FILE | profile apply FILE [--with-address [--force]]"),
          QStringLiteral(
              "save: writes the sensor's settings (speed, mode, interval, filter, freqmax, pullup),\n"
              "its address and its tare table to FILE, a JSON text (\"format\": \"orsa-sensor-profile\",\n"
              "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), then, with\n"
              "the password accepted, writes what differs in the order of set (the address only with\n"
              "--with-address) and the table last, and lists what it changed. A profile without table\n"
-             "rows leaves the sensor's table alone."),
+             "rows leaves the sensor's table alone. --with-address refuses (exit 2, nothing sent) when\n"
+             "another sensor answers at the profile's address, unless --force."),
          RunProfile},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),

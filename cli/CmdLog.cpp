@@ -8,6 +8,7 @@
 #include "catalog/uresstr.h"
 #include "files/TextLines.h"
 #include "files/WholeFile.h"
+#include "lang/DecimalText.h"
 #include "protocol/ChangeLogLoad.h"
 
 #include <QFileInfo>
@@ -38,8 +39,9 @@ int RunLog(CliContext &context, const QStringList &arguments) {
         out.progress(QStringLiteral("%1/%2").arg(done).arg(total));
         out.append(QStringLiteral("records"), LogRecordJson(done, context.dut.LastLogRecord()));
     };
+    // The work time's hours with the decimal sign of the language the tool speaks.
     const SensorOutcome result = LoadChangeLog(
-        context.dut, [&lines](const QString &line) { lines << line; }, progress);
+        context.dut, [&lines](const QString &line) { lines << line; }, progress, LanguageLocale());
     if (result == SensorOutcome::Failed || result == SensorOutcome::Partial)
         return ExitSensor; // the sensor object has said why
     if (result == SensorOutcome::Nothing)

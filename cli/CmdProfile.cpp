@@ -35,7 +35,7 @@ int saveProfile(CliContext &context, const QString &path) {
     return ExitOk;
 }
 
-int applyProfile(CliContext &context, const QString &path, bool withAddress) {
+int applyProfile(CliContext &context, const QString &path, bool withAddress, bool force) {
     const Loaded<SensorProfile> profile = LoadProfile(path);
     if (!profile)
         return context.inputError(msg(msg_prof_file_err) + QStringLiteral(": ") + profile.error);
@@ -45,6 +45,11 @@ int applyProfile(CliContext &context, const QString &path, bool withAddress) {
     SensorSetup setup;
     if (ReadSensorSetup(context.dut, setup) != SensorOutcome::Done)
         return ExitSensor;
+    // Two sensors on one address answer together, garbled: neither could be reached to undo it.
+    if (ProfileMovesAddress(*profile, setup, withAddress) && !force &&
+        AddressAnswers(context.dut, *profile->address))
+        return context.inputError(msg(msg_prof_addr_taken) + QString::number(*profile->address) +
+                                  QStringLiteral(" (--force)"));
     for (const ProfileChange &change : ProfileChanges(*profile, setup, withAddress))
         context.output.resultLine(QStringLiteral("changes"), change.line());
     const SensorOutcome applied =
@@ -64,11 +69,12 @@ int applyProfile(CliContext &context, const QString &path, bool withAddress) {
 int RunProfile(CliContext &context, const QStringList &arguments) {
     QStringList args = arguments;
     const bool withAddress = args.removeAll(QStringLiteral("--with-address")) > 0;
+    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     const QString action = args.value(0);
-    if (action == QLatin1String("save") && args.size() == 2 && !withAddress)
+    if (action == QLatin1String("save") && args.size() == 2 && !withAddress && !force)
         return saveProfile(context, args[1]);
-    if (action == QLatin1String("apply") && args.size() == 2)
-        return applyProfile(context, args[1], withAddress);
+    if (action == QLatin1String("apply") && args.size() == 2 && (withAddress || !force))
+        return applyProfile(context, args[1], withAddress, force);
     return context.usageError(kName, QStringLiteral("bad arguments"));
 }
 

@@ -1,8 +1,8 @@
 #include "TareGenerateArgs.h"
 
 #include "CliArgs.h"
+#include "lang/DecimalText.h"
 
-#include <cmath>
 #include <optional>
 
 namespace orsa::cli {
@@ -47,14 +47,6 @@ std::optional<TankShape> shapeNamed(const QString &name) {
     return std::nullopt;
 }
 
-std::optional<double> parseDecimal(const QString &text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // Takes an option that holds a decimal; error is set when it is there without one.
 std::optional<double> takeDecimal(QStringList &args, const QString &name, QString &error) {
     std::optional<QString> text;
@@ -64,7 +56,8 @@ std::optional<double> takeDecimal(QStringList &args, const QString &name, QStrin
     }
     if (!text)
         return std::nullopt;
-    const std::optional<double> value = parseDecimal(*text);
+    // "2,5" and "2.5" alike: the sign the user's keyboard gives.
+    const std::optional<double> value = ParseDecimal(*text);
     if (!value)
         error = QStringLiteral("%1: \"%2\" is not a number").arg(name, *text);
     return value;

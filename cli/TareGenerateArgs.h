@@ -21,7 +21,7 @@ struct GenerateArgs {
 
 // Reads "FILE --shape S --length MM ... [--offset MM] [--dead L] [--rows N]" (the words after
 // "generate"). Every option the shape needs must be given, no option it does not use may be, and
-// every value must be a decimal number (the row count a whole one).
+// every value must be a decimal number, with "," or "." (the row count a whole one).
 GenerateArgs ParseGenerateArgs(QStringList args);
 
 // The options' synopsis for the help text.

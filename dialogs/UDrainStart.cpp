@@ -2,6 +2,7 @@
 
 #include "ui_UDrainStart.h"
 
+#include "DecimalSpinBox.h"
 #include "codec/Codecs.h"
 #include "ui/Look.h"
 
@@ -17,6 +18,8 @@ TFDrainStart::TFDrainStart(QWidget *parent)
     // The full volume becomes a table row: from 60000 l on the sensor would take it for an empty one.
     ui->EdFullVolume->setMaximum(kMaxTableVolume);
     ui->EdFullVolume->installEventFilter(this);
+    // Whole litres: a typed decimal sign is refused, and shown to be.
+    WatchRefusedKeys(ui->EdFullVolume);
     connect(ui->MBtnDrainStart, &TMyBCP::clicked, this, &QDialog::accept);
     connect(ui->MBtnDrainCancel, &TMyBCP::clicked, this, &QDialog::reject);
 }

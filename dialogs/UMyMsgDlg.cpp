@@ -6,6 +6,7 @@
 #include "ui/Pictures.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
 
 namespace orsa {
 
@@ -13,11 +14,29 @@ TFMyMsgDlg::TFMyMsgDlg(QWidget *parent) : TBorderlessDialog(parent), ui(std::mak
     ui->setupUi(this);
     setupFrame({ui->PanBorder, ui->PanTitle, ui->LbTitle, ui->ImgFClose, look::messageBackground()});
     ui->LbText->setFont(look::pixelFont(16));
+    placeTextInScrollArea();
     connect(ui->BtnCancel, &TMyBCP::clicked, this, &TFMyMsgDlg::BtnCancelClick);
     connect(ui->BtnApply, &TMyBCP::clicked, this, &TFMyMsgDlg::BtnApplyClick);
 }
 
 TFMyMsgDlg::~TFMyMsgDlg() = default;
+
+// A text longer than the dialog's place for it (a list of changes, one a line) scrolls there instead
+// of being cut off; a short one looks as before, without a scroll bar.
+void TFMyMsgDlg::placeTextInScrollArea() {
+    auto *area = new QScrollArea(ui->LbText->parentWidget());
+    area->setObjectName(QStringLiteral("ScrollText"));
+    area->setGeometry(ui->LbText->geometry());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    // Tab goes on between the buttons and the close picture, as the keyboard answers expect.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->viewport()->setAutoFillBackground(false);
+    ui->LbText->setAutoFillBackground(false);
+    area->setWidget(ui->LbText);
+    area->show();
+}
 
 int TFMyMsgDlg::ShowMsgDlg(int icon, const QString &title, const QString &text, int flags,
                            const QString &cancelCaption, const QString &applyCaption) {

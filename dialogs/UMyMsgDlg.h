@@ -43,6 +43,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void placeTextInScrollArea();
     void FormShow();
     void BtnCancelClick();
     void BtnApplyClick();

@@ -2,6 +2,8 @@
 
 #include "ui_UTankGeometry.h"
 
+#include "DecimalSpinBox.h"
+#include "lang/DecimalText.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
 
@@ -17,8 +19,9 @@ constexpr TankShape kShapes[] = {TankShape::Rectangular, TankShape::VerticalCyli
 
 const QColor kRefusalText(200, 0, 0);
 
+// With the interface language's decimal sign, as the table's summary writes it.
 QString litresText(double litres) {
-    return QLocale().toString(litres, 'f', 1);
+    return DecimalText(litres, 1);
 }
 
 } // namespace
@@ -35,10 +38,13 @@ TFTankGeometry::TFTankGeometry(QWidget *parent)
             clearRefusedMark(field);
             showPreview();
         });
-    connect(ui->EdDeadVolume, &QDoubleSpinBox::valueChanged, this, [this] {
-        clearRefusedMark(ui->EdDeadVolume);
-        showPreview();
-    });
+    for (QDoubleSpinBox *field : findChildren<QDoubleSpinBox *>())
+        connect(field, &QDoubleSpinBox::valueChanged, this, [this, field] {
+            clearRefusedMark(field);
+            showPreview();
+        });
+    // The sizes and the dead volume watch their own keys; the row count is a whole number.
+    WatchRefusedKeys(ui->EdTableRows);
     connect(ui->MBtnGeometryFill, &TMyBCP::clicked, this, &TFTankGeometry::MBtnGeometryFillClick);
     connect(ui->MBtnGeometryCancel, &TMyBCP::clicked, this, &QDialog::reject);
     ComboTankShapeChange();

@@ -190,10 +190,23 @@ QList<ProfileChange> ProfileChanges(const SensorProfile &profile, const SensorSe
 }
 
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes) {
-    QStringList names;
+    QStringList lines{msg(msg_prof_apply_query)};
     for (const ProfileChange &change : changes)
-        names << change.name;
-    return msg(msg_prof_apply_query) + QLatin1Char(' ') + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+        lines << change.line();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool AddressAnswers(const TDUT &sensor, uint8_t address) {
+    // A sensor object of its own, without a host: a silent address is the expected answer here.
+    TDUT probe(sensor.link());
+    probe.PortName = sensor.PortName;
+    probe.Speed = sensor.Speed;
+    probe.Address = address;
+    return probe.Identify();
+}
+
+bool ProfileMovesAddress(const SensorProfile &profile, const SensorSetup &state, bool withAddress) {
+    return addressDiffers(profile, state, withAddress);
 }
 
 SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,

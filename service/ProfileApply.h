@@ -52,9 +52,16 @@ ProfileChange AddressChange(uint8_t from, uint8_t to);
 // в датчик уже записано: Скорость линии: 19200 → 38400; ...". Empty when nothing was written.
 QString WrittenBeforeStopText(const QList<ProfileChange> &written);
 
-// The question asked before an apply: "В датчике будет изменено: скорость линии, подтяжка, ...",
-// short enough for the message dialog.
+// The question asked before an apply: "В датчике будет изменено:" and one line per change with both
+// values, as the command-line tool lists them ("Скорость линии: 19200 → 38400").
 QString ProfileChangesQuestion(const QList<ProfileChange> &changes);
+
+// True when a sensor answers at address on the sensor object's line and speed: moving another sensor
+// there would leave two on one address, neither reachable afterwards. Reports nothing.
+bool AddressAnswers(const TDUT &sensor, uint8_t address);
+
+// True when the apply would move the sensor to an address that differs from its own.
+bool ProfileMovesAddress(const SensorProfile &profile, const SensorSetup &state, bool withAddress);
 
 // Writes what differs between profile and state: the settings password is checked first; then the
 // address (only withAddress), the settings in the General page's order, the tare table and its

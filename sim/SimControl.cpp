@@ -55,7 +55,7 @@ template <typename Field> Setter outputSetter(Field OutputSettings::*field, long
     };
 }
 
-Setter flagSetter(std::function<bool &(SensorState &)> field) {
+Setter flagSetter(const std::function<bool &(SensorState &)> &field) {
     return [=](SensorState &state, const std::string &text) {
         long long value;
         if (!ParseInteger(text, 0, 1, value))

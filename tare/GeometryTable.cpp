@@ -2,6 +2,7 @@
 
 #include "TareCell.h"
 #include "codec/LevelCalc.h"
+#include "lang/DecimalText.h"
 
 #include <QCoreApplication>
 
@@ -154,7 +155,7 @@ QString geometryTableSummary(const GeometryTableResult &result) {
     return QCoreApplication::translate("GeometryTable",
                                        "Таблица рассчитана, строк: %1; объём полного бака: %2 л")
         .arg(result.table.rowCount())
-        .arg(result.fullLitres, 0, 'f', 1);
+        .arg(DecimalText(result.fullLitres, 1));
 }
 
 } // namespace orsa

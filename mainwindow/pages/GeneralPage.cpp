@@ -206,10 +206,14 @@ void TGeneralPage::setPasswordBackground(const QColor &colour) {
 
 // --- handlers ---
 
-// MBtnGeneralClick: the page with what the sensor object holds, then fresh identity and live values.
+// MBtnGeneralClick: the page with the settings the sensor holds now, then fresh identity and live
+// values. Other pages change settings behind this one (a profile, a factory reset, a restart): editors
+// left at what they showed before would write the old values back on the next save. A sensor that
+// does not answer here leaves the sensor object's values; the reads below report it.
 void TGeneralPage::MenuClick(QObject *) {
     if (!EnterPage() || !dut().Connected)
         return;
+    dut().Identify();
     showSettingsOfSensor();
     readIdentity();
     host().SetPollEnabled(true);
@@ -219,6 +223,8 @@ void TGeneralPage::MenuClick(QObject *) {
 // A value outside an editor's range is shown as the sensor holds it, marked, and reported.
 void TGeneralPage::showSettingsOfSensor() {
     const TDUT &sensor = dut();
+    if (const int index = SpeedIndex(sensor.Speed); index >= 0)
+        ui->ComboComPortSpeed->setCurrentIndex(index);
     if (sensor.OutMode >= 0 && sensor.OutMode < kOutModeCount)
         ui->ComboOutMode->setCurrentIndex(sensor.OutMode);
     ui->BCTBOutInterval->showValue(sensor.OutInterval);

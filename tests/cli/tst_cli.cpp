@@ -138,7 +138,7 @@ private slots:
                                      "tare use on|off",
                                      "tare generate FILE",
                                      "profile save FILE",
-                                     "profile apply FILE [--with-address]",
+                                     "profile apply FILE [--with-address [--force]]",
                                      "passport FILE.pdf",
                                      "log [--out FILE]",
                                      "firmware FILE.bin",
@@ -722,7 +722,7 @@ private slots:
         QVERIFY(injectFault());
         const QJsonObject object = cliJson(args, 1);
         QCOMPARE(object.keys(), (QStringList{"command", "exit", "messages"}));
-        for (const QJsonValue &message : object.value(QStringLiteral("messages")).toArray())
+        for (const auto &message : object.value(QStringLiteral("messages")).toArray())
             QVERIFY2(message.toObject().value(QStringLiteral("kind")).toInt() != 0,
                      qPrintable(message.toObject().value(QStringLiteral("text")).toString()));
         if (!target.isEmpty())
@@ -842,6 +842,50 @@ private slots:
         QCOMPARE(cli(apply + QStringList{QStringLiteral("--with-address")}).exitCode, 0);
         QVERIFY(m_sim->state(5).isEmpty());
         QCOMPARE(m_sim->state(9).value(QStringLiteral("address")).toInt(), 9);
+    }
+
+    // Sensors 3 and 5 on one bus; a profile for address 3 or 9 put into sensor 5 with its address.
+    void profileAddressTakenOnTheBus_data() {
+        QTest::addColumn<QString>("profileAddress");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("taken: refused") << "3" << QStringList{"--with-address"} << 2 << false;
+        QTest::newRow("taken, forced") << "3" << QStringList{"--with-address", "--force"} << 0 << true;
+        QTest::newRow("free") << "9" << QStringList{"--with-address"} << 0 << true;
+        QTest::newRow("force alone: usage") << "3" << QStringList{"--force"} << 2 << false;
+    }
+    void profileAddressTakenOnTheBus() {
+        QFETCH(QString, profileAddress);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(bool, moved);
+        startSim({QStringLiteral("--sensor"), QStringLiteral("3:19200"), QStringLiteral("--sensor"),
+                  QStringLiteral("5:19200")});
+        // Only the address differs from the factory's settings: a forced move writes nothing after it,
+        // which two sensors answering at once could not take.
+        QVERIFY(writeFile(
+            file(QStringLiteral("p.json")),
+            QStringLiteral("{\"format\": \"orsa-sensor-profile\", \"version\": 1, \"address\": %1,\n"
+                           " \"settings\": {\"speed\": 19200, \"outMode\": 0, \"outInterval\": 1,"
+                           " \"filter\": 15, \"freqMax\": 2000, \"pullUp\": false}, \"table\": []}\n")
+                .arg(profileAddress)
+                .toUtf8()));
+        const QString before = m_sim->control(QStringLiteral("state 5"));
+        const CliRun run =
+            cli(QStringList{QStringLiteral("--address"), QStringLiteral("5"), QStringLiteral("profile"),
+                            QStringLiteral("apply"), file(QStringLiteral("p.json"))} +
+                options);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QCOMPARE(m_sim->state(5).isEmpty(), moved);
+        if (!moved)
+            QCOMPARE(m_sim->control(QStringLiteral("state 5")), before); // nothing written
+        if (exitCode == 2 && options.contains(QStringLiteral("--with-address"))) {
+            QVERIFY2(
+                run.err.contains(QStringLiteral("Адрес уже занят другим датчиком на линии: 3 (--force)")),
+                qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+        }
     }
 
     void profileUnderAWrongPasswordChangesNothing() {
@@ -1578,7 +1622,7 @@ private slots:
                    {}, m_files.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(
-            run.err.contains(QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")),
+            run.err.contains(QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282,7 л")),
             qPrintable(run.err));
         // A quarter of the height holds 55.28 l, half 141.37 l, three quarters 227.46 l, all 282.74 l.
         QCOMPARE(readFile(csv), QByteArray("0;30\r\n55;1046\r\n141;2063\r\n227;3079\r\n283;4095\r\n"));
@@ -1646,6 +1690,57 @@ private slots:
         QVERIFY(!QFile::exists(file(target)));
     }
 
+    // Decimals with either sign give the same table; the summary uses the language's sign; a
+    // number with two signs is refused, not read as another number.
+    void tareGenerateDecimalSigns_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QStringList box{"--shape", "rectangular", "--length", "1000",
+                              "--width", "500",         "--height", "400"};
+        QTest::newRow("comma") << box + QStringList{"--probe", "300,0", "--offset", "50,5", "--dead", "2,5"}
+                               << 0 << "объём полного бака: 202,5 л";
+        QTest::newRow("point") << box + QStringList{"--probe", "300.0", "--offset", "50.5", "--dead", "2.5"}
+                               << 0 << "объём полного бака: 202,5 л";
+        QTest::newRow("point, English")
+            << QStringList{"--lang", "en"} + box +
+                   QStringList{"--probe", "300", "--offset", "50,5", "--dead", "2,5"}
+            << 0 << "full tank: 202.5 l";
+        QTest::newRow("two signs") << box +
+                                          QStringList{"--probe", "300", "--offset", "50,5", "--dead", "2,5.1"}
+                                   << 2 << "--dead: \"2,5.1\" is not a number";
+    }
+    void tareGenerateDecimalSigns() {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString target = file(QStringLiteral("box.csv"));
+        QFile::remove(target);
+        QStringList args = options;
+        args.insert(options.startsWith(QStringLiteral("--lang")) ? 2 : 0, QStringLiteral("tare"));
+        args.insert(args.indexOf(QStringLiteral("tare")) + 1, QStringLiteral("generate"));
+        args.insert(args.indexOf(QStringLiteral("generate")) + 1, target);
+        const CliRun run = RunCli(args, {}, m_files.path());
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (exitCode != 0) {
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        // 1000 x 500 x 400 mm holds 200 l; below the probe's lower end at 50.5 mm 25.25 l and 2.5 l
+        // the shape leaves out: 27.75 l at N = 30.
+        const QString reference = file(QStringLiteral("reference.csv"));
+        QCOMPARE(
+            RunCli({"tare", "generate", reference, "--shape", "rectangular", "--length", "1000", "--width",
+                    "500", "--height", "400", "--probe", "300", "--offset", "50.5", "--dead", "2.5"},
+                   {}, m_files.path())
+                .exitCode,
+            0);
+        const QByteArray table = readFile(target);
+        QVERIFY2(table.startsWith("28;30\r\n"), table.constData());
+        QCOMPARE(table, readFile(reference));
+    }
+
     void tareGenerateRefusals_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("error");
@@ -1705,7 +1800,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.out.split(QLatin1Char('\n'));
         QCOMPARE(lines[1], QStringLiteral("          Журнал изменения настроек датчика: "));
-        QCOMPARE(lines[3], QStringLiteral("    Общее время работы датчика: 51 дн. 10.5 ч."));
+        QCOMPARE(lines[3], QStringLiteral("    Общее время работы датчика: 51 дн. 10,5 ч."));
         QCOMPARE(lines[9], QStringLiteral(" 1    05.03.2019 10:15:00  1F2E3D4C  Калибровка по пустому баку"));
         QCOMPARE(lines[11],
                  QStringLiteral(

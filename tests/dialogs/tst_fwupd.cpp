@@ -188,9 +188,8 @@ private slots:
         const qsizetype t = good.size() - kFirmwareBlockSize;
         QTest::newRow("63 blocks") << firmwareFile(63) << corrupt;
         QTest::newRow("empty") << QByteArray() << corrupt;
-        const QString tooLong = openError;
-        QTest::newRow("639 blocks") << firmwareFile(639) << tooLong;
-        QTest::newRow("638 blocks and a byte") << firmwareFile(638) + 'x' << tooLong;
+        QTest::newRow("639 blocks") << firmwareFile(639) << openError;
+        QTest::newRow("638 blocks and a byte") << firmwareFile(638) + 'x' << openError;
         QTest::newRow("short last block") << good.first(good.size() - 1) << corrupt;
         for (qsizetype at :
              {qsizetype{0}, qsizetype{1000}, t - 1, t, t + 1, t + 2, t + 3, t + 4, t + 6, t + 7}) {

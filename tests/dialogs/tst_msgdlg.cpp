@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace orsa;
@@ -257,6 +259,40 @@ private slots:
             &leftOpen);
         QCOMPARE(dialog.ShowMsgDlg(1, "t", "q", 6, "Отменить", "Да"), 1);
         QCOMPARE(whileShown, 0);
+    }
+
+    // A list of changes, one a line, longer than the dialog's place for its text: the whole text is
+    // there to scroll through; a short text shows no scroll bar.
+    void longTextScrolls_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one line") << 1 << false;
+        QTest::newRow("eight lines") << 8 << true;
+    }
+    void longTextScrolls() {
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QStringLiteral("Фильтрация, с: %1 → %2").arg(i).arg(i + 1);
+        TFMyMsgDlg dialog;
+        bool leftOpen = false;
+        bool scrollBarShown = !scrolls;
+        QString shownText;
+        whenShown(
+            &dialog,
+            [&] {
+                QCoreApplication::processEvents();
+                shownText = label(dialog, "LbText")->text();
+                const auto *area = dialog.findChild<QScrollArea *>("ScrollText");
+                QVERIFY(area);
+                scrollBarShown = area->verticalScrollBar()->isVisible();
+                QTest::mouseClick(button(dialog, "BtnApply"), Qt::LeftButton);
+            },
+            &leftOpen);
+        QCOMPARE(dialog.ShowMsgDlg(1, "t", text.join(u'\n'), 6, "Отменить", "Да"), 2);
+        QCOMPARE(shownText, text.join(u'\n'));
+        QCOMPARE(scrollBarShown, scrolls);
     }
 
     void closePictureLightsUnderPointer() {

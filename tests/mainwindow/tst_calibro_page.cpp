@@ -90,7 +90,7 @@ class TestCalibroPage : public QObject {
 
     // Answers every showing of the program's own message dialog with its apply button, noting the
     // title shown; `onShow` runs first, with the number of the showing (0 for the first).
-    void applyEachShowing(TFMyMsgDlg *dialog, QStringList *titles, std::function<void(int)> onShow) {
+    void applyEachShowing(TFMyMsgDlg *dialog, QStringList *titles, const std::function<void(int)> &onShow) {
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, dialog, [dialog, titles, onShow] {
             if (!dialog->isVisible())

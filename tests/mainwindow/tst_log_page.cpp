@@ -163,7 +163,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("values");
         QTest::addColumn<QString>("description");
-        const auto row = [](const char *name, int type, QByteArray values, const char *text) {
+        const auto row = [](const char *name, int type, const QByteArray &values, const char *text) {
             QTest::newRow(name) << type << values << QString::fromUtf8(text);
         };
         row("1 address", 1, QByteArray::fromHex("07"), "Изменение адреса датчика, новый адрес: 7");

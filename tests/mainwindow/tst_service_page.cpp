@@ -8,12 +8,15 @@
 #include "mainwindow/pages/AnalogOutputInput.h"
 #include "mainwindow/pages/ServicePage.h"
 #include "print/ReportPreview.h"
+#include "service/SensorProfile.h"
 #include "tests/support/PdfText.h"
 #include "ui/MyBCP.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -383,9 +386,11 @@ private slots:
         QCOMPARE(m_rig.dlg.calls.size(), 1);
         const DialogCall call = m_rig.dlg.calls.first();
         QCOMPARE(call.title, QStringLiteral("Применить профиль"));
-        QCOMPARE(call.text,
-                 QStringLiteral("В датчике будет изменено: Интервал выдачи, с, Фильтрация, с, Частотный "
-                                "выход, Гц, Режим выдачи, Подтяжка, Тарировочная таблица, строк."));
+        QCOMPARE(
+            call.text,
+            QStringLiteral("В датчике будет изменено:\nИнтервал выдачи, с: 1 → 9\nФильтрация, с: 15 → 4\n"
+                           "Частотный выход, Гц: 2000 → 1800\nРежим выдачи: не выдавать данные → "
+                           "бинарный\nПодтяжка: выкл → вкл\nТарировочная таблица, строк: 0 → 6"));
         QCOMPARE(call.flags, 6);
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Профиль применен")));
         const sim::SensorState want = m_rig.sensor(kAddress);
@@ -424,6 +429,49 @@ private slots:
                                QStringLiteral("Ошибка в файле профиля: bad.json: нет значения «outMode»")));
         QVERIFY(m_rig.dlg.calls.isEmpty());
         QCOMPARE(frames(), before);
+    }
+
+    // Settings changed from this page reach the General page: it shows what the sensor holds, and a
+    // save with nothing touched writes nothing back.
+    void generalPageShowsSettingsChangedHere_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("profile apply") << QStringLiteral("profile");
+        QTest::newRow("factory reset") << QStringLiteral("reset");
+        QTest::newRow("restart") << QStringLiteral("restart");
+    }
+    void generalPageShowsSettingsChangedHere() {
+        QFETCH(QString, operation);
+        // The General page shown once, so that its editors hold the settings as they were.
+        m_rig.click("MBtnGeneral");
+        m_rig.click("MBtnService");
+        if (operation == QLatin1String("profile")) {
+            SensorProfile profile = ProfileOf(m_rig.dut, {});
+            profile.settings.speed = 19200;
+            profile.settings.filterInterval = 7;
+            const QString path = m_rig.dirPath(QStringLiteral("speed.json"));
+            QVERIFY(SaveProfile(path, profile));
+            useFiles(QString(), path);
+            m_rig.click("MBtnProfileApply");
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Профиль применен")));
+        } else if (operation == QLatin1String("reset")) {
+            m_rig.click("MBtnDefault");
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Сброс настроек - ОК!")));
+        } else {
+            // The sensor comes back from its restart with a setting other than the one shown.
+            m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.state().output.filterTime = 7; });
+            m_rig.click("MBtnRestartDUT");
+            QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Команда на перезагрузку отправлена")));
+        }
+        const sim::SensorState changed = m_rig.sensor(kAddress);
+        m_rig.click("MBtnGeneral");
+        QCOMPARE(m_rig.child<QComboBox>("ComboComPortSpeed")->currentText(), QString::number(changed.baud));
+        QCOMPARE(m_rig.child<QSpinBox>("BCTBAverageInterval")->value(), int(changed.output.filterTime));
+        m_rig.click("MBtnParamSave");
+        QVERIFY(m_rig.statusIs(StatInfo, QStringLiteral("Параметры не изменились")));
+        const sim::SensorState after = m_rig.sensor(kAddress);
+        QCOMPARE(after.baud, changed.baud);
+        QVERIFY(after.output == changed.output);
+        QCOMPARE(after.changeCount, changed.changeCount);
     }
 
     void passportPrintsTheSensor() {

@@ -840,10 +840,10 @@ private slots:
             dialog,
             [dialog] {
                 dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(2);
-                dialog->findChild<QSpinBox *>("EdTankDiameter")->setValue(600);
-                dialog->findChild<QSpinBox *>("EdTankLength")->setValue(1000);
-                dialog->findChild<QSpinBox *>("EdProbeLength")->setValue(600);
-                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(0);
+                dialog->findChild<QDoubleSpinBox *>("EdTankDiameter")->setValue(600);
+                dialog->findChild<QDoubleSpinBox *>("EdTankLength")->setValue(1000);
+                dialog->findChild<QDoubleSpinBox *>("EdProbeLength")->setValue(600);
+                dialog->findChild<QDoubleSpinBox *>("EdProbeOffset")->setValue(0);
                 dialog->findChild<QSpinBox *>("EdTableRows")->setValue(5);
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
             },
@@ -855,7 +855,7 @@ private slots:
         const QList<QPair<int, int>> rows{{0, 30}, {55, 1046}, {141, 2063}, {227, 3079}, {283, 4095}};
         QCOMPARE(m_page->Table(), tableOfNumbers(rows));
         QVERIFY(m_rig.statusIs(StatSuccess,
-                               QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282.7 л")));
+                               QStringLiteral("Таблица рассчитана, строк: 5; объём полного бака: 282,7 л")));
         click("MBtnTarTblWrite");
         QCOMPARE(committedTable(), rows);
     }
@@ -872,11 +872,11 @@ private slots:
             dialog,
             [&, dialog] {
                 dialog->findChild<QComboBox *>("ComboTankShape")->setCurrentIndex(0);
-                dialog->findChild<QSpinBox *>("EdTankHeight")->setValue(400);
-                dialog->findChild<QSpinBox *>("EdProbeOffset")->setValue(400);
+                dialog->findChild<QDoubleSpinBox *>("EdTankHeight")->setValue(400);
+                dialog->findChild<QDoubleSpinBox *>("EdProbeOffset")->setValue(400);
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryFill"), Qt::LeftButton);
                 shown = dialog->findChild<QLabel *>("LbGeometryResult")->text();
-                marked = isMarkedRefused(dialog->findChild<QSpinBox *>("EdProbeOffset"));
+                marked = isMarkedRefused(dialog->findChild<QDoubleSpinBox *>("EdProbeOffset"));
                 QVERIFY(dialog->isVisible());
                 QTest::mouseClick(dialog->findChild<QWidget *>("MBtnGeometryCancel"), Qt::LeftButton);
             },

@@ -235,8 +235,10 @@ private slots:
         const ProfileChange change{QStringLiteral("Скорость линии"), QStringLiteral("19200"),
                                    QStringLiteral("57600")};
         QCOMPARE(change.line(), QStringLiteral("Скорость линии: 19200 → 57600"));
-        QCOMPARE(ProfileChangesQuestion({change}),
-                 QStringLiteral("В датчике будет изменено: Скорость линии."));
+        const ProfileChange pullUp{QStringLiteral("Подтяжка"), QStringLiteral("выкл"), QStringLiteral("вкл")};
+        QCOMPARE(
+            ProfileChangesQuestion({change, pullUp}),
+            QStringLiteral("В датчике будет изменено:\nСкорость линии: 19200 → 57600\nПодтяжка: выкл → вкл"));
     }
 
     void profileWithoutTableLeavesTheSensorsTable() {

@@ -78,7 +78,7 @@ private slots:
 
 private:
     std::string linkPath() const { return m_dir->filePath("port").toStdString(); }
-    PtyBus &startBus(std::vector<SensorModel> sensors);
+    PtyBus &startBus(const std::vector<SensorModel> &sensors);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PtyBus> m_bus;
@@ -94,7 +94,7 @@ void TestPtyBus::cleanup() {
     m_dir.reset();
 }
 
-PtyBus &TestPtyBus::startBus(std::vector<SensorModel> sensors) {
+PtyBus &TestPtyBus::startBus(const std::vector<SensorModel> &sensors) {
     m_bus = std::make_unique<PtyBus>(PtyBus::Options{linkPath(), 5, BroadcastMode::All});
     for (const SensorModel &sensor : sensors)
         m_bus->addSensor(sensor);
