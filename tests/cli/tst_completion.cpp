@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("log") << QStringList{"log", "--"} << QStringList{"--out"};
         QTest::newRow("set") << QStringList{"set", "speed=1"} << QStringList{"speed=115200", "speed=19200"};
         QTest::newRow("profile apply")
-            << QStringList{"profile", "apply", "p.json", "--"} << QStringList{"--with-address"};
+            << QStringList{"profile", "apply", "p.json", "--"} << QStringList{"--with-address", "--force"};
     }
     void commandLines() {
         QFETCH(QStringList, words);
