@@ -151,8 +151,9 @@ SensorOutcome TLogPage::loadFromSensor() {
 void TLogPage::MBtnLogSaveClick() {
     if (host().TransferBusy())
         return;
-    const QString path = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"),
-                                      QStringLiteral("Текстовые файлы (*.txt)"));
+    const QString path =
+        m_chooseFile(host().MainWidget(), QCoreApplication::translate("TLogPage", "Сохранить журнал"),
+                     QCoreApplication::translate("TLogPage", "Текстовые файлы (*.txt)"));
     if (path.isEmpty())
         return;
     if (!SaveTextLines(path, MemoLines())) {
