@@ -287,6 +287,7 @@ private slots:
         QTest::newRow("plain name of a missing device") << 1 << int(PortFault::NotFound);
         QTest::newRow("a file") << 2 << int(PortFault::NotSerialPort);
         QTest::newRow("held by another link") << 3 << int(PortFault::Busy);
+        QTest::newRow("a device that is no terminal") << 4 << int(PortFault::NotSerialPort);
     }
 
     void openFailuresNameTheirCause() {
@@ -310,6 +311,9 @@ private slots:
         case 3:
             QCOMPARE(holder.open232(peer.path(), 19200), uint8_t{0});
             name = peer.path();
+            break;
+        case 4:
+            name = QStringLiteral("/dev/null");
             break;
         }
         QCOMPARE(m_link->open232(name, 19200), uint8_t{255});
@@ -336,6 +340,8 @@ private slots:
         QTest::newRow("no rights") << true << true << false << permission << int(PortFault::NoPermission);
         QTest::newRow("rights but refused: locked")
             << true << true << true << permission << int(PortFault::Busy);
+        QTest::newRow("a device, but no terminal")
+            << true << true << true << int(PortOpenReport::NotTerminal) << int(PortFault::NotSerialPort);
         QTest::newRow("anything else") << true << true << true << other << int(PortFault::Other);
     }
 
