@@ -80,6 +80,10 @@ struct CliContext {
     int usageError(const QString &command, const QString &why);
     // Reports bad input with a message of the catalogue and returns ExitUsage.
     int inputError(const QString &text);
+    // Reports a file that cannot be read, written or created ("lead: PATH: reason") and returns
+    // ExitUsage. The file is named by the path as given, since the user typed it; a reason about a
+    // folder that does not exist says so.
+    int fileError(const QString &lead, const QString &path, const QString &error);
 };
 
 } // namespace orsa::cli

@@ -19,8 +19,8 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
         return context.usageError(name, QStringLiteral("bad arguments"));
     // The place is tried first, so that one that cannot be written costs no transfer.
-    if (outPath && !CanCreateFile(*outPath))
-        return context.inputError(msg(msg_mfsc_log_save_err));
+    if (const Outcome place = outPath ? CanCreateFile(*outPath) : Outcome::success(); !place)
+        return context.fileError(msg(msg_mfsc_log_save_err), *outPath, place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
 
@@ -49,8 +49,8 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     if (result == SensorOutcome::Failed)
         return ExitSensor;
     if (outPath) {
-        if (!SaveTextLines(*outPath, lines))
-            return context.inputError(msg(msg_mfsc_log_save_err));
+        if (const Outcome saved = SaveTextLines(*outPath, lines); !saved)
+            return context.fileError(msg(msg_mfsc_log_save_err), *outPath, saved.error);
         host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
     }
     return result == SensorOutcome::Partial ? ExitSensor : ExitOk;

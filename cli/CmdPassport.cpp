@@ -36,7 +36,7 @@ int RunPassport(CliContext &context, const QStringList &arguments) {
     const QString path = args[0];
     // A place that cannot be written costs no transfer.
     if (const Outcome place = CanCreateFile(path); !place)
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
+        return context.fileError(msg(msg_mfsc_log_save_err), path, place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     if (ReadPassport(context.dut, data) != SensorOutcome::Done)

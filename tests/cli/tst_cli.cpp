@@ -310,10 +310,47 @@ private slots:
         const CliRun run =
             cli({QStringLiteral("--verbose"), QStringLiteral("tare"), QStringLiteral("read"), file(target)});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: ") + QFileInfo(target).fileName()),
+        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: ") + file(target) +
+                                  QStringLiteral(": ")),
                  qPrintable(run.err));
         QVERIFY2(!run.err.contains(QStringLiteral("Send(")), qPrintable(run.err));
         QCOMPARE(readFile(file(QStringLiteral("readonly.csv"))), QByteArray("0;30\r\n"));
+    }
+
+    // A file is named by the path the user typed, and a folder that does not exist is named as the
+    // reason; nothing is sent.
+    void fileErrorsNameThePath_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("target"); // below the test's folder
+        QTest::addColumn<QString>("message");
+        const QString fileError = QStringLiteral("Ошибка работы с файлом: ");
+        const QString noFolder = QStringLiteral("папка DIR/нет не существует");
+        QTest::newRow("tare read") << QStringList{"tare", "read"} << "нет/a.csv"
+                                   << fileError + "DIR/нет/a.csv: " + noFolder;
+        QTest::newRow("tare write") << QStringList{"tare", "write"} << "нет/a.csv"
+                                    << fileError + "DIR/нет/a.csv: " + noFolder;
+        QTest::newRow("profile save")
+            << QStringList{"profile", "save"} << "нет/p.json" << fileError + "DIR/нет/p.json: " + noFolder;
+        QTest::newRow("profile apply, missing folder")
+            << QStringList{"profile", "apply"} << "нет/p.json"
+            << "Ошибка в файле профиля: DIR/нет/p.json: " + noFolder;
+        QTest::newRow("profile apply, missing file") << QStringList{"profile", "apply"} << "absent.json"
+                                                     << "Ошибка в файле профиля: DIR/absent.json: ";
+        QTest::newRow("log --out") << QStringList{"log", "--out"} << "нет/l.txt"
+                                   << fileError + "DIR/нет/l.txt: " + noFolder;
+        QTest::newRow("passport") << QStringList{"passport"} << "нет/p.pdf"
+                                  << fileError + "DIR/нет/p.pdf: " + noFolder;
+    }
+    void fileErrorsNameThePath() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        startSim();
+        message.replace(QStringLiteral("DIR"), m_files.path());
+        const CliRun run = cli(QStringList{QStringLiteral("--verbose")} + command << file(target));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Send(")), qPrintable(run.err));
     }
 
     // A row count no sensor can hold comes from a damaged reply: no file, no success.
@@ -572,6 +609,8 @@ private slots:
                                        << "Порт tank.csv не существует";
         QTest::newRow("a file") << "FILE"
                                 << "FILE не является последовательным портом";
+        QTest::newRow("a device that is no terminal") << "/dev/null"
+                                                      << "/dev/null не является последовательным портом";
     }
     void portErrorsNameTheCause() {
         QFETCH(QString, port);
