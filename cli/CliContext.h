@@ -25,7 +25,7 @@ struct GlobalOptions {
     uint32_t speed = 19200;
     uint8_t address = 255; // 255: whichever sensor answers; its own address is used from then on
     QString password;
-    QString lang = QStringLiteral("ru");
+    QString lang = QStringLiteral("ru"); // ParseCommandLine sets the system's without --lang
     bool json = false;
     bool verbose = false;
     // The fast exchange (--fast) and its pause after each reply (--turnaround).

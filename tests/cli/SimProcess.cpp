@@ -52,13 +52,21 @@ QJsonObject SimProcess::state(int address) {
     return QJsonDocument::fromJson(control(QStringLiteral("state %1").arg(address)).toUtf8()).object();
 }
 
-CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir) {
+CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir,
+              const QMap<QString, QString> &extra) {
     QProcess process;
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ru"));
     environment.remove(QStringLiteral("ORSA_PORT"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+        if (it.value().isNull())
+            environment.remove(it.key());
+        else
+            environment.insert(it.key(), it.value());
+    }
     process.setProcessEnvironment(environment);
     process.start(BuildProgram(QStringLiteral("cli/orsa-cli")), args);
     CliRun run;
