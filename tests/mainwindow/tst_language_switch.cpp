@@ -307,20 +307,28 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shownLabel");
         QTest::addColumn<QString>("menuCaption");
-        QTest::newRow("EN") << QStringLiteral("EN") << QStringLiteral("RU") << QStringLiteral("General");
-        QTest::newRow("RU") << QStringLiteral("RU") << QStringLiteral("EN") << QStringLiteral("Общие");
+        QTest::addColumn<QString>("qtPreview"); // a text of Qt's own print preview
+        const QString russianPreview = QStringLiteral("Просмотр печати");
+        QTest::newRow("EN") << QStringLiteral("EN") << QStringLiteral("RU") << QStringLiteral("General")
+                            << QStringLiteral("Print Preview");
+        QTest::newRow("RU") << QStringLiteral("RU") << QStringLiteral("EN") << QStringLiteral("Общие")
+                            << russianPreview;
         QTest::newRow("lower-case en")
-            << QStringLiteral("en") << QStringLiteral("EN") << QStringLiteral("Общие");
-        QTest::newRow("other") << QStringLiteral("DE") << QStringLiteral("EN") << QStringLiteral("Общие");
+            << QStringLiteral("en") << QStringLiteral("EN") << QStringLiteral("Общие") << russianPreview;
+        QTest::newRow("other") << QStringLiteral("DE") << QStringLiteral("EN") << QStringLiteral("Общие")
+                               << russianPreview;
     }
 
     void storedLanguageChoosesTheStartLanguage() {
         QFETCH(QString, stored);
         QFETCH(QString, shownLabel);
         QFETCH(QString, menuCaption);
+        QFETCH(QString, qtPreview);
+        switchQtLanguage(QStringLiteral("en")); // as Qt starts: its built-in English
         const auto w = showWindow(stored);
         QCOMPARE(label(w.get()), shownLabel);
         QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnGeneral")->caption(), menuCaption);
+        QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), qtPreview);
         w->close();
         QCOMPARE(LoadFormSettings().lang, stored); // kept as it was, whatever it was
     }
