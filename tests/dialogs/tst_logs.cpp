@@ -2,6 +2,7 @@
 #include "serial/PortLog.h"
 
 #include "files/TextLines.h"
+#include "lang/LanguageSwitch.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -87,6 +88,35 @@ private slots:
         QCOMPARE(note->isVisibleTo(&logs), dropped > 0);
         if (dropped > 0)
             QCOMPARE(note->text(), QStringLiteral("Более ранние строки лога отброшены: %1").arg(dropped));
+    }
+
+    // The note and the save button follow the language switch.
+    void noteAndButtonFollowTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("en") << "en"
+                            << "Earlier log lines dropped: 2"
+                            << "Save log…";
+        QTest::newRow("ru") << "ru"
+                            << "Более ранние строки лога отброшены: 2"
+                            << "Сохранить лог…";
+    }
+    void noteAndButtonFollowTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, note);
+        QFETCH(QString, button);
+        TFLogs logs(m_log);
+        logs.setMaxLines(3);
+        for (int i = 0; i < 5; ++i)
+            m_log.appendPlain(QString::number(i));
+        QVERIFY(switchLanguage(code));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString shownNote = logs.findChild<QLabel *>("LbDropped")->text();
+        const QString shownButton = logs.findChild<QPushButton *>("BtnSaveLogs")->text();
+        switchLanguage(QStringLiteral("ru"));
+        QCOMPARE(shownNote, note);
+        QCOMPARE(shownButton, button);
     }
 
     void clearForgetsTheDroppedLines() {
