@@ -25,11 +25,9 @@ constexpr char kLabelRussian[] = "RU";
 } // namespace
 
 // The stored language, or on a first start the desktop's. Only English needs a switch: the program
-// starts in Russian. Qt's own dialogs start in English, so a Russian start gives them Qt's Russian.
+// starts in Russian.
 void TFMain::applyStartLanguage() {
     m_form.lang = StartLang(m_form.lang, m_desktopLanguages);
-    if (!m_form.english())
-        switchQtLanguage(QLatin1String(kBuiltInLanguage));
     if (m_form.english()) {
         ui->LbChangeLang->setText(QLatin1String(kLabelEnglish));
         LbChangeLangClick();
