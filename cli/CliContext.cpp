@@ -4,6 +4,10 @@
 #include "serial/QuitSignals.h"
 #include "serial/SerialLink.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace orsa::cli {
 
 CliContext::CliContext() : link(std::make_unique<SerialLink>()), host(output, link.port()), dut(link) {
@@ -49,6 +53,19 @@ int CliContext::usageError(const QString &command, const QString &why) {
 int CliContext::inputError(const QString &text) {
     host.StatMsg(StatError, text);
     return ExitUsage;
+}
+
+// The file operations name the file by its name alone ("a.csv: reason"), as the window's messages do
+// after a file dialog.
+int CliContext::fileError(const QString &lead, const QString &path, const QString &error) {
+    const QFileInfo file(path);
+    QString reason = error;
+    if (const QString name = file.fileName() + QStringLiteral(": "); reason.startsWith(name))
+        reason = reason.mid(name.size());
+    if (!file.exists() && !file.absoluteDir().exists())
+        reason = QCoreApplication::translate("orsa-cli", "папка %1 не существует").arg(file.path());
+    const QString text = reason.isEmpty() ? path : path + QStringLiteral(": ") + reason;
+    return inputError(lead + QStringLiteral(": ") + text);
 }
 
 } // namespace orsa::cli

@@ -25,7 +25,7 @@ struct GlobalOptions {
     uint32_t speed = 19200;
     uint8_t address = 255; // 255: whichever sensor answers; its own address is used from then on
     QString password;
-    QString lang = QStringLiteral("ru");
+    QString lang = QStringLiteral("ru"); // ParseCommandLine sets the system's without --lang
     bool json = false;
     bool verbose = false;
     // The fast exchange (--fast) and its pause after each reply (--turnaround).
@@ -80,6 +80,10 @@ struct CliContext {
     int usageError(const QString &command, const QString &why);
     // Reports bad input with a message of the catalogue and returns ExitUsage.
     int inputError(const QString &text);
+    // Reports a file that cannot be read, written or created ("lead: PATH: reason") and returns
+    // ExitUsage. The file is named by the path as given, since the user typed it; a reason about a
+    // folder that does not exist says so.
+    int fileError(const QString &lead, const QString &path, const QString &error);
 };
 
 } // namespace orsa::cli

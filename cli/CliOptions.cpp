@@ -3,8 +3,10 @@
 #include "CliArgs.h"
 #include "codec/SensorDefaults.h"
 #include "serial/PortFault.h"
+#include "settings/FormSettings.h"
 
 #include <QCommandLineParser>
+#include <QLocale>
 
 namespace orsa::cli {
 
@@ -19,8 +21,11 @@ QCommandLineOption valueOption(const char *name) {
 QString applyOutputOptions(const QCommandLineParser &parser, GlobalOptions &options) {
     options.json = parser.isSet(QStringLiteral("json"));
     options.verbose = parser.isSet(QStringLiteral("verbose"));
-    if (!parser.isSet(QStringLiteral("lang")))
+    // Without --lang the tool speaks the system's language, as the window does on its first start.
+    if (!parser.isSet(QStringLiteral("lang"))) {
+        options.lang = StartLang(QString(), QLocale::system().uiLanguages()).toLower();
         return {};
+    }
     const QString lang = parser.value(QStringLiteral("lang"));
     if (lang != QLatin1String("ru") && lang != QLatin1String("en"))
         return QStringLiteral("--lang must be ru or en");

@@ -11,8 +11,6 @@
 #include "lang/DecimalText.h"
 #include "protocol/ChangeLogLoad.h"
 
-#include <QFileInfo>
-
 namespace orsa::cli {
 
 int RunLog(CliContext &context, const QStringList &arguments) {
@@ -22,9 +20,8 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
         return context.usageError(name, QStringLiteral("bad arguments"));
     // The place is tried first, so that one that cannot be written costs no transfer.
-    if (outPath)
-        if (const Outcome place = CanCreateFile(*outPath); !place)
-            return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
+    if (const Outcome place = outPath ? CanCreateFile(*outPath) : Outcome::success(); !place)
+        return context.fileError(msg(msg_mfsc_log_save_err), *outPath, place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
 
@@ -52,9 +49,8 @@ int RunLog(CliContext &context, const QStringList &arguments) {
                   LogSummaryJson(
                       LogSummary{context.dut.PowerOnCount, context.dut.ChangeCount, context.dut.WorkTime}));
     if (outPath) {
-        if (const Outcome saved = named(SaveTextLines(*outPath, lines), QFileInfo(*outPath).fileName());
-            !saved)
-            return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
+        if (const Outcome saved = SaveTextLines(*outPath, lines); !saved)
+            return context.fileError(msg(msg_mfsc_log_save_err), *outPath, saved.error);
         host.StatMsg(StatSuccess, msg(msg_mfsc_log_save_ok));
     } else if (!out.json()) {
         for (const QString &line : std::as_const(lines))

@@ -8,6 +8,8 @@
 #include "files/WholeFile.h"
 #include "service/print/PassportReport.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 namespace {
@@ -30,13 +32,16 @@ bool takeFields(QStringList &args, PassportFields &fields) {
 int RunPassport(CliContext &context, const QStringList &arguments) {
     QStringList args = arguments;
     PassportData data;
-    if (!takeFields(args, data.fields) || args.size() != 1 ||
-        !args[0].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (!takeFields(args, data.fields) || args.size() != 1)
         return context.usageError(kName, QStringLiteral("bad arguments"));
+    if (!args[0].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return context.usageError(kName, QCoreApplication::translate(
+                                             "orsa-cli", "имя файла паспорта должно оканчиваться на .pdf: %1")
+                                             .arg(args[0]));
     const QString path = args[0];
     // A place that cannot be written costs no transfer.
     if (const Outcome place = CanCreateFile(path); !place)
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
+        return context.fileError(msg(msg_mfsc_log_save_err), path, place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     if (ReadPassport(context.dut, data) != SensorOutcome::Done)

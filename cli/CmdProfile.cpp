@@ -21,7 +21,7 @@ void showProgress(CliContext &context, int done, int total) {
 int saveProfile(CliContext &context, const QString &path) {
     // A place that cannot be written costs no transfer.
     if (const Outcome place = CanCreateFile(path); !place)
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + place.error);
+        return context.fileError(msg(msg_mfsc_log_save_err), path, place.error);
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     TDUT &dut = context.dut;
@@ -29,7 +29,7 @@ int saveProfile(CliContext &context, const QString &path) {
     if (!dut.ReadSerialNumber() || ReadSensorSetup(dut, setup) != SensorOutcome::Done)
         return ExitSensor;
     if (const Outcome saved = SaveProfile(path, ProfileOf(dut, setup.table)); !saved)
-        return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
+        return context.fileError(msg(msg_mfsc_log_save_err), path, saved.error);
     context.host.StatMsg(StatSuccess, msg(msg_prof_save_ok));
     context.output.value(QStringLiteral("rows"), setup.table.size());
     return ExitOk;
@@ -38,7 +38,9 @@ int saveProfile(CliContext &context, const QString &path) {
 int applyProfile(CliContext &context, const QString &path, bool withAddress, bool force) {
     const Loaded<SensorProfile> profile = LoadProfile(path);
     if (!profile)
-        return context.inputError(msg(msg_prof_file_err) + QStringLiteral(": ") + profile.error);
+        return profile.contentFault
+                   ? context.inputError(msg(msg_prof_file_err) + QStringLiteral(": ") + profile.error)
+                   : context.fileError(msg(msg_prof_file_err), path, profile.error);
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;

@@ -7,6 +7,8 @@
 #include "catalog/uresstr.h"
 #include "codec/SensorDefaults.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 namespace {
@@ -79,15 +81,42 @@ int RunFactoryReset(CliContext &context, const QStringList &args) {
     return ExitOk;
 }
 
+namespace {
+
+// The first rule of the analog output that the values break; empty when they keep every rule.
+QString brokenAnalogRule(const AnalogOutput &value) {
+    if (value.vdd < 4500 || value.vdd > 5500)
+        return QCoreApplication::translate("orsa-cli", "VDD должно быть от 4500 до 5500 мВ (дано %1)")
+            .arg(value.vdd);
+    if (value.vmin >= value.vmax)
+        return QCoreApplication::translate("orsa-cli", "VMIN должно быть меньше VMAX (дано %1 и %2)")
+            .arg(value.vmin)
+            .arg(value.vmax);
+    if (value.vmax >= value.vdd)
+        return QCoreApplication::translate("orsa-cli", "VMAX должно быть меньше VDD (дано %1 и %2)")
+            .arg(value.vmax)
+            .arg(value.vdd);
+    if (value.vmax - value.vmin < 1000)
+        return QCoreApplication::translate("orsa-cli", "VMAX - VMIN должно быть не меньше 1000 мВ (дано %1)")
+            .arg(value.vmax - value.vmin);
+    return {};
+}
+
+} // namespace
+
 int RunAnalog(CliContext &context, const QStringList &args) {
     if (args.size() != 3)
         return context.usageError(QStringLiteral("analog"), QStringLiteral("give VDD VMIN VMAX in mV"));
     const auto vdd = ParseNumber(args[0], 0, 0xFFFF);
     const auto vmin = ParseNumber(args[1], 0, 0xFFFF);
     const auto vmax = ParseNumber(args[2], 0, 0xFFFF);
-    if (!vdd || !vmin || !vmax ||
-        !AnalogOutputValid(AnalogOutput{uint16_t(*vdd), uint16_t(*vmin), uint16_t(*vmax)}))
-        return context.inputError(msg(msg_dac_paramerr));
+    if (!vdd || !vmin || !vmax)
+        return context.inputError(
+            msg(msg_dac_paramerr) + QStringLiteral(": ") +
+            QCoreApplication::translate("orsa-cli", "VDD, VMIN и VMAX - целые числа милливольт 0..65535"));
+    const AnalogOutput value{uint16_t(*vdd), uint16_t(*vmin), uint16_t(*vmax)};
+    if (!AnalogOutputValid(value))
+        return context.inputError(msg(msg_dac_paramerr) + QStringLiteral(": ") + brokenAnalogRule(value));
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;

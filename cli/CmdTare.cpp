@@ -33,8 +33,8 @@ bool knownType(CliContext &context, const QString &path, bool forWriting, int &s
 }
 
 // A file that cannot be read, written or created: the catalogue's file error with the reason.
-int fileError(CliContext &context, const QString &detail) {
-    return context.inputError(msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + detail);
+int fileError(CliContext &context, const QString &path, const QString &detail) {
+    return context.fileError(msg(msg_mfsc_log_save_err), path, detail);
 }
 
 void showRows(CliContext &context, const QList<TableRow> &rows) {
@@ -63,7 +63,7 @@ int readTable(CliContext &context, const QString &typed) {
         return status;
     // A place that cannot be written costs no transfer.
     if (const Outcome place = CanCreateFile(path); !place)
-        return fileError(context, place.error);
+        return fileError(context, path, place.error);
     if ((status = OpenSensor(context)) != ExitOk)
         return status;
     TDUT &dut = context.dut;
@@ -78,7 +78,7 @@ int readTable(CliContext &context, const QString &typed) {
     if (ReadSensorTableRows(dut, rows, progressTo(context)) != SensorOutcome::Done)
         return ExitSensor;
     if (const Outcome written = WriteTareRows(path, rows); !written)
-        return fileError(context, written.error);
+        return fileError(context, path, written.error);
     context.host.StatMsg(StatSuccess, msg(msg_mfsc_tar_table_loadok));
     // Where the table went and in which form, when the name alone did not say.
     context.output.value(QStringLiteral("file"), path);
@@ -96,7 +96,7 @@ int writeTable(CliContext &context, const QString &path) {
     const Loaded<QList<TableRow>> file = ReadTareRows(path);
     if (!file) {
         if (!file.contentFault)
-            return fileError(context, file.error);
+            return fileError(context, path, file.error);
         return context.inputError(msg(msg_mfsc_tar_table_errin) + QStringLiteral(": ") + file.error);
     }
     const QList<TableRow> &rows = file.value;
@@ -143,7 +143,7 @@ int generateTable(CliContext &context, const QStringList &args) {
     if (!result.ok())
         return context.inputError(result.error);
     if (const Outcome written = writeTareFile(parsed.path, result.table); !written)
-        return fileError(context, written.error);
+        return fileError(context, parsed.path, written.error);
     const TableWritePlan plan = planTableWrite(result.table);
     context.host.StatMsg(StatSuccess, geometryTableSummary(result));
     showRows(context, QList<TableRow>(plan.image.cbegin(), plan.image.cbegin() + plan.rowCount));

@@ -22,6 +22,23 @@ using namespace orsa::cli;
 
 namespace {
 
+QtMessageHandler g_qtHandler = nullptr;
+
+// Qt's own warnings ("QStandardPaths: XDG_RUNTIME_DIR not set", font notes of the passport's painter)
+// say nothing a user of the tool can act on, and would mix with its messages on standard error: they
+// are shown with --verbose only, which is read from the arguments before Qt starts and speaks.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        g_qtHandler(type, context, text);
+}
+
+void keepQtQuietUnlessVerbose(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--verbose") == 0 || qstrcmp(argv[i], "-verbose") == 0)
+            return;
+    g_qtHandler = qInstallMessageHandler(quietQtMessages);
+}
+
 // The language goes first, so that every message of the run is in it, usage errors included.
 void applyLanguage(CliContext &context) {
     if (context.options.lang == QLatin1String(kBuiltInLanguage) || switchLanguage(context.options.lang))
@@ -102,6 +119,7 @@ int checkOutput(int status) {
 
 int main(int argc, char **argv) {
     HoldStandardStreams();
+    keepQtQuietUnlessVerbose(argc, argv);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     // SIGTERM and Ctrl+C end the command at its next port call, and the port is closed on the way.
     InstallQuitSignals();

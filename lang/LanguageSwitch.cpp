@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <memory>
 
@@ -19,6 +21,11 @@ namespace {
 // notices when the application has gone.
 QPointer<PoTranslator> &installedTranslator() {
     static QPointer<PoTranslator> translator;
+    return translator;
+}
+
+QPointer<QTranslator> &installedQtTranslator() {
+    static QPointer<QTranslator> translator;
     return translator;
 }
 
@@ -89,6 +96,7 @@ bool switchLanguage(const QString &code, const QString &langFolder) {
         if (code == QLatin1String(kBuiltInLanguage)) {
             resetToDefaults();
             replaceTranslator(nullptr);
+            switchQtLanguage(code);
         }
         return false;
     }
@@ -96,6 +104,25 @@ bool switchLanguage(const QString &code, const QString &langFolder) {
     resetToDefaults();
     next->applyCatalogue();
     replaceTranslator(std::move(next));
+    switchQtLanguage(code);
+    return true;
+}
+
+bool switchQtLanguage(const QString &code, const QString &qtFolder) {
+    QCoreApplication *app = QCoreApplication::instance();
+    auto next = std::make_unique<QTranslator>();
+    const QString folder = qtFolder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : qtFolder;
+    const bool loaded = app && isLanguageCode(code) &&
+                        next->load(QLatin1String("qtbase_") + code, folder, QString(), QStringLiteral(".qm"));
+    if (QTranslator *old = installedQtTranslator().data()) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    if (!loaded)
+        return false;
+    next->setParent(app);
+    installedQtTranslator() = next.release();
+    QCoreApplication::installTranslator(installedQtTranslator().data());
     return true;
 }
 

@@ -35,7 +35,16 @@ QString findCatalogue(const QString &code);
 // - Not found, unreadable or malformed: nothing changes - except for the built-in language, which needs
 //   no file: then the defaults are restored and the translator removed, so "ru" always brings Russian.
 // A code that is not two or three lower-case letters is refused like a missing file.
+// Whenever the program's texts change, Qt's own follow (switchQtLanguage()).
 bool switchLanguage(const QString &code, const QString &langFolder = QString());
+
+// Qt's own texts (file dialogs, the print preview, the page set-up) in the language `code`: installs
+// "qtbase_<code>.qm" of `qtFolder` (default: Qt's translations folder, QLibraryInfo::TranslationsPath)
+// in place of the one installed before. Without that file (Qt's translations are a package of their
+// own) the file of the previous language is removed, so Qt shows its built-in English rather than the
+// texts of a language the window no longer speaks; the program's own texts are not affected. Returns
+// whether the file was installed. switchLanguage() calls it after each switch.
+bool switchQtLanguage(const QString &code, const QString &qtFolder = QString());
 
 // What the last switchLanguage() reported: why a file was not used, and warnings of the reader.
 QStringList languageProblems();

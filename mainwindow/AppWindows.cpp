@@ -12,8 +12,10 @@
 #include "dialogs/UMasterPwd.h"
 #include "dialogs/UMyMsgDlg.h"
 #include "dialogs/UPwdChange.h"
+#include "lang/LanguageSwitch.h"
 #include "protocol/SensorLink.h"
 #include "settings/ConfigOverrides.h"
+#include "settings/FormSettings.h"
 #include "settings/LinkSettings.h"
 
 namespace orsa {
@@ -62,6 +64,14 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     dialogs.FCalibFreqChange = new TFCalibFreqChange(dut, FMain.get());
     FMain->SetDialogs(dialogs);
     return FMain;
+}
+
+QString ApplyQtStartLanguage(const QString &iniPath, const QStringList &desktopLanguages) {
+    const QString lang = StartLang(LoadFormSettings(iniPath).lang, desktopLanguages);
+    // English comes with the window's switch to its catalogue.
+    if (lang != QLatin1String("EN"))
+        switchQtLanguage(QLatin1String(kBuiltInLanguage));
+    return lang;
 }
 
 } // namespace orsa

@@ -5,6 +5,9 @@
 
 #include "mainwindow/logic/AppOptions.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 namespace orsa {
@@ -15,5 +18,12 @@ class TFMain;
 // `iniPath` is "Form.ini": the maker's web address may be configured there, and the search dialog keeps
 // the choice of the fast exchange there.
 std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, const QString &iniPath);
+
+// Qt's own dialogs (file, print preview, page set-up) in the language the window will start in, the
+// stored one of `iniPath` or the desktop's: the window starts in its built-in Russian without a
+// switch, so Russian needs Qt's Russian catalogue here. Called before any window exists, since
+// installing a catalogue re-labels the windows there are as a language switch does. Returns the
+// start language ("RU", "EN").
+QString ApplyQtStartLanguage(const QString &iniPath, const QStringList &desktopLanguages);
 
 } // namespace orsa

@@ -74,6 +74,7 @@ int main(int argc, char *argv[]) {
     orsa::SensorLink link(std::make_unique<orsa::SerialLink>());
     orsa::TDUT DUT(link);
     DUT.ReadPcId();
+    orsa::ApplyQtStartLanguage(ini, QLocale::system().uiLanguages());
     const std::unique_ptr<orsa::TFMain> FMain = orsa::CreateAppWindows(DUT, command.options, ini);
     FMain->SetDesktopLanguages(QLocale::system().uiLanguages());
     link.setFallbackNotice([&FMain](const QString &text) { FMain->StatMsg(orsa::StatInfo, text); });

@@ -20,6 +20,7 @@ ORSA_LIBRARIES=(
 ORSA_RUNTIME=(
   fonts-dejavu-core # the font the windows are drawn and the screenshots made with; named, because
                     # fontconfig's dependency is met by any one of several fonts
+  qt6-translations-l10n # Qt's own dialogs (file, print preview, page set-up) in Russian: qtbase_ru.qm
 )
 
 # Programs the tests run: msgfmt checks the catalogues, ssconvert reads the exported spreadsheets

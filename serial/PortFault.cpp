@@ -58,7 +58,7 @@ PortPathFacts InspectPortPath(const QString &systemLocation) {
 PortFault ClassifyOpenFailure(const PortPathFacts &path, PortOpenReport report) {
     if (report == PortOpenReport::DeviceNotFound || !path.exists)
         return PortFault::NotFound;
-    if (!path.characterDevice)
+    if (!path.characterDevice || report == PortOpenReport::NotTerminal)
         return PortFault::NotSerialPort;
     if (!path.accessible)
         return PortFault::NoPermission;

@@ -25,7 +25,8 @@ QString PortSystemLocation(const QString &portName);
 QString PortDevicePath(const QString &portName);
 
 // What the port reported when it would not open.
-enum class PortOpenReport { DeviceNotFound, Permission, Other };
+// NotTerminal: the device opened but takes no terminal settings (/dev/null, /dev/zero).
+enum class PortOpenReport { DeviceNotFound, Permission, NotTerminal, Other };
 // What the device path shows.
 struct PortPathFacts {
     bool exists = false;

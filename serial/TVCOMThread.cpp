@@ -255,6 +255,8 @@ PortFault TVCOMThread::openFault() const {
         report = PortOpenReport::DeviceNotFound;
     else if (Port && Port->error() == QSerialPort::PermissionError)
         report = PortOpenReport::Permission;
+    else if (Port && Port->error() == QSerialPort::UnsupportedOperationError)
+        report = PortOpenReport::NotTerminal; // the terminal settings were refused (ENOTTY)
     return ClassifyOpenFailure(InspectPortPath(PortSystemLocation(PortName)), report);
 }
 

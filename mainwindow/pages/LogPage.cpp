@@ -152,8 +152,9 @@ SensorOutcome TLogPage::loadFromSensor() {
 void TLogPage::MBtnLogSaveClick() {
     if (host().TransferBusy())
         return;
-    const QString filter = QStringLiteral("Текстовые файлы (*.txt)");
-    const QString chosen = m_chooseFile(host().MainWidget(), QStringLiteral("Сохранить журнал"), filter);
+    const QString filter = QCoreApplication::translate("TLogPage", "Текстовые файлы (*.txt)");
+    const QString chosen = m_chooseFile(host().MainWidget(),
+                                        QCoreApplication::translate("TLogPage", "Сохранить журнал"), filter);
     if (chosen.isEmpty())
         return;
     // A name typed without .txt gets it, so that the saved log opens as text.

@@ -60,11 +60,17 @@ void TTarirPage::setUpGrid() {
     grid->setCurrentIndex(m_titles->index(0, TareColVolume));
 
     PopMenuTarTbl->setObjectName(QStringLiteral("PopMenuTarTbl"));
-    AddStr = PopMenuTarTbl->addAction(QStringLiteral("Вставить строку"));
+    AddStr = PopMenuTarTbl->addAction(QString());
     AddStr->setObjectName(QStringLiteral("AddStr"));
-    DelStr = PopMenuTarTbl->addAction(QStringLiteral("Удалить строку"));
+    DelStr = PopMenuTarTbl->addAction(QString());
     DelStr->setObjectName(QStringLiteral("DelStr"));
+    relabelGridMenu();
     setUpModeMenu();
+}
+
+void TTarirPage::relabelGridMenu() {
+    AddStr->setText(QCoreApplication::translate("TTarirPage", "Вставить строку"));
+    DelStr->setText(QCoreApplication::translate("TTarirPage", "Удалить строку"));
 }
 
 void TTarirPage::setUpLevel() {
@@ -154,6 +160,7 @@ void TTarirPage::Relabel() {
     ui->MBtnClearTarTblDUT->setCaption(msg(msg_tar_clear_dut));
     ui->MBtnClearTarTblPC->setCaption(msg(msg_tar_clear_pc));
     ui->MBtnTarirTblPrint->setCaption(msg(msg_tar_print));
+    relabelGridMenu();
     relabelModeMenu();
     ui->MBtnTarirCurve->setCaption(QCoreApplication::translate("TTarirPage", "Кривая"));
     m_curve->relabel();

@@ -111,6 +111,7 @@ private:
     void addFillingRow();
     void showAddRowResult(const AddRowResult &result);
 
+    void relabelGridMenu();
     // Taring without a full fill (TarirModes.cpp).
     void setUpModeMenu();
     void relabelModeMenu();

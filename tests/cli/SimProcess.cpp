@@ -54,7 +54,8 @@ QJsonObject SimProcess::state(int address) {
     return QJsonDocument::fromJson(control(QStringLiteral("state %1").arg(address)).toUtf8()).object();
 }
 
-CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir, CliStdout output) {
+CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &workingDir, CliStdout output,
+              const QMap<QString, QString> &extra) {
     QProcess process;
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
@@ -64,7 +65,14 @@ CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &w
         process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ru"));
     environment.remove(QStringLiteral("ORSA_PORT"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+        if (it.value().isNull())
+            environment.remove(it.key());
+        else
+            environment.insert(it.key(), it.value());
+    }
     process.setProcessEnvironment(environment);
     process.start(BuildProgram(QStringLiteral("cli/orsa-cli")), args);
     CliRun run;

@@ -4,6 +4,7 @@
 // folder, driven through its control lines, stopped at the end.
 
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -44,6 +45,8 @@ struct CliRun {
 enum class CliStdout { Read, DiskFull, Closed };
 
 // Runs orsa-cli with args in workingDir (where it looks for Form.ini; empty: this process's own) and
-// waits for it to end.
+// waits for it to end. The tool speaks the system's language without --lang: the tests expect its
+// Russian, so the environment names Russian as the language of messages (LANGUAGE=ru) and keeps the
+// C formats (LC_ALL=C.UTF-8); `environment` is set over that (a null value removes the variable).
 CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(), const QString &workingDir = {},
-              CliStdout output = CliStdout::Read);
+              CliStdout output = CliStdout::Read, const QMap<QString, QString> &environment = {});

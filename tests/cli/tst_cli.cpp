@@ -181,10 +181,25 @@ private slots:
             << QStringList{"search", "--range", "5-3"} << "Указан неверный диапазон адресов";
         QTest::newRow("quick without a range")
             << QStringList{"search", "--quick"} << "--quick applies to a range";
+        // The analog output's rules, each named when it is broken.
         QTest::newRow("analog vdd 4499")
-            << QStringList{"analog", "4499", "500", "3000"} << "Ошибка параметра (параметров)";
+            << QStringList{"analog", "4499", "500", "3000"}
+            << "Ошибка параметра (параметров): VDD должно быть от 4500 до 5500 мВ (дано 4499)";
+        QTest::newRow("analog vdd 5501") << QStringList{"analog", "5501", "500", "3000"}
+                                         << "VDD должно быть от 4500 до 5500 мВ (дано 5501)";
+        QTest::newRow("analog vmin not below vmax") << QStringList{"analog", "5000", "3000", "3000"}
+                                                    << "VMIN должно быть меньше VMAX (дано 3000 и 3000)";
+        QTest::newRow("analog vmax not below vdd") << QStringList{"analog", "5000", "500", "5000"}
+                                                   << "VMAX должно быть меньше VDD (дано 5000 и 5000)";
+        QTest::newRow("analog span below 1000") << QStringList{"analog", "5000", "500", "1000"}
+                                                << "VMAX - VMIN должно быть не меньше 1000 мВ (дано 500)";
+        QTest::newRow("analog span 999") << QStringList{"analog", "5000", "500", "1499"}
+                                         << "VMAX - VMIN должно быть не меньше 1000 мВ (дано 999)";
         QTest::newRow("analog not a number")
-            << QStringList{"analog", "5000", "x", "4500"} << "Ошибка параметра (параметров)";
+            << QStringList{"analog", "5000", "x", "4500"}
+            << "Ошибка параметра (параметров): VDD, VMIN и VMAX - целые числа";
+        QTest::newRow("passport not a PDF")
+            << QStringList{"passport", "x.txt"} << "имя файла паспорта должно оканчиваться на .pdf: x.txt";
         QTest::newRow("new password of three")
             << QStringList{"password", "change", "123"} << "Пароль должен состоять из 4-х символов";
         QTest::newRow("master not digits")
@@ -419,10 +434,109 @@ private slots:
         const CliRun run =
             cli({QStringLiteral("--verbose"), QStringLiteral("tare"), QStringLiteral("read"), file(target)});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: ") + QFileInfo(target).fileName()),
+        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: ") + file(target) +
+                                  QStringLiteral(": ")),
                  qPrintable(run.err));
         QVERIFY2(!run.err.contains(QStringLiteral("Send(")), qPrintable(run.err));
         QCOMPARE(readFile(file(QStringLiteral("readonly.csv"))), QByteArray("0;30\r\n"));
+    }
+
+    // A file is named by the path the user typed, and a folder that does not exist is named as the
+    // reason; nothing is sent.
+    void fileErrorsNameThePath_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("target"); // below the test's folder
+        QTest::addColumn<QString>("message");
+        const QString fileError = QStringLiteral("Ошибка работы с файлом: ");
+        const QString noFolder = QStringLiteral("папка DIR/нет не существует");
+        QTest::newRow("tare read") << QStringList{"tare", "read"} << "нет/a.csv"
+                                   << fileError + "DIR/нет/a.csv: " + noFolder;
+        QTest::newRow("tare write") << QStringList{"tare", "write"} << "нет/a.csv"
+                                    << fileError + "DIR/нет/a.csv: " + noFolder;
+        QTest::newRow("profile save")
+            << QStringList{"profile", "save"} << "нет/p.json" << fileError + "DIR/нет/p.json: " + noFolder;
+        QTest::newRow("profile apply, missing folder")
+            << QStringList{"profile", "apply"} << "нет/p.json"
+            << "Ошибка в файле профиля: DIR/нет/p.json: " + noFolder;
+        QTest::newRow("profile apply, missing file") << QStringList{"profile", "apply"} << "absent.json"
+                                                     << "Ошибка в файле профиля: DIR/absent.json: ";
+        QTest::newRow("log --out") << QStringList{"log", "--out"} << "нет/l.txt"
+                                   << fileError + "DIR/нет/l.txt: " + noFolder;
+        QTest::newRow("passport") << QStringList{"passport"} << "нет/p.pdf"
+                                  << fileError + "DIR/нет/p.pdf: " + noFolder;
+    }
+    void fileErrorsNameThePath() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        startSim();
+        message.replace(QStringLiteral("DIR"), m_files.path());
+        const CliRun run = cli(QStringList{QStringLiteral("--verbose")} + command << file(target));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Send(")), qPrintable(run.err));
+    }
+
+    // Without --lang the tool speaks the system's language, as the window does on its first start;
+    // --lang wins over it.
+    void languageFollowsTheSystem_data() {
+        QTest::addColumn<QStringList>("variables"); // NAME=VALUE; LANGUAGE and LC_ALL unset otherwise
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("LC_ALL Russian") << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LANG Russian") << QStringList{"LANG=ru_RU.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LANG Ukrainian Russian") << QStringList{"LANG=ru_UA.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LC_ALL C") << QStringList{"LC_ALL=C.UTF-8"} << QStringList{} << false;
+        QTest::newRow("LANG English") << QStringList{"LANG=en_US.UTF-8"} << QStringList{} << false;
+        QTest::newRow("LANG German") << QStringList{"LANG=de_DE.UTF-8"} << QStringList{} << false;
+        QTest::newRow("LANGUAGE first Russian")
+            << QStringList{"LANGUAGE=ru:en", "LC_ALL=C.UTF-8"} << QStringList{} << true;
+        QTest::newRow("LANGUAGE first English")
+            << QStringList{"LANGUAGE=en:ru", "LANG=ru_RU.UTF-8"} << QStringList{} << false;
+        QTest::newRow("--lang en over Russian")
+            << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"--lang", "en"} << false;
+        QTest::newRow("--lang ru over English")
+            << QStringList{"LC_ALL=C.UTF-8"} << QStringList{"--lang", "ru"} << true;
+    }
+    void languageFollowsTheSystem() {
+        QFETCH(QStringList, variables);
+        QFETCH(QStringList, options);
+        QFETCH(bool, russian);
+        QMap<QString, QString> environment{{QStringLiteral("LANGUAGE"), QString()},
+                                           {QStringLiteral("LC_ALL"), QString()},
+                                           {QStringLiteral("LC_MESSAGES"), QString()},
+                                           {QStringLiteral("LANG"), QString()}};
+        for (const QString &variable : variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        const CliRun run =
+            RunCli(options + QStringList{QStringLiteral("--port"), QStringLiteral("/dev/orsa-no-such-port"),
+                                         QStringLiteral("info")},
+                   {}, m_files.path(), CliStdout::Read, environment);
+        QCOMPARE(run.exitCode, 1);
+        const QString expected = russian ? QStringLiteral("Порт /dev/orsa-no-such-port не существует")
+                                         : QStringLiteral("Port /dev/orsa-no-such-port does not exist");
+        QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    }
+
+    // Qt's own warnings reach the terminal only with --verbose; the tool's messages always do.
+    void qtWarningsOnlyWhenVerbose_data() {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("--verbose") << true;
+    }
+    void qtWarningsOnlyWhenVerbose() {
+        QFETCH(bool, verbose);
+        QStringList args{QStringLiteral("--port"), QStringLiteral("/dev/orsa-no-such-port"),
+                         QStringLiteral("passport"), file(QStringLiteral("quiet.pdf"))};
+        if (verbose)
+            args.prepend(QStringLiteral("--verbose"));
+        // Without XDG_RUNTIME_DIR, Qt Gui warns as it starts.
+        const CliRun run = RunCli(args, {}, m_files.path(), CliStdout::Read,
+                                  {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Порт /dev/orsa-no-such-port не существует")),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR")), verbose);
     }
 
     // A row count no sensor can hold comes from a damaged reply: no file, no success.
@@ -1091,6 +1205,8 @@ private slots:
                                        << "Порт tank.csv не существует";
         QTest::newRow("a file") << "FILE"
                                 << "FILE не является последовательным портом";
+        QTest::newRow("a device that is no terminal") << "/dev/null"
+                                                      << "/dev/null не является последовательным портом";
     }
     void portErrorsNameTheCause() {
         QFETCH(QString, port);

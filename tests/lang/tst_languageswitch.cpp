@@ -36,6 +36,11 @@ QString aboutTitle() {
     return QCoreApplication::translate("TFAbout", "О программе");
 }
 
+// A text of Qt's own print preview, translated by Qt's catalogue rather than the program's.
+QString qtPreviewTitle() {
+    return QCoreApplication::translate("QPrintPreviewDialog", "Print Preview");
+}
+
 class LanguageChangeCounter : public QObject {
 public:
     int count = 0;
@@ -97,6 +102,45 @@ private slots:
         QCOMPARE(QCoreApplication::translate("TFMyMsgDlg", "Отмена"), QStringLiteral("Cancel"));
         QVERIFY(switchLanguage(QStringLiteral("ru"), kLangDir));
         QCOMPARE(aboutTitle(), QStringLiteral("О программе"));
+    }
+
+    // Qt's dialogs follow the window: Russian with Qt's catalogue, English without, whichever
+    // language the program's catalogue brings.
+    void qtTextsFollowTheSwitch_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("withRuCatalogue");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("ru") << "ru" << true << QStringLiteral("Просмотр печати");
+        QTest::newRow("ru built-in") << "ru" << false << QStringLiteral("Просмотр печати");
+        QTest::newRow("en") << "en" << true << QStringLiteral("Print Preview");
+    }
+    void qtTextsFollowTheSwitch() {
+        QFETCH(QString, code);
+        QFETCH(bool, withRuCatalogue);
+        QFETCH(QString, title);
+        const QString folder =
+            withRuCatalogue ? kLangDir : folderWith(QStringLiteral("noru"), QStringLiteral("ru"), {}, false);
+        for (const QString &first : {QStringLiteral("en"), QStringLiteral("ru")}) {
+            QVERIFY(switchLanguage(first, kLangDir));
+            switchLanguage(code, folder);
+            QCOMPARE(qtPreviewTitle(), title);
+        }
+    }
+
+    // Without Qt's catalogue the program still switches, and Qt's texts are its built-in English,
+    // not those of the language before.
+    void missingQtCatalogueLeavesQtEnglish_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ru") << "ru";
+        QTest::newRow("not a language code") << "../ru";
+    }
+    void missingQtCatalogueLeavesQtEnglish() {
+        QFETCH(QString, code);
+        QVERIFY(switchLanguage(QStringLiteral("ru"), kLangDir));
+        QCOMPARE(qtPreviewTitle(), QStringLiteral("Просмотр печати"));
+        QVERIFY(!switchQtLanguage(code, m_dir.path()));
+        QCOMPARE(qtPreviewTitle(), QStringLiteral("Print Preview"));
+        QCOMPARE(msg(msg_mm_general), QStringLiteral("Общие"));
     }
 
     void russianRestoresEveryDefault_data() {

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 using namespace orsa;
@@ -323,6 +324,45 @@ private slots:
         QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnGeneral")->caption(), menuCaption);
         w->close();
         QCOMPARE(LoadFormSettings().lang, stored); // kept as it was, whatever it was
+    }
+
+    // Qt's own dialogs start in the window's start language: its Russian needs Qt's Russian, which is
+    // installed before the windows exist; English comes with the window's switch.
+    void qtTextsStartInTheStartLanguage_data() {
+        QTest::addColumn<QString>("stored"); // empty: none stored
+        QTest::addColumn<QStringList>("desktop");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("preview");
+        const QString russian = QStringLiteral("Просмотр печати");
+        const QString english = QStringLiteral("Print Preview");
+        QTest::newRow("stored RU") << "RU" << QStringList{"en-US"} << "RU" << russian;
+        QTest::newRow("stored EN") << "EN" << QStringList{"ru-RU"} << "EN" << english;
+        QTest::newRow("Russian desktop") << "" << QStringList{"ru-RU"} << "RU" << russian;
+        QTest::newRow("English desktop") << "" << QStringList{"en-GB", "ru"} << "EN" << english;
+        QTest::newRow("no desktop language") << "" << QStringList{} << "RU" << russian;
+    }
+    void qtTextsStartInTheStartLanguage() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, desktop);
+        QFETCH(QString, lang);
+        QFETCH(QString, preview);
+        if (!stored.isEmpty())
+            SaveFormSettings(QRect(20, 20, 920, 590), stored);
+        switchQtLanguage(QStringLiteral("en")); // as Qt starts: its built-in English
+        QCOMPARE(ApplyQtStartLanguage(QString::fromLatin1(kFormIniName), desktop), lang);
+        const std::unique_ptr<TFMain> window = CreateAppWindows(m_dut, {}, QString::fromLatin1(kFormIniName));
+        window->SetDesktopLanguages(desktop);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), preview);
+        // The windows were not re-labelled as by a switch: the grid's volume title is the form's.
+        if (lang == QLatin1String("RU"))
+            QCOMPARE(childOf<QTableView>(window.get(), "STGTarTbl")
+                         ->model()
+                         ->headerData(1, Qt::Horizontal)
+                         .toString(),
+                     QStringLiteral("Объем, л."));
+        window->close();
     }
 
     // A catalogue that is missing, empty or not a PO file changes no text, but the choice is still

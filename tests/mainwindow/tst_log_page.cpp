@@ -339,6 +339,28 @@ private slots:
         QCOMPARE(memo()[1], QStringLiteral("          Журнал изменения настроек датчика: "));
     }
 
+    // The file dialog's title and filter are in the window's language.
+    void saveChooserSpeaksTheLanguage_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("ru") << false
+                            << QStringList{QStringLiteral("Сохранить журнал"),
+                                           QStringLiteral("Текстовые файлы (*.txt)")};
+        QTest::newRow("en") << true
+                            << QStringList{QStringLiteral("Save the log"),
+                                           QStringLiteral("Text files (*.txt)")};
+    }
+    void saveChooserSpeaksTheLanguage() {
+        QFETCH(bool, english);
+        QFETCH(QStringList, texts);
+        if (english)
+            QTest::mouseClick(m_rig.child<QLabel>("LbChangeLang"), Qt::LeftButton);
+        m_savePath.clear(); // cancelled
+        m_rig.click("MBtnLogSave");
+        QCOMPARE(m_chooserCalls, 1);
+        QCOMPARE(m_chooserTexts, texts);
+    }
+
     // A name typed without .txt gets it; one with it, or with another extension made .txt, is kept.
     void saveWritesTheLinesWithCrLf_data() {
         QTest::addColumn<QString>("typed");

@@ -733,12 +733,33 @@ private slots:
 
     // The grid's menu keeps its two row commands first; taring by draining and the calculated table
     // follow, the way rows are added checked.
+    // In either language, and back again.
+    void gridMenu_data() {
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList russian{
+            "Вставить строку", "Удалить строку", "", "Наполнение", "Слив…", "", "Таблица по геометрии бака…"};
+        QTest::newRow("ru") << 0 << russian;
+        QTest::newRow("en") << 1 << QStringList{"Insert row",
+                                                "Delete row",
+                                                "",
+                                                "Filling",
+                                                "Draining…",
+                                                "",
+                                                "Table from the tank's geometry…"};
+        QTest::newRow("en, then ru") << 2 << russian;
+    }
     void gridMenu() {
-        QStringList texts;
+        QFETCH(int, switches);
+        QFETCH(QStringList, texts);
+        for (int i = 0; i < switches; ++i)
+            QTest::mouseClick(child<QLabel>("LbChangeLang"), Qt::LeftButton);
+        QStringList shown;
         for (const QAction *action : child<QMenu>("PopMenuTarTbl")->actions())
-            texts << action->text();
-        QCOMPARE(texts, (QStringList{"Вставить строку", "Удалить строку", "", "Наполнение", "Слив…", "",
-                                     "Таблица по геометрии бака…"}));
+            shown << action->text();
+        if (switches % 2)
+            QTest::mouseClick(child<QLabel>("LbChangeLang"), Qt::LeftButton);
+        QCOMPARE(shown, texts);
         QVERIFY(child<QAction>("TarirFill")->isCheckable());
         QVERIFY(child<QAction>("TarirDrain")->isCheckable());
     }

@@ -292,6 +292,7 @@ private slots:
         QTest::newRow("held by its device path, opened through a link") << 4 << int(PortFault::Busy);
         QTest::newRow("held through a link, opened by its device path") << 5 << int(PortFault::Busy);
         QTest::newRow("held through one link, opened through another") << 6 << int(PortFault::Busy);
+        QTest::newRow("a device that is no terminal") << 7 << int(PortFault::NotSerialPort);
     }
 
     void openFailuresNameTheirCause() {
@@ -334,6 +335,9 @@ private slots:
             QCOMPARE(holder.open232(link, 19200), uint8_t{0});
             name = otherLink;
             break;
+        case 7:
+            name = QStringLiteral("/dev/null");
+            break;
         }
         QCOMPARE(m_link->open232(name, 19200), uint8_t{255});
         QCOMPARE(int(m_link->openFault()), fault);
@@ -359,6 +363,8 @@ private slots:
         QTest::newRow("no rights") << true << true << false << permission << int(PortFault::NoPermission);
         QTest::newRow("rights but refused: locked")
             << true << true << true << permission << int(PortFault::Busy);
+        QTest::newRow("a device, but no terminal")
+            << true << true << true << int(PortOpenReport::NotTerminal) << int(PortFault::NotSerialPort);
         QTest::newRow("anything else") << true << true << true << other << int(PortFault::Other);
     }
 
