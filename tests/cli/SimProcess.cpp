@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -65,7 +67,7 @@ CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &w
         process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ru"));
+    environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("ORSA_PORT"));
     for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
         if (it.value().isNull())
@@ -74,7 +76,16 @@ CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &w
             environment.insert(it.key(), it.value());
     }
     process.setProcessEnvironment(environment);
-    process.start(BuildProgram(QStringLiteral("cli/orsa-cli")), args);
+    // Russian by --lang rather than by the environment: LANGUAGE=ru would also turn the system's own
+    // reasons (strerror) Russian where the C library's translations are installed, and not elsewhere.
+    // A run whose environment names a language is about that language, and gets none.
+    QStringList arguments = args;
+    const bool languageGiven = std::any_of(extra.keyBegin(), extra.keyEnd(), [](const QString &name) {
+        return name == u"LANGUAGE" || name == u"LC_ALL" || name == u"LC_MESSAGES" || name == u"LANG";
+    });
+    if (!languageGiven && !args.contains(QStringLiteral("--lang")))
+        arguments = QStringList{QStringLiteral("--lang"), QStringLiteral("ru")} + args;
+    process.start(BuildProgram(QStringLiteral("cli/orsa-cli")), arguments);
     CliRun run;
     if (!process.waitForStarted(kStartMs))
         return run;

@@ -46,7 +46,8 @@ enum class CliStdout { Read, DiskFull, Closed };
 
 // Runs orsa-cli with args in workingDir (where it looks for Form.ini; empty: this process's own) and
 // waits for it to end. The tool speaks the system's language without --lang: the tests expect its
-// Russian, so the environment names Russian as the language of messages (LANGUAGE=ru) and keeps the
-// C formats (LC_ALL=C.UTF-8); `environment` is set over that (a null value removes the variable).
+// Russian, so a run without --lang gets `--lang ru` in front, with the C formats (LC_ALL=C.UTF-8);
+// `environment` is set over that (a null value removes the variable), and one that names a language
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) gets no --lang.
 CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(), const QString &workingDir = {},
               CliStdout output = CliStdout::Read, const QMap<QString, QString> &environment = {});

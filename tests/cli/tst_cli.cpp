@@ -669,8 +669,9 @@ private slots:
         QVERIFY(orsa::testing::IsCharDevice(device));
         const CliRun run = cli(command << device);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("Ошибка работы с файлом: %1: No space left on device")
-                                      .arg(QFileInfo(device).fileName())),
+        // Named as typed: here by its whole path.
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("Ошибка работы с файлом: %1: No space left on device").arg(device)),
                  qPrintable(run.err));
         QVERIFY(orsa::testing::IsCharDevice(device));
     }
@@ -1309,7 +1310,9 @@ private slots:
         QFETCH(QString, name);
         startSim();
         SimProcess secondSim;
-        QStringList args{QStringLiteral("--port"), m_sim->link()};
+        // The samples and the signal's message are looked for in Russian, whatever the system speaks.
+        QStringList args{QStringLiteral("--lang"), QStringLiteral("ru"), QStringLiteral("--port"),
+                         m_sim->link()};
         QStringList devices{QFileInfo(m_sim->link()).canonicalFilePath()};
         if (ports == 2) {
             QVERIFY(secondSim.start({QStringLiteral("--sensor"), QStringLiteral("3:19200")}));

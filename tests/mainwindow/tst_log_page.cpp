@@ -427,9 +427,11 @@ private slots:
         QVERIFY(m_rig.statusText() != QStringLiteral("Журнал сохранен"));
         m_savePath = m_rig.dirPath(QStringLiteral("missing/log.txt"));
         m_rig.click("MBtnLogSave");
-        // Named, with the system's reason.
+        // Named, with the system's reason, in the words Qt gives it in the window's language.
+        QFile missing(m_savePath);
+        QVERIFY(!missing.open(QIODevice::WriteOnly));
         QVERIFY2(m_rig.statusIs(StatError,
-                                QStringLiteral("Ошибка работы с файлом: log.txt: No such file or directory")),
+                                QStringLiteral("Ошибка работы с файлом: log.txt: ") + missing.errorString()),
                  qPrintable(m_rig.statusText()));
         m_rig.window->SetTransferBusy(true);
         m_rig.click("MBtnLogSave");
