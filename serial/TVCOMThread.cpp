@@ -1,6 +1,9 @@
 #include "TVCOMThread.h"
 
 #include "PortState.h"
+#ifdef Q_OS_WIN
+#include "URS232.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -107,7 +110,11 @@ bool TVCOMThread::startUp() {
     ShowLog();
     try {
         Port = new QSerialPort;
+#ifdef Q_OS_WIN
+        Port->setPortName(WindowsDevicePath(PortName));
+#else
         Port->setPortName(PortName);
+#endif
         if (!Port->open(QIODevice::ReadWrite)) {
             fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName, openFault());
             return false;
