@@ -39,6 +39,8 @@ ORSA_WINDOWS_BUILD_TOOLS=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev dpkg-dev xz-utils
 )
+# Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs.
+ORSA_WINDOWS_TEST_TOOLS=(wine wine64)
 
 # Needed only by scripts/fresh-check, on the machine that runs it: a user's scripts/test does not
 # install it.
