@@ -41,6 +41,8 @@ ORSA_WINDOWS_BUILD_TOOLS=(
 )
 # Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs.
 ORSA_WINDOWS_TEST_TOOLS=(wine wine64)
+# Packing the Windows programs (scripts/windows-package): the installer's compiler.
+ORSA_WINDOWS_PACKAGE_TOOLS=(nsis)
 
 # Needed only by scripts/fresh-check, on the machine that runs it: a user's scripts/test does not
 # install it.
