@@ -33,6 +33,19 @@ ORSA_TEST_TOOLS+=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
 
 ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@]}" "${ORSA_TEST_TOOLS[@]}")
 
+# The Windows build (scripts/windows-toolchain, scripts/windows-package) only, so not part of
+# ORSA_PACKAGES: the MinGW-w64 cross compilers (the -posix ones: std::thread and std::mutex), the
+# Windows zlib that the cross-built Qt links, and dpkg-source, which unpacks Debian's Qt sources with
+# their patches.
+ORSA_WINDOWS_BUILD_TOOLS=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  libz-mingw-w64-dev dpkg-dev xz-utils
+)
+# Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs.
+ORSA_WINDOWS_TEST_TOOLS=(wine wine64)
+# Packing the Windows programs (scripts/windows-package): the installer's compiler.
+ORSA_WINDOWS_PACKAGE_TOOLS=(nsis)
+
 # Needed only by scripts/fresh-check, on the machine that runs it: a user's scripts/test does not
 # install it.
 ORSA_FRESH_CHECK_PACKAGES=(mmdebstrap)

@@ -1,5 +1,6 @@
 #include "URS232.h"
 
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 
 namespace orsa {
@@ -26,6 +27,15 @@ QStringList GetComPortList() {
         if (!names.contains(name))
             names.append(name);
     return names;
+}
+
+QString WindowsDevicePath(const QString &portName) {
+    static const QRegularExpression com(QStringLiteral("^COM([0-9]+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = com.match(portName);
+    if (!match.hasMatch())
+        return portName;
+    return QStringLiteral("\\\\.\\COM") + match.captured(1);
 }
 
 } // namespace orsa

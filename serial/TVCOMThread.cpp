@@ -1,6 +1,9 @@
 #include "TVCOMThread.h"
 
 #include "PortState.h"
+#ifdef Q_OS_WIN
+#include "URS232.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -108,7 +111,11 @@ bool TVCOMThread::startUp() {
     try {
         Port = new QSerialPort;
         // Opened, and so locked, by the device's own path; the log keeps the name the user gave.
+#ifdef Q_OS_WIN
+        Port->setPortName(WindowsDevicePath(PortName));
+#else
         Port->setPortName(PortDevicePath(PortName));
+#endif
         if (!Port->open(QIODevice::ReadWrite)) {
             fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName, openFault());
             return false;

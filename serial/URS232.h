@@ -16,5 +16,8 @@ namespace orsa {
 QStringList GetComPortList();
 // Port names the platform does not list (pseudo-terminals, links), given with --port.
 void AddExtraPortName(const QString &name);
+// The Windows device path of a COM port name ("com10" -> "\\.\COM10"): Windows opens COM10 and
+// above only by that path, and Qt adds it only to an upper-case "COM". Other names are kept.
+QString WindowsDevicePath(const QString &portName);
 
 } // namespace orsa
