@@ -3,10 +3,10 @@
 // it has made as many requests as eight hours at one request a second (28 800), while the port log
 // window takes every line of the exchange, as it does in a session. Not the General page: its trend
 // holds the last ten minutes by the clock, which polled a hundred times faster than in a session
-// would hold a hundred times the readings it ever holds there (bench-gui-idle measures that page). The simulator runs as its own
-// process (orsa-sim), so that only the configurator is counted. Prints
-// "rss@poll-start MIB TARGET RATIO", "rss@poll-8h MIB TARGET RATIO" and "log-lines@poll-8h LINES
-// BOUND RATIO"; "bench-gui-log N" makes N requests instead.
+// would hold a hundred times the readings it ever holds there (bench-gui-idle measures that page).
+// The simulator runs as its own process (orsa-sim), so that only the configurator is counted.
+// Prints "rss@poll-start MIB TARGET RATIO", "rss@poll-8h MIB TARGET RATIO" and
+// "log-lines@poll-8h LINES BOUND RATIO"; "bench-gui-log N" makes N requests instead.
 
 #include "BenchSupport.h"
 
