@@ -3,6 +3,7 @@
 #include "lang/DecimalText.h"
 #include "ui/ErrorMark.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -78,8 +79,17 @@ double TDecimalSpinBox::valueFromText(const QString &text) const {
     return ParseDecimal(text).value_or(value());
 }
 
+// The interface language's sign, as every other number of the window shows it; the field's own
+// locale is the system's, whatever language the window speaks.
 QString TDecimalSpinBox::textFromValue(double value) const {
-    return DecimalText(value, decimals(), locale());
+    return DecimalText(value, decimals(), LanguageLocale());
+}
+
+void TDecimalSpinBox::changeEvent(QEvent *event) {
+    QDoubleSpinBox::changeEvent(event);
+    // A language switch changes the sign: the value is written anew with it.
+    if (event->type() == QEvent::LanguageChange)
+        lineEdit()->setText(textFromValue(value()));
 }
 
 void WatchRefusedKeys(QAbstractSpinBox *field) {

@@ -18,6 +18,9 @@ public:
     QValidator::State validate(QString &input, int &pos) const override;
     double valueFromText(const QString &text) const override;
     QString textFromValue(double value) const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
 
 // Marks the field refused (ui/ErrorMark.h) whenever a key it is typed would not be taken: a decimal

@@ -94,6 +94,17 @@ private slots:
         QVERIFY(isMarkedRefused(box));
     }
 
+    // The fields write their values with the interface language's sign, whatever the system's
+    // locale: Russian here, under an English system.
+    void fieldsWriteTheLanguagesSign() {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        TFTankGeometry dialog;
+        auto *length = dialog.findChild<QDoubleSpinBox *>("EdTankLength");
+        QVERIFY(length);
+        length->setValue(1234.5);
+        QCOMPARE(length->text(), QStringLiteral("1234,5"));
+    }
+
     // The preview writes the volume with the interface language's sign: Russian here.
     void previewWritesTheLanguagesSign() {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
