@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMouseEvent>
 
 namespace orsa {
 
@@ -47,6 +48,9 @@ TFFWUpd::TFFWUpd(TDUT &dut, IServiceHost &host, IMsgDlg &msgDlg, QWidget *parent
     connect(ui->MBtnOpenFile, &TMyBCP::clicked, this, &TFFWUpd::MBtnOpenFileClick);
     connect(ui->MBtnFwUpd, &TMyBCP::clicked, this, [this] { m_turn->run([this] { MBtnFwUpdClick(); }); });
     connect(ui->MBtnCancel, &TMyBCP::clicked, this, &TFFWUpd::MBtnCancelClick);
+    // Update stays disabled until a file is loaded; a click on it then would do nothing at all,
+    // so the dialog watches for it and tells the user what is missing.
+    ui->MBtnFwUpd->installEventFilter(this);
     relabel();
 }
 
@@ -72,6 +76,16 @@ void TFFWUpd::changeEvent(QEvent *event) {
         relabel();
     }
     TBorderlessDialog::changeEvent(event);
+}
+
+bool TFFWUpd::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->MBtnFwUpd && event->type() == QEvent::MouseButtonRelease && !m_updating &&
+        !ui->MBtnFwUpd->isEnabled() && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        ui->MBtnFwUpd->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        showMessage(MsgIconInformation, msg(msg_ffwupd_choose_file));
+        return true;
+    }
+    return TBorderlessDialog::eventFilter(watched, event);
 }
 
 void TFFWUpd::closePicturePressed() {

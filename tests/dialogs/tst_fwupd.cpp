@@ -249,6 +249,33 @@ private slots:
         QCOMPARE(m_rig.sensor->frames(), uint64_t{0});
     }
 
+    // Update is disabled without a usable file; clicking it says what is missing instead of nothing.
+    void updateWithoutAFileAsksForOne_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("nothing chosen") << QString();
+        QTest::newRow("file dialog cancelled") << QStringLiteral("cancel");
+        QTest::newRow("corrupt file") << QStringLiteral("corrupt");
+    }
+    void updateWithoutAFileAsksForOne() {
+        QFETCH(QString, before);
+        if (before == u"cancel")
+            open(QString());
+        else if (before == u"corrupt")
+            load(firmwareFile(63));
+        m_rig.host->dialogs.clear();
+        QVERIFY(!button("MBtnFwUpd")->isEnabled());
+        clickUpdate();
+        QCOMPARE(m_rig.host->dialogs.size(), 1);
+        const ServiceHostStub::Dialog &dialog = m_rig.host->dialogs[0];
+        QCOMPARE(dialog.icon, 0);
+        QCOMPARE(dialog.title, QStringLiteral("Обновление ПО"));
+        QCOMPARE(dialog.text, QStringLiteral("Выберите файл прошивки"));
+        QCOMPARE(dialog.applyCaption, QStringLiteral("Ok"));
+        QCOMPARE(m_rig.sensor->frames(), uint64_t{0});
+        QVERIFY(!m_rig.dialog->updating());
+        QVERIFY(m_rig.dialog->isVisible());
+    }
+
     void cancellingTheFileDialogChangesNothing() {
         const QString path = writeFile(QStringLiteral("ok.bin"), firmwareFile(65));
         open(path);
