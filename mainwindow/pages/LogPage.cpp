@@ -66,9 +66,17 @@ void TLogPage::StartUp() {
     showHeader();
 }
 
-// A change log read in the other language is dropped: it has to be loaded anew.
+// The records read stay as they were read; only their text follows the language, so a loaded log
+// is written out again rather than dropped (reading it anew takes a minute on a slow line).
 void TLogPage::LanguageSwitched() {
-    showHeader();
+    if (!m_loaded) {
+        showHeader();
+        return;
+    }
+    QStringList lines = ChangeLogHeader(m_loadedSummary);
+    for (qsizetype i = 0; i < m_loadedRecords.size(); ++i)
+        lines << ChangeLogLine(int(i + 1), m_loadedRecords[i]);
+    ui->MemoLog->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 QStringList TLogPage::MemoLines() const {
@@ -108,6 +116,8 @@ void TLogPage::MenuClick(QObject *) {
     if (sensor.Connected && sensor.ReadLogSummary()) {
         const LogSummary summary{sensor.PowerOnCount, sensor.ChangeCount, sensor.WorkTime};
         setSummaryLines(ChangeLogHeader(summary));
+        if (m_loaded)
+            m_loadedSummary = summary; // the header a language switch writes again
     }
     QCoreApplication::processEvents();
 }
@@ -135,10 +145,17 @@ SensorOutcome TLogPage::loadFromSensor() {
     int lineCount = 0;
     const auto emitLine = [&](const QString &line) {
         // The memo changes only once the summary is known; the first line replaces what it held.
-        if (lineCount++ == 0)
+        if (lineCount++ == 0) {
             ui->MemoLog->setPlainText(line);
-        else
+            m_loaded = true;
+            m_loadedSummary = LogSummary{dut().PowerOnCount, dut().ChangeCount, dut().WorkTime};
+            m_loadedRecords.clear();
+        } else {
             addLine(line);
+        }
+        // Each line after the header is the record just read; kept for a later language switch.
+        if (lineCount > kHeaderLines)
+            m_loadedRecords << dut().LastLogRecord();
         if (lineCount == kHeaderLines && dut().ChangeCount > 0)
             host().ProgressSetRange(0, ChangeLogWindow(dut().ChangeCount).count);
     };

@@ -4,6 +4,9 @@
 
 #include "mainwindow/Page.h"
 #include "protocol/ChangeLogLoad.h"
+#include "prototext/ChangeLogText.h"
+
+#include <QList>
 
 #include <QStringList>
 
@@ -50,6 +53,10 @@ private:
 
     std::unique_ptr<Ui::TLogPage> ui;
     FileChooser m_chooseFile;
+    // The log loaded last, as read, so that a language switch can write it again in the new language.
+    bool m_loaded = false;
+    LogSummary m_loadedSummary;
+    QList<LogRecord> m_loadedRecords;
 };
 
 } // namespace orsa

@@ -302,7 +302,7 @@ private slots:
     }
 
     // Clicks on the language label during a load: the whole log is read under one header, then one
-    // switch drops it as any switch does.
+    // switch writes it again in the new language.
     void languageSwitchWaitsForTheLoad_data() {
         QTest::addColumn<int>("clicks");
         QTest::newRow("one click") << 1;
@@ -330,13 +330,47 @@ private slots:
         QVERIFY(lastLoaded.last().endsWith(QStringLiteral("новый адрес: 39")));
         QTRY_COMPARE(label->text(), QStringLiteral("RU"));
         QCOMPARE(msg(msg_log_line1), QStringLiteral("          Sensor settings change log: "));
-        QCOMPARE(memo().size(), 9);
+        QCOMPARE(memo().size(), 9 + kRecords);
         QCOMPARE(memo()[1], msg(msg_log_line1));
+        QVERIFY(memo().last().endsWith(QStringLiteral("Sensor address changed, new address: 39")));
         QCOMPARE(m_rig.window->StoredLang(), QStringLiteral("EN"));
         // Without a transfer the label switches at once again.
         QTest::mouseClick(label, Qt::LeftButton);
         QCOMPARE(label->text(), QStringLiteral("EN"));
-        QCOMPARE(memo()[1], QStringLiteral("          Журнал изменения настроек датчика: "));
+        QCOMPARE(memo(), lastLoaded);
+    }
+
+    // A loaded log survives language switches: the same records, written in the new language,
+    // whichever page is shown; back in Russian it reads exactly as loaded.
+    void languageSwitchKeepsTheLoadedLog_data() {
+        QTest::addColumn<bool>("onLogPage");
+        QTest::newRow("log page shown") << true;
+        QTest::newRow("another page shown") << false;
+    }
+    void languageSwitchKeepsTheLoadedLog() {
+        QFETCH(bool, onLogPage);
+        setLog(3, {record(5), record(12, {1}), record(14, {0})}, 12345, 3);
+        if (onLogPage)
+            m_rig.click("MBtnLog");
+        load();
+        const QStringList loaded = memo();
+        QCOMPARE(loaded.size(), 12);
+        if (!onLogPage)
+            m_rig.click("MBtnGeneral");
+        auto *label = m_rig.child<QLabel>("LbChangeLang");
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(label->text(), QStringLiteral("RU"));
+        QStringList english = memo();
+        QCOMPARE(english.size(), 12);
+        QCOMPARE(english[1], QStringLiteral("          Sensor settings change log: "));
+        QVERIFY2(english[5] != loaded[5] && english[5].endsWith(u": 3"), qPrintable(english[5]));
+        for (int i = 9; i < 12; ++i) {
+            QVERIFY2(english[i] != loaded[i], qPrintable(english[i]));
+            QCOMPARE(english[i].left(6), loaded[i].left(6)); // the record's number
+            QVERIFY(english[i].contains(u"  A1B2C3D4  "));
+        }
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(memo(), loaded);
     }
 
     // The file dialog's title and filter are in the window's language.
