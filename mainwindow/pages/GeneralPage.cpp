@@ -98,6 +98,17 @@ void TGeneralPage::setUpControls() {
     fillOutModeList();
     ui->ComboOutMode->setCurrentIndex(0);
     Relabel();
+    enableSettingsEditors();
+}
+
+// Without a sensor the editors show only the program's starting values, not anything read: they are
+// greyed out and locked, so that nobody takes them for the sensor's settings or edits them in vain.
+void TGeneralPage::enableSettingsEditors() {
+    const bool connected = dut().Connected;
+    for (QWidget *editor :
+         std::initializer_list<QWidget *>{ui->ComboComPortSpeed, ui->ComboOutMode, ui->BCTBOutInterval,
+                                          ui->BCTBAverageInterval, ui->BCTBOutFreqMax, ui->ChBFreqPull})
+        editor->setEnabled(connected);
 }
 
 void TGeneralPage::connectHandlers() {
@@ -211,7 +222,10 @@ void TGeneralPage::setPasswordBackground(const QColor &colour) {
 // left at what they showed before would write the old values back on the next save. A sensor that
 // does not answer here leaves the sensor object's values; the reads below report it.
 void TGeneralPage::MenuClick(QObject *) {
-    if (!EnterPage() || !dut().Connected)
+    if (!EnterPage())
+        return;
+    enableSettingsEditors();
+    if (!dut().Connected)
         return;
     dut().Identify();
     showSettingsOfSensor();
@@ -349,6 +363,7 @@ void TGeneralPage::MBtnDevSelClick() {
     // A new selection starts a new trend: even the same address may be another sensor on the bench.
     m_trend.clear();
     ui->ChartTrend->showTrend(m_trend, m_trendClock());
+    enableSettingsEditors();
     if (!sensor.Connected)
         return;
     host().DutA().PortName = sensor.PortName;

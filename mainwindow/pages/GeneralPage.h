@@ -63,6 +63,7 @@ private:
     void setUpControls();
     void connectHandlers();
     void fillOutModeList();
+    void enableSettingsEditors();
     void showSettingsOfSensor();
     // Reports the first settings editor that holds a value outside its range (the editor shows it
     // marked); false when every one is in range.

@@ -146,6 +146,32 @@ private slots:
         QCOMPARE(f.child<QComboBox>("ComboOutMode")->currentText(), QStringLiteral("Не выдавать данные"));
     }
 
+    // The settings editors hold only the starting values until a sensor is chosen: locked and greyed
+    // out meanwhile, usable once a selection connects, locked again when a search finds nothing.
+    void settingsEditorsLockedWithoutASensor_data() {
+        QTest::addColumn<QString>("editor");
+        for (const char *name : {"ComboComPortSpeed", "ComboOutMode", "BCTBOutInterval",
+                                 "BCTBAverageInterval", "BCTBOutFreqMax", "ChBFreqPull"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void settingsEditorsLockedWithoutASensor() {
+        QFETCH(QString, editor);
+        sim::SensorConfig config;
+        config.address = kAddress;
+        config.baud = kSpeed;
+        QVERIFY(f.start(config));
+        auto *widget = f.child<QWidget>(qPrintable(editor));
+        QVERIFY(!widget->isEnabled());
+        click("MBtnGeneral");
+        QVERIFY(!widget->isEnabled());
+        select();
+        QVERIFY(f.dut.Connected);
+        QVERIFY(widget->isEnabled());
+        page()->SetSensorChooser([this] { f.dut.Connected = false; }); // the search found nothing
+        click("MBtnDevSel");
+        QVERIFY(!widget->isEnabled());
+    }
+
     // However the box is toggled, the field masks exactly while the box is checked.
     void passwordMaskFollowsTheBox_data() {
         QTest::addColumn<int>("key"); // 0: a mouse click
