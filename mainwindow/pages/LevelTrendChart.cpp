@@ -44,9 +44,11 @@ QScatterSeries *levelPoints(uint32_t rgb) {
     return series;
 }
 
-// A range around the values with a little room, and never empty.
+// A range around the values with a little room, and never empty. Without samples the scale has no
+// values to give: its numbers would be made up, so they are not drawn.
 template <typename Value>
 void fitAxis(QValueAxis *axis, const std::deque<TrendSample> &samples, Value TrendSample::*field) {
+    axis->setLabelsVisible(!samples.empty());
     if (samples.empty()) {
         axis->setRange(0, 1);
         return;
@@ -121,6 +123,7 @@ TLevelTrendChart::TLevelTrendChart(QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     relabel();
+    showTrend(LevelTrend(), 0); // no sensor yet: scales without numbers
 }
 
 void TLevelTrendChart::relabel() {

@@ -14,7 +14,9 @@
 #include "ui/MyBCP.h"
 #include "ui/MyChBox.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -147,7 +149,8 @@ private slots:
     }
 
     // The settings editors hold only the starting values until a sensor is chosen: locked and greyed
-    // out meanwhile, usable once a selection connects, locked again when a search finds nothing.
+    // out meanwhile, usable once a selection connects, locked again when a search finds nothing. The
+    // trend's scales likewise show numbers only once there are readings.
     void settingsEditorsLockedWithoutASensor_data() {
         QTest::addColumn<QString>("editor");
         for (const char *name : {"ComboComPortSpeed", "ComboOutMode", "BCTBOutInterval",
@@ -161,15 +164,25 @@ private slots:
         config.baud = kSpeed;
         QVERIFY(f.start(config));
         auto *widget = f.child<QWidget>(qPrintable(editor));
+        // The trend's value scales show no numbers while there is nothing to scale.
+        const auto scaleNumbers = [this] {
+            QStringList shown;
+            for (QAbstractAxis *axis : f.child<TLevelTrendChart>("ChartTrend")->chart()->axes(Qt::Vertical))
+                shown << QString::number(axis->isVisible() && axis->labelsVisible());
+            return shown.join(QLatin1Char(' '));
+        };
         QVERIFY(!widget->isEnabled());
+        QCOMPARE(scaleNumbers(), QStringLiteral("0 0 0"));
         click("MBtnGeneral");
         QVERIFY(!widget->isEnabled());
         select();
         QVERIFY(f.dut.Connected);
         QVERIFY(widget->isEnabled());
+        QCOMPARE(scaleNumbers(), QStringLiteral("1 1 0")); // N and F; the temperature's is never drawn
         page()->SetSensorChooser([this] { f.dut.Connected = false; }); // the search found nothing
         click("MBtnDevSel");
         QVERIFY(!widget->isEnabled());
+        QCOMPARE(scaleNumbers(), QStringLiteral("0 0 0"));
     }
 
     // However the box is toggled, the field masks exactly while the box is checked.
