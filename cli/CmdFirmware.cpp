@@ -4,7 +4,7 @@
 #include "CliContext.h"
 #include "Session.h"
 #include "catalog/uresstr.h"
-#include "files/RegularFile.h"
+#include "protocol/FirmwareFileRead.h"
 #include "protocol/FirmwareUpdate.h"
 #include "prototext/ProtocolTexts.h"
 
@@ -17,20 +17,17 @@ namespace {
 
 // Reads and checks the file; ExitOk with the image, or the reported failure.
 int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
-    const Loaded<QByteArray> bytes = ReadRegularFile(path, kFirmwareMaxFileBytes);
-    if (!bytes && bytes.error == FileTooLargeText(kFirmwareMaxFileBytes))
-        return context.inputError(FirmwareFileErrorText(path, FirmwareTooLongReason()));
-    if (!bytes)
-        return context.inputError(FirmwareFileErrorText(path, bytes.error));
-    const FirmwareLoad load = LoadFirmwareFile(*bytes);
-    if (load.error == FirmwareFileError::TooLong)
-        return context.inputError(FirmwareFileErrorText(path, FirmwareTooLongReason()));
-    // Too short for the bootloader to take: refused before it is reported as loaded.
-    if (load.error == FirmwareFileError::Corrupt || load.image.dataBlocks < kFirmwareMinDataBlocks)
+    // The window's reader; the file is named as it was typed.
+    FirmwareRead read = ReadFirmwareFile(path);
+    if (!read.ok())
+        return context.inputError(FirmwareReadErrorText(read, path));
+    context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + read.image.versionText());
+    context.output.value(QStringLiteral("version"), read.image.versionText());
+    // A 64-block image loads and shows its version, but the bootloader needs 64 data blocks, so it
+    // is not sent: the window's update does nothing there, a script learns it by the exit status.
+    if (read.image.dataBlocks < kFirmwareMinDataBlocks)
         return context.inputError(msg(msg_ffwupd_file_corrupt));
-    image = load.image;
-    context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + image.versionText());
-    context.output.value(QStringLiteral("version"), image.versionText());
+    image = std::move(read.image);
     return ExitOk;
 }
 

@@ -16,19 +16,6 @@ QString FirmwareLoadedText(const FirmwareImage &image) {
     return msg(msg_ffwupd_file_ver) + image.versionText();
 }
 
-QString FirmwareReadErrorText(const FirmwareRead &read, const QString &fileName) {
-    switch (read.error) {
-    case FirmwareReadError::None:
-        return {};
-    case FirmwareReadError::CannotOpen:
-    case FirmwareReadError::TooLong:
-        return FirmwareFileErrorText(fileName, read.reason);
-    case FirmwareReadError::Corrupt:
-        break;
-    }
-    return msg(msg_ffwupd_file_corrupt);
-}
-
 QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome) {
     switch (outcome.result) {
     case FirmwareUpdateResult::Done:

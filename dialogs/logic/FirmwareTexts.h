@@ -2,7 +2,7 @@
 
 // What the firmware dialog tells the user about a file and a transfer, in the catalogue's words.
 
-#include "FirmwareFileRead.h"
+#include "protocol/FirmwareFileRead.h"
 #include "protocol/FirmwareUpdate.h"
 
 #include <QString>
@@ -15,8 +15,6 @@ QString FwFinishNotAcknowledgedText();
 
 // "Загружен файл v. 1.2.345 - 20190305".
 QString FirmwareLoadedText(const FirmwareImage &image);
-// Why the file of that name was refused; empty for a file that was taken.
-QString FirmwareReadErrorText(const FirmwareRead &read, const QString &fileName);
 // Why a transfer ended without success; empty after success.
 QString FirmwareFailureText(const FirmwareUpdateOutcome &outcome);
 

@@ -1,5 +1,7 @@
 #include "FirmwareFileRead.h"
 
+#include "catalog/uresstr.h"
+
 #include "files/RegularFile.h"
 #include "prototext/ProtocolTexts.h"
 
@@ -38,6 +40,19 @@ FirmwareRead ReadFirmwareFile(const QString &path) {
     if (read.ok())
         read.image = std::move(load.image);
     return read;
+}
+
+QString FirmwareReadErrorText(const FirmwareRead &read, const QString &shownName) {
+    switch (read.error) {
+    case FirmwareReadError::None:
+        return {};
+    case FirmwareReadError::CannotOpen:
+    case FirmwareReadError::TooLong:
+        return FirmwareFileErrorText(shownName, read.reason);
+    case FirmwareReadError::Corrupt:
+        break;
+    }
+    return msg(msg_ffwupd_file_corrupt);
 }
 
 } // namespace orsa

@@ -25,5 +25,8 @@ struct FirmwareRead {
 };
 
 FirmwareRead ReadFirmwareFile(const QString &path);
+// Why the file shown by that name was refused; empty for a file that was taken. The window and
+// orsa-cli read and tell a firmware file the same way.
+QString FirmwareReadErrorText(const FirmwareRead &read, const QString &shownName);
 
 } // namespace orsa
