@@ -22,11 +22,11 @@ int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
     if (!read.ok())
         return context.inputError(FirmwareReadErrorText(read, path));
     context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + read.image.versionText());
-    context.output.value(QStringLiteral("version"), read.image.versionText());
     // A 64-block image loads and shows its version, but the bootloader needs 64 data blocks, so it
     // is not sent: the window's update does nothing there, a script learns it by the exit status.
     if (read.image.dataBlocks < kFirmwareMinDataBlocks)
         return context.inputError(msg(msg_ffwupd_file_corrupt));
+    context.output.value(QStringLiteral("version"), read.image.versionText());
     image = std::move(read.image);
     return ExitOk;
 }

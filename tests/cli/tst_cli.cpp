@@ -299,8 +299,10 @@ private slots:
         QTest::newRow("firmware too long") << "long.bin" << firmwareFile(639) << QStringList{"firmware"}
                                            << "Ошибка открытия файла: " + file("long.bin") +
                                                   ": файл длиннее 638 блоков по 64 байта (40832 байт)";
+        // It loads and shows its version, as the window does, but holds one data block too few to send.
         QTest::newRow("firmware of 64 blocks is too small to send")
-            << "small.bin" << firmwareFile(64) << QStringList{"firmware"} << "Файл прошивки поврежден";
+            << "small.bin" << firmwareFile(64) << QStringList{"firmware"}
+            << "Загружен файл v. 4.1.7 - 20190505\nФайл прошивки поврежден";
     }
     void badFilesAreRefusedBeforeSending() {
         QFETCH(QString, name);
@@ -313,7 +315,8 @@ private slots:
         const CliRun run = cli(command << file(name));
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
-        QVERIFY2(!run.err.contains(QStringLiteral("Загружен файл")), qPrintable(run.err));
+        if (!error.startsWith(QStringLiteral("Загружен файл")))
+            QVERIFY2(!run.err.contains(QStringLiteral("Загружен файл")), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
     }
