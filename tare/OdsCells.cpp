@@ -2,12 +2,9 @@
 
 #include "GsfSupport.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
-#include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
 
 namespace orsa {
 
@@ -28,24 +25,13 @@ bool is(const QXmlStreamReader &xml, const QString &space, QStringView name) {
 }
 
 std::optional<QByteArray> readContent(const QString &path) {
-    gsf::init();
-    gsf::GRef<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(path).constData(), nullptr));
-    if (!file)
-        return std::nullopt;
-    gsf::GRef<GsfInfile> package(gsf_infile_zip_new(file.get(), nullptr));
+    const gsf::GRef<GsfInfile> package = gsf::openZipPackage(path);
     if (!package)
         return std::nullopt;
     gsf::GRef<GsfInput> content(gsf_infile_child_by_name(package.get(), "content.xml"));
     if (!content)
         return std::nullopt;
-    const gsf_off_t size = gsf_input_size(content.get());
-    if (size < 0 || size > kMaxContentBytes)
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (size > 0 &&
-        !gsf_input_read(content.get(), static_cast<size_t>(size), reinterpret_cast<guint8 *>(bytes.data())))
-        return std::nullopt;
-    return bytes;
+    return gsf::readWholeInput(content.get(), kMaxContentBytes);
 }
 
 int repeats(const QXmlStreamAttributes &attributes, const char *name) {

@@ -2,11 +2,9 @@
 
 #include "GsfSupport.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
-#include <gsf/gsf-infile-zip.h>
-#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
 #include <gsf/gsf-open-pkg-utils.h>
 
 #include <list>
@@ -69,15 +67,9 @@ GsfInput *openPart(GsfInfile *package, const PartPath &path) {
     return nullptr;
 }
 
+// A part of at most 64 MiB, as the cells of one sheet need.
 std::optional<QByteArray> readPart(GsfInput *part) {
-    const gsf_off_t size = gsf_input_size(part);
-    if (size < 0 || size > (qint64{64} << 20))
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (size > 0 &&
-        !gsf_input_read(part, static_cast<size_t>(size), reinterpret_cast<guint8 *>(bytes.data())))
-        return std::nullopt;
-    return bytes;
+    return gsf::readWholeInput(part, qint64{64} << 20);
 }
 
 // The relationship id of the workbook's first sheet.
@@ -186,11 +178,7 @@ std::optional<SheetCellOverrides> sheetCells(const QByteArray &sheet) {
 } // namespace
 
 std::optional<SheetCellOverrides> xlsxSheetOverrides(const QString &path) {
-    gsf::init();
-    gsf::GRef<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(path).constData(), nullptr));
-    if (!file)
-        return std::nullopt;
-    gsf::GRef<GsfInfile> package(gsf_infile_zip_new(file.get(), nullptr));
+    const gsf::GRef<GsfInfile> package = gsf::openZipPackage(path);
     if (!package)
         return std::nullopt;
     GsfInput *root = GSF_INPUT(package.get());
