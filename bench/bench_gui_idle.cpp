@@ -6,6 +6,7 @@
 // "peak-rss@all-pages MIB TARGET RATIO".
 
 #include "BenchSupport.h"
+#include "GuiBenchSupport.h"
 
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/AppWindows.h"
@@ -38,51 +39,16 @@ constexpr int kPageShowMs = 300;
 constexpr double kCpuTargetPercent = 2.0;
 constexpr double kMemoryTargetMiB = 120.0;
 
-class Answering : public orsa::IMsgDlg {
-public:
-    int ShowMsgDlg(int, const QString &, const QString &, int, const QString &, const QString &) override {
-        return orsa::DlgApplied;
-    }
-};
-
-// Lets the event loop run, as the program's own loop does, for ms milliseconds.
-void runEventLoop(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// orsa-sim beside this program's build folder, with its pseudo-terminal linked at `link`.
-bool startSimulator(QProcess &sim, const QString &link) {
-    const QString program = QApplication::applicationDirPath() + QStringLiteral("/../sim/orsa-sim");
-    sim.start(program, {QStringLiteral("--sensor"), QStringLiteral("%1:%2").arg(kAddress).arg(kBaud),
-                        QStringLiteral("--link"), link});
-    if (!sim.waitForStarted(10000))
-        return false;
-    while (!sim.canReadLine())
-        if (!sim.waitForReadyRead(10000))
-            return false;
-    return sim.readLine().startsWith("READY ");
-}
-
-void stopSimulator(QProcess &sim) {
-    sim.write("quit\n");
-    if (!sim.waitForFinished(3000)) {
-        sim.kill();
-        sim.waitForFinished(3000);
-    }
-}
-
 bool measure(orsa::TFMain &window, orsa::SensorLink &link) {
     int replies = 0;
     QObject::connect(&link.port().log(), &orsa::PortLog::rxIndicated, [&replies] { ++replies; });
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("MBtnGeneral")), Qt::LeftButton);
-    runEventLoop(kWarmUpMs);
+    orsa::bench::runEventLoop(kWarmUpMs);
     const int repliesBefore = replies;
     const double cpuBefore = orsa::bench::ProcessCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    runEventLoop(kPollingMs);
+    orsa::bench::runEventLoop(kPollingMs);
     const double cpu = orsa::bench::ProcessCpuSeconds() - cpuBefore;
     const double wall = clock.nsecsElapsed() / 1e9;
     std::fprintf(stderr, "general page: %d replies in %.1f s\n", replies - repliesBefore, wall);
@@ -94,10 +60,10 @@ bool measure(orsa::TFMain &window, orsa::SensorLink &link) {
 
     for (int page = 0; page < orsa::PageCount; ++page) {
         window.RunPageHandler(static_cast<orsa::PageId>(page));
-        runEventLoop(kPageShowMs);
+        orsa::bench::runEventLoop(kPageShowMs);
     }
     window.RunPageHandler(orsa::PageGeneral);
-    runEventLoop(kPageShowMs);
+    orsa::bench::runEventLoop(kPageShowMs);
     orsa::bench::Report("rss@all-pages", orsa::bench::ResidentMiB(), kMemoryTargetMiB);
     orsa::bench::Report("peak-rss@all-pages", orsa::bench::PeakResidentMiB(), kMemoryTargetMiB);
     return true;
@@ -114,14 +80,14 @@ int main(int argc, char **argv) {
         return 1;
     QProcess sim;
     const QString link = dir.filePath(QStringLiteral("bus"));
-    if (!startSimulator(sim, link)) {
+    if (!orsa::bench::startSimulatorProcess(sim, QStringLiteral("%1:%2").arg(kAddress).arg(kBaud), link)) {
         std::fprintf(stderr, "orsa-sim did not start\n");
         return 1;
     }
 
     orsa::SensorLink sensorLink(std::make_unique<orsa::SerialLink>());
     orsa::TDUT dut(sensorLink);
-    Answering answers;
+    orsa::bench::AnsweringDialogs answers;
     std::unique_ptr<orsa::TFMain> window =
         orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));
     window->SetMsgDlg(&answers);
@@ -140,7 +106,7 @@ int main(int argc, char **argv) {
     window.reset();
     if (sensorLink.port().PortOpen())
         sensorLink.port().close232();
-    stopSimulator(sim);
+    orsa::bench::stopSimulatorProcess(sim);
     QDir::setCurrent(QDir::tempPath());
     return ok ? 0 : 1;
 }

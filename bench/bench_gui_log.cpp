@@ -9,6 +9,7 @@
 // "log-lines@poll-8h LINES BOUND RATIO"; "bench-gui-log N" makes N requests instead.
 
 #include "BenchSupport.h"
+#include "GuiBenchSupport.h"
 
 #include "dialogs/MsgDlg.h"
 #include "dialogs/ULogs.h"
@@ -42,47 +43,11 @@ constexpr double kMemoryTargetMiB = 120.0;
 // Without a reply for this long the sensor is taken as lost and the run ends.
 constexpr int kStallMs = 10000;
 
-class Answering : public orsa::IMsgDlg {
-public:
-    int ShowMsgDlg(int, const QString &, const QString &, int, const QString &, const QString &) override {
-        return orsa::DlgApplied;
-    }
-};
-
-void runEventLoop(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// orsa-sim beside this program's build folder, with its pseudo-terminal linked at `link` and no
-// reply delay: the window, not the sensor, sets the pace.
-bool startSimulator(QProcess &sim, const QString &link) {
-    const QString program = QApplication::applicationDirPath() + QStringLiteral("/../sim/orsa-sim");
-    sim.start(program,
-              {QStringLiteral("--sensor"), QStringLiteral("%1:%2").arg(kAddress).arg(kBaud),
-               QStringLiteral("--reply-delay"), QStringLiteral("0"), QStringLiteral("--link"), link});
-    if (!sim.waitForStarted(10000))
-        return false;
-    while (!sim.canReadLine())
-        if (!sim.waitForReadyRead(10000))
-            return false;
-    return sim.readLine().startsWith("READY ");
-}
-
-void stopSimulator(QProcess &sim) {
-    sim.write("quit\n");
-    if (!sim.waitForFinished(3000)) {
-        sim.kill();
-        sim.waitForFinished(3000);
-    }
-}
-
 bool measure(orsa::TFMain &window, orsa::SensorLink &link, int requests) {
     int replies = 0;
     QObject::connect(&link.port().log(), &orsa::PortLog::rxIndicated, [&replies] { ++replies; });
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("MBtnCalib")), Qt::LeftButton);
-    runEventLoop(kStartMs);
+    orsa::bench::runEventLoop(kStartMs);
     const double before = orsa::bench::ResidentMiB();
     orsa::bench::Report("rss@poll-start", before, kMemoryTargetMiB);
 
@@ -96,7 +61,7 @@ bool measure(orsa::TFMain &window, orsa::SensorLink &link, int requests) {
     sinceReply.start();
     const int target = replies + requests;
     while (replies < target) {
-        runEventLoop(200);
+        orsa::bench::runEventLoop(200);
         if (replies != lastReplies) {
             lastReplies = replies;
             sinceReply.restart();
@@ -130,14 +95,15 @@ int main(int argc, char **argv) {
         return 1;
     QProcess sim;
     const QString link = dir.filePath(QStringLiteral("bus"));
-    if (!startSimulator(sim, link)) {
+    if (!orsa::bench::startSimulatorProcess(sim, QStringLiteral("%1:%2").arg(kAddress).arg(kBaud), link,
+                                            {QStringLiteral("--reply-delay"), QStringLiteral("0")})) {
         std::fprintf(stderr, "orsa-sim did not start\n");
         return 1;
     }
 
     orsa::SensorLink sensorLink(std::make_unique<orsa::SerialLink>());
     orsa::TDUT dut(sensorLink);
-    Answering answers;
+    orsa::bench::AnsweringDialogs answers;
     std::unique_ptr<orsa::TFMain> window =
         orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));
     window->SetMsgDlg(&answers);
@@ -160,7 +126,7 @@ int main(int argc, char **argv) {
     window.reset();
     if (port.PortOpen())
         port.close232();
-    stopSimulator(sim);
+    orsa::bench::stopSimulatorProcess(sim);
     QDir::setCurrent(QDir::tempPath());
     return ok ? 0 : 1;
 }

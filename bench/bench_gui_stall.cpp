@@ -6,6 +6,7 @@
 // "stall@OPERATION LONGEST_GAP_MS TARGET_MS RATIO".
 
 #include "BenchSupport.h"
+#include "GuiBenchSupport.h"
 
 #include "codec/FirmwareFile.h"
 #include "dialogs/MsgDlg.h"
@@ -36,14 +37,6 @@ constexpr uint8_t kAddress = 1;
 constexpr uint32_t kBaud = 115200;
 constexpr double kStallTargetMs = 50.0;
 constexpr int kTareRows = 128;
-
-// Answers the questions of the pages; the firmware dialog's closing message is the real dialog.
-class Answering : public orsa::IMsgDlg {
-public:
-    int ShowMsgDlg(int, const QString &, const QString &, int, const QString &, const QString &) override {
-        return orsa::DlgApplied;
-    }
-};
 
 template <typename T> T *child(QObject *parent, const char *name) {
     T *found = parent->findChild<T *>(QString::fromLatin1(name));
@@ -147,7 +140,8 @@ int main(int argc, char **argv) {
     if (!link.start({{kAddress, kBaud}}, kBaud))
         return 1;
     orsa::TDUT dut(link.link());
-    Answering answers;
+    // The pages' questions are answered; the firmware dialog's closing message is the real dialog.
+    orsa::bench::AnsweringDialogs answers;
     std::unique_ptr<orsa::TFMain> window =
         orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));
     window->SetMsgDlg(&answers);
