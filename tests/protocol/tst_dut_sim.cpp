@@ -3,7 +3,6 @@
 // transfers, the device search and the firmware transfer.
 
 #include "RecordingHost.h"
-#include "codec/Crc16.h"
 #include "protocol/ChangeLogLoad.h"
 #include "protocol/DeviceSearch.h"
 #include "protocol/FirmwareUpdate.h"
@@ -11,6 +10,7 @@
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/FirmwareImages.h"
 #include "tests/support/ModelPort.h"
 #include "tests/support/SimBus.h"
 
@@ -39,14 +39,7 @@ QByteArray changeBytes(const orsa::sim::LogRecord &record, int count) {
 
 // A firmware file of blocks blocks with a correct trailer.
 QByteArray firmwareFile(int blocks) {
-    QByteArray file(qsizetype{blocks} * kFirmwareBlockSize, '\0');
-    for (qsizetype i = 0; i < file.size(); ++i)
-        file[i] = static_cast<char>(i * 13 + 1);
-    const qsizetype t = file.size() - kFirmwareBlockSize;
-    const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(t + 5));
-    file[t + 6] = static_cast<char>(crc);
-    file[t + 7] = static_cast<char>(crc >> 8);
-    return file;
+    return orsa::testing::patternFirmwareFile(blocks, 13, 1);
 }
 
 } // namespace

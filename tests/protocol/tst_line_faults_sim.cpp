@@ -3,7 +3,6 @@
 // load of 256 records and a firmware update finish whole, with the protocol's timing and with the
 // fast exchange, and the port log tells what was repeated.
 
-#include "codec/Crc16.h"
 #include "codec/FirmwareFile.h"
 #include "protocol/ChangeLogLoad.h"
 #include "protocol/FirmwareUpdate.h"
@@ -12,6 +11,7 @@
 #include "serial/PortLog.h"
 #include "serial/SerialLink.h"
 #include "sim/PtyBus.h"
+#include "tests/support/FirmwareImages.h"
 #include "tests/support/SimBus.h"
 
 #include <QTest>
@@ -28,14 +28,7 @@ constexpr uint32_t kBaud = 115200;
 constexpr int kLogRecords = 256;
 
 QByteArray firmwareFile(int blocks) {
-    QByteArray file(qsizetype{blocks} * kFirmwareBlockSize, '\0');
-    for (qsizetype i = 0; i < file.size(); ++i)
-        file[i] = static_cast<char>(i * 29 + 3);
-    const qsizetype t = file.size() - kFirmwareBlockSize;
-    const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(t + 5));
-    file[t + 6] = static_cast<char>(crc);
-    file[t + 7] = static_cast<char>(crc >> 8);
-    return file;
+    return orsa::testing::patternFirmwareFile(blocks, 29, 3);
 }
 
 } // namespace
