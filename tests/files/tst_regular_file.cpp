@@ -49,8 +49,11 @@ class RegularFileTest : public QObject {
         } else if (kind == u"link to a directory") {
             QDir().mkpath(path + QStringLiteral(".target"));
             QFile::link(path + QStringLiteral(".target"), path);
-        } else if (kind == u"fifo without a writer")
+        }
+#ifdef Q_OS_UNIX
+        else if (kind == u"fifo without a writer")
             ::mkfifo(QFile::encodeName(path).constData(), 0600);
+#endif
         return path;
     }
 
@@ -63,11 +66,14 @@ private slots:
         QTest::newRow("regular") << "regular" << true << QByteArray("12;34\n") << QString();
         QTest::newRow("at the limit") << "at the limit" << true << QByteArray(kLimit, 'x') << QString();
         QTest::newRow("empty") << "empty" << true << QByteArray() << QString();
-        QTest::newRow("link to a regular file")
-            << "link to a regular file" << true << QByteArray("12;34\n") << QString();
         QTest::newRow("one byte too large")
             << "one byte too large" << false << QByteArray() << "файл больше 100 байт";
         QTest::newRow("directory") << "directory" << false << QByteArray() << "это папка, а не файл";
+#ifdef Q_OS_UNIX
+        // Links that the system follows (a Windows shortcut is a file of its own), devices and named
+        // pipes: a Unix system's.
+        QTest::newRow("link to a regular file")
+            << "link to a regular file" << true << QByteArray("12;34\n") << QString();
         QTest::newRow("link to a directory")
             << "link to a directory" << false << QByteArray() << "это папка, а не файл";
         QTest::newRow("device") << "device" << false << QByteArray() << "это не обычный файл (устройство)";
@@ -75,6 +81,7 @@ private slots:
             << "link to a device" << false << QByteArray() << "это не обычный файл (устройство)";
         QTest::newRow("fifo without a writer")
             << "fifo without a writer" << false << QByteArray() << "это не обычный файл (канал)";
+#endif
         QTest::newRow("missing") << "missing" << false << QByteArray() << QString();
     }
     void kinds() {

@@ -198,19 +198,24 @@ private slots:
     // would be read without end) gives the defaults, and saving leaves it as it is.
     void formIniThatIsNoFileIsLeftAlone_data() {
         QTest::addColumn<QString>("kind");
+#ifdef Q_OS_UNIX
+        // Named pipes and /dev/zero exist only on a Unix system.
         QTest::newRow("pipe without a writer") << "pipe";
         QTest::newRow("link to /dev/zero") << "link";
+#endif
         QTest::newRow("folder") << "folder";
     }
     void formIniThatIsNoFileIsLeftAlone() {
         QFETCH(QString, kind);
         const QString ini = QString::fromLatin1(kFormIniName);
-        if (kind == u"pipe")
-            QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0);
-        else if (kind == u"link")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
-        else
+        if (kind == u"folder")
             QVERIFY(QDir().mkdir(ini));
+#ifdef Q_OS_UNIX
+        else if (kind == u"pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+#endif
         const QFileInfo before(ini);
 
         QVERIFY(LoadFormSettings(ini).firstStart());

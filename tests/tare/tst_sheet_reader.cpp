@@ -193,10 +193,13 @@ private slots:
     void noRegularFileReachesAReader_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
+#ifdef Q_OS_UNIX
+        // /dev/zero and named pipes exist only on a Unix system.
         QTest::newRow("link to /dev/zero") << "link"
                                            << "это не обычный файл (устройство)";
         QTest::newRow("pipe without a writer") << "pipe"
                                                << "это не обычный файл (канал)";
+#endif
         QTest::newRow("folder") << "folder"
                                 << "это папка, а не файл";
     }
@@ -204,12 +207,14 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QString file = path(kind + QStringLiteral("-not-regular.xls"));
-        if (kind == u"link")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-        else if (kind == u"pipe")
-            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
-        else
+        if (kind == u"folder")
             QVERIFY(QDir().mkpath(file));
+#ifdef Q_OS_UNIX
+        else if (kind == u"link")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+#endif
         // The stand-in would answer a table for any file it could read.
         const TareFileResult isolated = readInSheetReader(file, TareFileFormat::Xls, fakeReader());
         QVERIFY(!isolated.ok);
