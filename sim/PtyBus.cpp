@@ -166,6 +166,16 @@ void PtyBus::setBroadcastMode(BroadcastMode mode) {
     m_options.broadcast = mode;
 }
 
+void PtyBus::setEcho(bool echo) {
+    std::lock_guard lock(m_mutex);
+    m_options.echo = echo;
+}
+
+bool PtyBus::echo() const {
+    std::lock_guard lock(m_mutex);
+    return m_options.echo;
+}
+
 void PtyBus::wake() {
     const uint64_t one = 1;
     if (m_wakeFd >= 0 && ::write(m_wakeFd, &one, sizeof one) < 0 && errno != EAGAIN)
@@ -224,6 +234,9 @@ void PtyBus::readInput(Clock::time_point now) {
         const ssize_t count = ::read(m_port.master(), buffer, sizeof buffer);
         if (count <= 0)
             break;
+        // The adapter's echo comes back as the bytes leave, whoever listens on the line.
+        if (m_options.echo)
+            writeAll(Bytes(buffer, buffer + count));
         if (now < m_deafUntil)
             continue; // no transceiver listens yet
         m_input.insert(m_input.end(), buffer, buffer + count);
@@ -328,16 +341,20 @@ bool PtyBus::consumeFault() {
     return true;
 }
 
+// Caller holds the lock.
+void PtyBus::writeAll(const Bytes &bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(m_port.master(), bytes.data() + written, bytes.size() - written);
+        if (count <= 0)
+            break; // the client does not read: what does not fit is lost, as on a real line
+        written += static_cast<std::size_t>(count);
+    }
+}
+
 void PtyBus::writeDue(Clock::time_point now) {
     while (!m_pending.empty() && m_pending.front().due <= now) {
-        const Bytes &bytes = m_pending.front().bytes;
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t count = ::write(m_port.master(), bytes.data() + written, bytes.size() - written);
-            if (count <= 0)
-                break; // the client does not read: what does not fit is lost, as on a real line
-            written += static_cast<std::size_t>(count);
-        }
+        writeAll(m_pending.front().bytes);
         if (m_pending.front().endsReply) {
             ++m_repliesWritten;
             m_deafUntil = now + std::chrono::milliseconds(m_options.turnaroundMs);

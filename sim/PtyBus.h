@@ -39,6 +39,9 @@ public:
         // The sensors' transceivers listen again only this long after a reply has left: bytes that
         // arrive sooner are lost. 0: at once.
         int turnaroundMs = 0;
+        // The client's adapter hands every byte it sends back to it, ahead of any reply (a two-wire
+        // converter without echo suppression).
+        bool echo = false;
     };
 
     explicit PtyBus(Options options);
@@ -69,6 +72,8 @@ public:
     FaultSpec fault() const;
     void setReplyDelay(int milliseconds);
     void setBroadcastMode(BroadcastMode mode);
+    void setEcho(bool echo);
+    bool echo() const;
 
     // Runs fn on the first sensor whose current address is address, under the bus lock.
     // Returns false when there is none.
@@ -116,6 +121,7 @@ private:
     void schedule(std::vector<Answer> replies, uint8_t command, std::size_t requestBytes, uint32_t baud,
                   Clock::time_point now);
     void writeDue(Clock::time_point now);
+    void writeAll(const Bytes &bytes);
     bool consumeFault();
     Clock::duration interFrameGap() const;
     void closePort();

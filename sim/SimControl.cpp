@@ -187,7 +187,8 @@ const char *SimControl::usage() {
            "refuse CMD STATUS|silent [ADDR] | "
            "refuse off [ADDR] | allow CMD [ADDR] | fault NAME [count=N] [gap=MS] [at=N] [bytes=HEX] "
            "[after=N] [cmd=CODE] [rate=1/N] [seed=S] | "
-           "fault off | drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit";
+           "fault off | fault echo [off] | drop | restore | delay MS | broadcast all|first|collide | fill "
+           "SECONDS|off | quit";
 }
 
 std::string SimControl::execute(const std::string &line, Clock::time_point now) {
@@ -323,6 +324,13 @@ std::string SimControl::refuse(const Words &words) {
 }
 
 std::string SimControl::fault(const Words &words) {
+    // The echo is the adapter's, not a spoilt reply: it stays on beside the other faults.
+    if (words.size() >= 2 && words[1] == "echo") {
+        if (words.size() > 3 || (words.size() == 3 && words[2] != "off"))
+            return err("usage: fault echo [off]");
+        m_bus.setEcho(words.size() == 2);
+        return kOk;
+    }
     FaultSpec spec;
     std::string error;
     if (!ParseFaultSpec(Words(words.begin() + 1, words.end()), spec, error))

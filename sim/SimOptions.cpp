@@ -107,6 +107,8 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string> &args,
             options.version = true;
         else if (option == "--bootloader")
             collected.bootloader = true;
+        else if (option == "--echo")
+            options.echo = true;
         else if (auto error = applyValue(option, value, collected, options))
             return error;
     }
@@ -143,6 +145,8 @@ const char *SimUsage() {
            "  --broadcast MODE       who answers a broadcast heard by several sensors: all (one after\n"
            "                         the other, default), first, collide\n"
            "  --fault SPEC           start with a line fault, e.g. \"split gap=40 count=2\" (see below)\n"
+           "  --echo                 the line echoes every request ahead of the reply, as a two-wire\n"
+           "                         RS-485 adapter without echo suppression does (fault echo)\n"
            "  --help                 this text\n"
            "  --version              the version of the program\n"
            "\n"
@@ -156,6 +160,7 @@ const char *SimUsage() {
            "                              rate: only 1 in N replies, picked by a sequence seeded by S\n"
            "                              (default 1): the same seed spoils the same replies\n"
            "  fault drop [after=N] | fault off\n"
+           "  fault echo | fault echo off    the line echoes requests (beside any other fault)\n"
            "  drop | restore | delay MS | broadcast all|first|collide | fill SECONDS|off | quit\n";
 }
 

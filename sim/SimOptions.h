@@ -25,6 +25,7 @@ struct SimOptions {
     double fillSeconds = 0;
     BroadcastMode broadcast = BroadcastMode::All;
     std::optional<FaultSpec> fault;
+    bool echo = false;
     bool help = false;
     bool version = false;
 };

@@ -99,8 +99,8 @@ int main(int argc, char **argv) {
         std::perror("orsa-sim");
         return 1;
     }
-    PtyBus bus(
-        PtyBus::Options{options.linkPath, options.replyDelayMs, options.broadcast, options.turnaroundMs});
+    PtyBus bus(PtyBus::Options{options.linkPath, options.replyDelayMs, options.broadcast,
+                               options.turnaroundMs, options.echo});
     for (const SimSensor &sensor : options.sensors)
         bus.addSensor(SensorModel(sensor.config), sensor.replyDelayMs);
     if (options.fault)
