@@ -77,10 +77,14 @@ uint16_t SensorLink::exchange(LogMask mask) {
     // A broadcast may draw several replies, one after the other: only silence ends its read, or the
     // later replies would be taken for the reply to the next request.
     const uint8_t expected = m_sentAddress == kBroadcastAddress ? 0 : expectedReplyLength(m_sentCommand);
-    const ReplyWait wait{m_port->timing().replyTimeoutMs, expected};
+    const ReplyWait wait{m_port->timing().replyTimeoutMs, expected,
+                         QByteArray(reinterpret_cast<const char *>(m_sent), m_sentLength)};
     const uint16_t received = m_port->rs232rd(RxFrame, wait);
     if (received == 0xFFFF)
         return kTrPortFailure;
+    // The line handed back the request and nothing else: the sensor behind the adapter was silent.
+    if (received == m_sentLength && std::equal(m_sent, m_sent + m_sentLength, RxFrame))
+        return kTrNoReply;
     return CheckReply(RxFrame, received, m_sentAddress, m_sentCommand);
 }
 

@@ -9,6 +9,7 @@
 #include "PortLog.h"
 #include "codec/LinkTiming.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -23,10 +24,12 @@ struct LogMask {
 
 // What a read waits for: the first-byte time-out, and the length of the reply the request expects
 // (0 when unknown). The protocol's timing ends a reply by silence only; the length is there for a
-// timing that may end it as soon as the reply is complete.
+// timing that may end it as soon as the reply is complete. The request itself is there because a
+// line may hand it back ahead of the reply (ReplyRead.h).
 struct ReplyWait {
     uint16_t timeoutMs = 0;
     uint8_t expectedLength = 0;
+    QByteArray request;
 };
 
 class PortAccess {

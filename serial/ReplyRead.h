@@ -5,6 +5,12 @@
 // expected length has arrived and its last byte is the checksum of the others; a reply that is longer,
 // shorter or spoilt still ends by silence, so a collision or a late byte is read whole as before.
 //
+// Some two-wire RS-485 adapters hand every byte the PC sends back to it, ahead of the sensor's reply.
+// A read that finds an exact copy of its request at the start drops it and waits for the reply
+// after it, the fast exchange counting the reply's length from there. A reply begins with another
+// prefix than a request, so a line without echo costs nothing: its first byte already differs. A
+// copy with nothing after it is left as what was read: the caller sees its own request come back.
+//
 // The rule is apart from the port so that it runs unchanged against a scripted line in the tests.
 
 #include "PortAccess.h"
@@ -27,6 +33,19 @@ public:
     virtual bool pass(int ms, qint64 enough) = 0;
     // The first byte of the reply is there (told once per read, not for a read without reply).
     virtual void firstByteArrived() {}
+    // Takes the first count waiting bytes off the line unread (the request's echo).
+    virtual void discard(qint64 count) = 0;
+
+    // A read found its request echoed. The first time on this line, echoFound is told.
+    void noteEcho();
+    bool echoes() const { return m_echoes; }
+
+protected:
+    // The port log says once per session that the line echoes.
+    virtual void echoFound() {}
+
+private:
+    bool m_echoes = false;
 };
 
 // True when bytes are a complete reply of the expected length: the fast exchange may end there.

@@ -38,7 +38,7 @@ public:
     uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask = {}) override;
     uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) override;
     uint16_t rs232rd(uint8_t *buffer, uint16_t firstByteTimeoutMs) {
-        return rs232rd(buffer, ReplyWait{firstByteTimeoutMs, 0});
+        return rs232rd(buffer, ReplyWait{firstByteTimeoutMs, 0, {}});
     }
 
     int lastReplyLatencyMs() const override { return m_lastReplyLatencyMs; }

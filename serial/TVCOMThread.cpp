@@ -5,6 +5,7 @@
 #include "URS232.h"
 #endif
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 
@@ -180,6 +181,17 @@ qint64 TVCOMThread::waiting() {
 
 QByteArray TVCOMThread::peek(qint64 count) {
     return Port->peek(count);
+}
+
+void TVCOMThread::discard(qint64 count) {
+    Port->read(count);
+}
+
+void TVCOMThread::echoFound() {
+    const QString text = LogText;
+    LogText = QCoreApplication::translate("TVCOMThread", "эхо запроса на линии");
+    ShowLog();
+    LogText = text;
 }
 
 bool TVCOMThread::serveReceive(const Request &request) {

@@ -68,6 +68,8 @@ private:
     QByteArray peek(qint64 count) override;
     bool pass(int ms, qint64 enough) override { return pumpFor(ms, enough); }
     void firstByteArrived() override;
+    void discard(qint64 count) override;
+    void echoFound() override;
     // Sleeps up to ms milliseconds while letting the port take in bytes; returns early once `enough`
     // bytes wait. Returns false when the port reports an error other than a time-out.
     bool pumpFor(int ms, qint64 enough);

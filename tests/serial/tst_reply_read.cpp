@@ -35,18 +35,38 @@ public:
             m_nowMs = until;
         return true;
     }
+    void discard(qint64 count) override { m_waiting.remove(0, count); }
     int nowMs() const { return m_nowMs; }
     QByteArray waitingBytes() const { return m_waiting; }
+    int echoesTold() const { return m_echoesTold; }
+
+protected:
+    void echoFound() override { ++m_echoesTold; }
 
 private:
     std::deque<Arrival> m_arrivals;
     QByteArray m_waiting;
     int m_nowMs = 0;
+    int m_echoesTold = 0;
 };
+
+std::deque<ScriptedLine::Arrival> arrivalsOf(const QList<int> &times, const QList<QByteArray> &chunks) {
+    std::deque<ScriptedLine::Arrival> arrivals;
+    for (qsizetype i = 0; i < times.size(); ++i)
+        arrivals.push_back({times[i], chunks[i]});
+    return arrivals;
+}
 
 // An Identify reply: 10 bytes, the last the checksum of the others.
 QByteArray identifyReply() {
     QByteArray frame = QByteArray::fromHex("3E0393000102D00700");
+    frame.append(char(Crc8(reinterpret_cast<const uint8_t *>(frame.constData()), std::size_t(frame.size()))));
+    return frame;
+}
+
+// The Identify request to address 3 that identifyReply answers.
+QByteArray identifyRequest() {
+    QByteArray frame = QByteArray::fromHex("310393");
     frame.append(char(Crc8(reinterpret_cast<const uint8_t *>(frame.constData()), std::size_t(frame.size()))));
     return frame;
 }
@@ -99,14 +119,75 @@ private slots:
         QFETCH(QList<QByteArray>, chunks);
         QFETCH(int, endMs);
         QFETCH(QByteArray, read);
-        std::deque<ScriptedLine::Arrival> arrivals;
-        for (qsizetype i = 0; i < times.size(); ++i)
-            arrivals.push_back({times[i], chunks[i]});
-        ScriptedLine line(std::move(arrivals));
+        ScriptedLine line(arrivalsOf(times, chunks));
         const LinkTiming timing = fast ? LinkTiming{}.fast(2) : LinkTiming{};
-        QVERIFY(AwaitReply(line, timing, ReplyWait{100, uint8_t(expected)}));
+        QVERIFY(AwaitReply(line, timing, ReplyWait{100, uint8_t(expected), identifyRequest()}));
         QCOMPARE(line.nowMs(), endMs);
         QCOMPARE(line.waitingBytes(), read);
+        QCOMPARE(line.echoesTold(), 0);
+    }
+
+    // A line that hands the request back ahead of the reply: the copy is dropped, and only a copy.
+    void echoIsDropped_data() {
+        QTest::addColumn<bool>("fast");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<int>("endMs");
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<bool>("echoed");
+        const QByteArray request = identifyRequest();
+        const QByteArray reply = identifyReply();
+        const QByteArray notACopy = request.left(2) + QByteArray::fromHex("0011");
+        QTest::newRow("fast: echo, then the reply")
+            << true << QList<int>{1, 5} << QList{request, reply} << 5 << reply << true;
+        QTest::newRow("protocol: echo, then the reply, silence ends it")
+            << false << QList<int>{1, 5} << QList{request, reply} << 25 << reply << true;
+        QTest::newRow("fast: echo split across reads")
+            << true << QList<int>{1, 3, 7} << QList{request.left(2), request.mid(2), reply} << 7 << reply
+            << true;
+        QTest::newRow("fast: echo and reply in one chunk")
+            << true << QList<int>{1} << QList{request + reply} << 1 << reply << true;
+        QTest::newRow("fast: echo and the reply's start in one chunk")
+            << true << QList<int>{1, 4} << QList{request + reply.left(3), reply.mid(3)} << 4 << reply << true;
+        QTest::newRow("protocol: the start of a request that is not a copy is read as it came")
+            << false << QList<int>{1} << QList{notACopy} << 21 << notACopy << false;
+        QTest::newRow("protocol: a piece of the echo, then silence")
+            << false << QList<int>{1} << QList{request.left(2)} << 21 << request.left(2) << false;
+        QTest::newRow("fast: no echo") << true << QList<int>{5} << QList{reply} << 5 << reply << false;
+        // The reply gets its whole time-out after the echo: 12 steps of 10 ms.
+        QTest::newRow("fast: only the echo comes back, and is left as read")
+            << true << QList<int>{1} << QList{request} << 121 << request << true;
+    }
+
+    void echoIsDropped() {
+        QFETCH(bool, fast);
+        QFETCH(QList<int>, times);
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(int, endMs);
+        QFETCH(QByteArray, read);
+        QFETCH(bool, echoed);
+        ScriptedLine line(arrivalsOf(times, chunks));
+        const LinkTiming timing = fast ? LinkTiming{}.fast(2) : LinkTiming{};
+        QVERIFY(AwaitReply(line, timing, ReplyWait{100, 10, identifyRequest()}));
+        QCOMPARE(line.nowMs(), endMs);
+        QCOMPARE(line.waitingBytes(), read);
+        QCOMPARE(line.echoes(), echoed);
+        QCOMPARE(line.echoesTold(), echoed ? 1 : 0);
+    }
+
+    // The port log says it once per session, however many reads find the echo.
+    void echoToldOnce() {
+        const QByteArray request = identifyRequest();
+        const QByteArray reply = identifyReply();
+        ScriptedLine line(arrivalsOf({1, 3, 30, 33}, {request, reply, request, reply}));
+        const LinkTiming timing = LinkTiming{}.fast(2);
+        const ReplyWait wait{100, 10, request};
+        QVERIFY(AwaitReply(line, timing, wait));
+        QCOMPARE(line.waitingBytes(), reply);
+        line.discard(reply.size());
+        QVERIFY(AwaitReply(line, timing, wait));
+        QCOMPARE(line.waitingBytes(), reply);
+        QCOMPARE(line.echoesTold(), 1);
     }
 
     void completeReply_data() {
