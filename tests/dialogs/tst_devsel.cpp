@@ -90,11 +90,14 @@ private:
     QStringList m_ports;
 
     // A bus whose port vanishes is linked from a directory of its own (SimBus.h, portPath).
-    void startBus(const QList<Sensor> &sensors, bool linked = false) {
+    // An echoing bus hands every request back ahead of the replies (an adapter without echo
+    // suppression).
+    void startBus(const QList<Sensor> &sensors, bool linked = false, bool echo = false) {
         QList<SensorConfig> configs;
         for (const Sensor &sensor : sensors)
             configs.append(testing::sensorAt(uint8_t(sensor.address), uint32_t(sensor.speed)));
         orsa::sim::PtyBus::Options options;
+        options.echo = echo;
         if (linked) {
             m_linkDir = std::make_unique<QTemporaryDir>();
             QVERIFY(m_linkDir->isValid());
@@ -224,10 +227,13 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("stop");
         QTest::addColumn<int>("requests");
-        QTest::newRow("broadcast at 19200") << 7 << 19200 << true << 0 << 5 << 5;
-        QTest::newRow("range at 19200") << 7 << 19200 << false << 6 << 8 << 15;
-        QTest::newRow("broadcast at 57600") << 3 << 57600 << true << 0 << 5 << 5;
-        QTest::newRow("range of one at 115200") << 3 << 115200 << false << 3 << 3 << 5;
+        QTest::addColumn<bool>("echo");
+        QTest::newRow("broadcast at 19200") << 7 << 19200 << true << 0 << 5 << 5 << false;
+        QTest::newRow("range at 19200") << 7 << 19200 << false << 6 << 8 << 15 << false;
+        QTest::newRow("broadcast at 57600") << 3 << 57600 << true << 0 << 5 << 5 << false;
+        QTest::newRow("range of one at 115200") << 3 << 115200 << false << 3 << 3 << 5 << false;
+        QTest::newRow("broadcast at 57600, echoing line") << 3 << 57600 << true << 0 << 5 << 5 << true;
+        QTest::newRow("range at 19200, echoing line") << 7 << 19200 << false << 6 << 8 << 15 << true;
     }
     void findsOneSensor() {
         QFETCH(int, address);
@@ -236,7 +242,8 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, stop);
         QFETCH(int, requests);
-        startBus({{address, speed}});
+        QFETCH(bool, echo);
+        startBus({{address, speed}}, false, echo);
         openDialog();
         if (!broadcast)
             chooseRange(start, stop);
