@@ -16,7 +16,7 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
     dut.Speed = options.speed;
     dut.Address = options.address;
     PortAccess &port = context.link.port();
-    if (port.open232(options.port, options.speed) != 0) {
+    if (context.link.open(options.port, options.speed) != 0) {
         context.host.StatMsg(StatError, PortFaultText(port.openFault(), options.port));
         return ExitSensor;
     }

@@ -334,7 +334,7 @@ void TFDevSel::selectResult(int slot) {
     m_dut.Speed = picked.speed;
     m_dut.Address = picked.address;
     applyLinkTiming(); // a new session: a fast exchange that fell back is tried again
-    const bool answered = port.open232(m_dut.PortName, m_dut.Speed) == 0 && m_dut.Identify();
+    const bool answered = m_dut.link().open(m_dut.PortName, m_dut.Speed) == 0 && m_dut.Identify();
     m_selecting = false;
     // Closed with the close picture while the sensor was being asked: the user wants no sensor.
     if (!answered || !isVisible())

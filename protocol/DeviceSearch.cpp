@@ -100,21 +100,22 @@ private:
     bool m_ended = false;
 };
 
-void fullSearch(Search &search, PortAccess &port, uint8_t start, uint8_t stop) {
+void fullSearch(Search &search, SensorLink &link, uint8_t start, uint8_t stop) {
     for (uint32_t speed : kSpeeds) {
         if (search.ended())
             return;
-        port.rs232conf(speed);
+        link.setSpeed(speed);
         search.rangePass(speed, start, stop);
     }
 }
 
-void quickSearch(Search &search, PortAccess &port, uint8_t start, uint8_t stop, const SearchHooks &hooks) {
+void quickSearch(Search &search, SensorLink &link, uint8_t start, uint8_t stop, const SearchHooks &hooks) {
+    PortAccess &port = link.port();
     std::vector<QuickSpeedPass> passes;
     for (uint32_t speed : kSpeeds) {
         if (search.ended())
             return;
-        port.rs232conf(speed);
+        link.setSpeed(speed);
         passes.emplace_back(search.broadcast());
     }
     ReplyTimeoutKeeper timeout(port);
@@ -125,7 +126,7 @@ void quickSearch(Search &search, PortAccess &port, uint8_t start, uint8_t stop, 
                 hooks.skipped(rangeRequests);
             continue;
         }
-        port.rs232conf(kSpeeds[i]);
+        link.setSpeed(kSpeeds[i]);
         search.rangePass(kSpeeds[i], start, stop, &passes[i], &timeout);
     }
 }
@@ -146,7 +147,8 @@ SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start,
     PortAccess &port = link.port();
     if (port.PortOpen())
         port.close232();
-    if (port.open232(portName, kFirstSearchSpeed) != 0) {
+    link.clearSeen();
+    if (link.open(portName, kFirstSearchSpeed) != 0) {
         if (port.PortOpen())
             port.close232();
         SearchOutcome failed;
@@ -156,9 +158,9 @@ SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start,
     Search search(probe, hooks);
     const bool broadcastOnly = start == kBroadcastAddress && stop == kBroadcastAddress;
     if (pace == SearchPace::Quick && !broadcastOnly)
-        quickSearch(search, port, start, stop, hooks);
+        quickSearch(search, link, start, stop, hooks);
     else
-        fullSearch(search, port, start, stop);
+        fullSearch(search, link, start, stop);
     return search.outcome;
 }
 

@@ -90,7 +90,7 @@ bool TDUT::FactoryReset() {
     if (rx()[3] != 0)
         return false;
     Speed = kFactorySpeed;
-    link().port().rs232conf(Speed); // the sensor answers at its factory speed from now on
+    link().setSpeed(Speed); // the sensor answers at its factory speed from now on
     stamp(ChangeFactoryReset);
     return true;
 }

@@ -41,8 +41,10 @@ bool TDUT::WriteSpeed(uint32_t baud) {
     const uint8_t code = SpeedCode(baud) != 0 ? SpeedCode(baud) : 1;
     if (!guardedByteWrite(CmdWriteSpeed, code, kSpeedSetStatus))
         return false;
+    const uint32_t before = Speed;
     Speed = SpeedFromCode(code);
-    link().port().rs232conf(Speed); // a failure shows in the next transaction
+    link().setSpeed(Speed); // a failure shows in the next transaction
+    link().noteSpeedChange(before, Speed);
     StampSettingsChange();
     return true;
 }

@@ -71,21 +71,84 @@ bool SensorLink::LostOrSpoilt(uint16_t result) {
     return result == kTrNoReply || result == kTrBadChecksum || result == kTrBadFrame;
 }
 
+uint8_t SensorLink::open(const QString &portName, uint32_t speed) {
+    const bool wasOpen = m_port->PortOpen();
+    const uint8_t result = m_port->open232(portName, speed);
+    if (result == 0 && !wasOpen)
+        m_speed = speed;
+    return result;
+}
+
+uint8_t SensorLink::setSpeed(uint32_t speed) {
+    const uint8_t result = m_port->rs232conf(speed);
+    if (result == 0)
+        m_speed = speed;
+    return result;
+}
+
+void SensorLink::noteSpeedChange(uint32_t from, uint32_t to) {
+    m_seen.changedFrom = from;
+    m_seen.changedTo = to;
+}
+
+void SensorLink::clearSeen() {
+    LinkSeen fresh;
+    fresh.changedFrom = m_seen.changedFrom;
+    fresh.changedTo = m_seen.changedTo;
+    m_seen = fresh;
+}
+
+void SensorLink::count(uint16_t received, uint16_t result) {
+    SpeedSeen &seen = m_seen.at(m_speed);
+    const bool broadcast = m_sentAddress == kBroadcastAddress;
+    ++seen.requests;
+    seen.broadcasts += broadcast ? 1 : 0;
+    if (received == 0xFFFF || received == 0)
+        return;
+    if (received == m_sentLength && result == kTrNoReply) {
+        ++seen.echoOnly;
+        return;
+    }
+    seen.bytes += received;
+    // Whole replies of the expected length back to back (which even check as one long reply): more
+    // than one sensor answered. A garbled read longer than one reply to one address: two sensors
+    // talked over each other.
+    const uint8_t length = expectedReplyLength(m_sentCommand);
+    bool several = length > 0 && received > length && received % length == 0;
+    for (uint16_t at = 0; several && at < received; at += length)
+        several = CheckReply(RxFrame + at, length, m_sentAddress, m_sentCommand) == length;
+    if (!several && !LostOrSpoilt(result)) {
+        ++seen.validReplies;
+        return;
+    }
+    ++seen.faultyReplies;
+    ++(broadcast ? seen.broadcastFaulty : seen.addressedFaulty);
+    if (several && broadcast)
+        ++seen.severalAnswers;
+    else if (!broadcast && (several || (length > 0 && received > length)))
+        ++seen.collisions;
+}
+
 uint16_t SensorLink::exchange(LogMask mask) {
-    if (m_port->rs232send(m_sent, m_sentLength, mask) != 0)
+    if (m_port->rs232send(m_sent, m_sentLength, mask) != 0) {
+        count(0xFFFF, kTrPortFailure);
         return kTrPortFailure;
+    }
     // A broadcast may draw several replies, one after the other: only silence ends its read, or the
     // later replies would be taken for the reply to the next request.
     const uint8_t expected = m_sentAddress == kBroadcastAddress ? 0 : expectedReplyLength(m_sentCommand);
     const ReplyWait wait{m_port->timing().replyTimeoutMs, expected,
                          QByteArray(reinterpret_cast<const char *>(m_sent), m_sentLength)};
     const uint16_t received = m_port->rs232rd(RxFrame, wait);
+    uint16_t result = kTrPortFailure;
     if (received == 0xFFFF)
-        return kTrPortFailure;
-    // The line handed back the request and nothing else: the sensor behind the adapter was silent.
-    if (received == m_sentLength && std::equal(m_sent, m_sent + m_sentLength, RxFrame))
-        return kTrNoReply;
-    return CheckReply(RxFrame, received, m_sentAddress, m_sentCommand);
+        result = kTrPortFailure;
+    else if (received == m_sentLength && std::equal(m_sent, m_sent + m_sentLength, RxFrame))
+        result = kTrNoReply; // the line handed back the request and nothing else: the sensor was silent
+    else
+        result = CheckReply(RxFrame, received, m_sentAddress, m_sentCommand);
+    count(received, result);
+    return result;
 }
 
 bool SensorLink::fastExchangeFailed(uint16_t result) const {
@@ -102,6 +165,8 @@ void SensorLink::logRepeat(uint16_t result, int repeat) {
 
 void SensorLink::fallBack() {
     m_port->setTiming(m_port->timing().protocol());
+    if (!IsRepeatableCommand(m_sentCommand))
+        m_seen.fastFellBackOnWrite = true;
     const QString text =
         QCoreApplication::translate("SensorLink", "Запрос %1: нет ответа или ответ с ошибкой, быстрый "
                                                   "обмен выключен до конца сеанса")

@@ -11,6 +11,7 @@
 // the link for its whole run, so that exchanges started by timers skip themselves until it ends.
 
 #include "codec/Frame.h"
+#include "protocol/LinkDiagnosis.h"
 #include "serial/PortAccess.h"
 
 #include <cstddef>
@@ -27,6 +28,20 @@ public:
     SensorLink &operator=(const SensorLink &) = delete;
 
     PortAccess &port() const { return *m_port; }
+
+    // Opens the port, or changes its speed, through the link, so that what the line gives back is
+    // counted at the speed it came at (seen). Results as open232 and rs232conf.
+    uint8_t open(const QString &portName, uint32_t speed);
+    uint8_t setSpeed(uint32_t speed);
+    // The user changed the sensor's speed: a later silence at the old one is told as such.
+    void noteSpeedChange(uint32_t from, uint32_t to);
+
+    // What the line gave back since the last clearSeen, for a diagnosis of why nothing answered.
+    const LinkSeen &seen() const { return m_seen; }
+    // Starts counting anew; a speed change noted stays known.
+    void clearSeen();
+    // Seeds the counts (a speed change remembered from an earlier run).
+    void setSeen(const LinkSeen &seen) { m_seen = seen; }
 
     // A command routine writes its command byte and payload into TxFrame from offset 2, calls
     // Transact, and reads the reply from RxFrame.
@@ -97,6 +112,8 @@ private:
     bool fastExchangeFailed(uint16_t result) const;
     void fallBack();
     void logRepeat(uint16_t result, int repeat);
+    // Counts one exchange's read: received bytes (0xFFFF: the port failed) and the result.
+    void count(uint16_t received, uint16_t result);
 
     // Refuses a transaction asked for during another: logs it and returns kTrLinkBusy.
     uint16_t refuseBusy();
@@ -112,6 +129,8 @@ private:
     int m_holds = 0;
     int m_probes = 0;
     std::function<void(const QString &)> m_fallbackNotice;
+    uint32_t m_speed = 0;
+    LinkSeen m_seen;
 };
 
 // How often a repeatable request is sent again after a lost or spoilt reply.
