@@ -26,7 +26,7 @@ struct SpeedSeen {
     int broadcastFaulty = 0; // broadcast reads with bytes but no valid reply
     int addressedFaulty = 0; // the same for requests to one address
     int severalAnswers = 0;  // a broadcast read held whole replies of more than one sensor
-    int collisions = 0;      // a read for one address held more than one reply, or a longer garbled one
+    int collisions = 0;      // a read for one address held whole replies of more than one sensor
 };
 
 struct LinkSeen {

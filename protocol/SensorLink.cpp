@@ -74,8 +74,11 @@ bool SensorLink::LostOrSpoilt(uint16_t result) {
 uint8_t SensorLink::open(const QString &portName, uint32_t speed) {
     const bool wasOpen = m_port->PortOpen();
     const uint8_t result = m_port->open232(portName, speed);
-    if (result == 0 && !wasOpen)
+    // A new session counts anew: what an earlier one saw tells nothing of this one.
+    if (result == 0 && !wasOpen) {
         m_speed = speed;
+        clearSeen();
+    }
     return result;
 }
 
@@ -111,8 +114,8 @@ void SensorLink::count(uint16_t received, uint16_t result) {
     }
     seen.bytes += received;
     // Whole replies of the expected length back to back (which even check as one long reply): more
-    // than one sensor answered. A garbled read longer than one reply to one address: two sensors
-    // talked over each other.
+    // than one sensor answered, to a broadcast or to one address. Anything else longer than a reply
+    // (an earlier reply's tail in front, noise) is only a faulty read.
     const uint8_t length = expectedReplyLength(m_sentCommand);
     bool several = length > 0 && received > length && received % length == 0;
     for (uint16_t at = 0; several && at < received; at += length)
@@ -123,10 +126,8 @@ void SensorLink::count(uint16_t received, uint16_t result) {
     }
     ++seen.faultyReplies;
     ++(broadcast ? seen.broadcastFaulty : seen.addressedFaulty);
-    if (several && broadcast)
-        ++seen.severalAnswers;
-    else if (!broadcast && (several || (length > 0 && received > length)))
-        ++seen.collisions;
+    if (several)
+        ++(broadcast ? seen.severalAnswers : seen.collisions);
 }
 
 uint16_t SensorLink::exchange(LogMask mask) {
