@@ -104,6 +104,12 @@ void CliOutput::message(int kind, const QString &text) {
     m_messages.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text}});
 }
 
+void CliOutput::diagnosis(const QString &text) {
+    endProgress();
+    printErr(text);
+    m_diagnosis = text;
+}
+
 void CliOutput::usage(const QString &why, const QString &synopsis) {
     message(MessageUsage, QStringLiteral("orsa-cli: ") + why);
     if (!synopsis.isEmpty()) {
@@ -167,6 +173,8 @@ QJsonObject CliOutput::result(const QString &command, int exitCode) const {
     object.insert(QStringLiteral("command"), command);
     object.insert(QStringLiteral("exit"), exitCode);
     object.insert(QStringLiteral("messages"), m_messages);
+    if (!m_diagnosis.isEmpty())
+        object.insert(QStringLiteral("diagnosis"), m_diagnosis);
     return object;
 }
 

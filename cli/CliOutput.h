@@ -45,6 +45,9 @@ public:
     void resultLine(const QString &key, const QString &text);
     // An element of the array under key in JSON; nothing in the readable form.
     void append(const QString &key, const QJsonValue &value);
+    // Why nothing answered, in plain words: one line on standard error, and "diagnosis" in the JSON
+    // object whatever the exit status.
+    void diagnosis(const QString &text);
     // A progress line on a terminal, overwritten by the next one; nowhere else.
     void progress(const QString &text);
 
@@ -65,6 +68,7 @@ private:
     QJsonObject m_result;
     QStringList m_values; // readable results, printed on success
     QJsonArray m_messages;
+    QString m_diagnosis;
 };
 
 // Writes text and a line end to standard output or standard error, as UTF-8. Lines written from

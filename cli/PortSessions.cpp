@@ -4,6 +4,7 @@
 #include "CliContext.h"
 #include "PortLogText.h"
 #include "Session.h"
+#include "SpeedMemory.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -56,8 +57,15 @@ int RunOnPort(CliContext &context, const CliCommand &command, const QStringList 
     if (context.options.verbose)
         QObject::connect(&context.link.port().log(), &PortLog::line,
                          [&context](const QString &line) { context.output.printErr(PortLogLineText(line)); });
+    RecallSpeedChange(context.link, context.options.port);
     const int status = command.run(context, args);
     CloseSensor(context);
+    KeepSpeedChange(context.link, context.options.port);
+    if (status == ExitSensor) {
+        const LinkDiagnosis diagnosis = DiagnoseLink(context.link.seen(), true);
+        if (!diagnosis.text.isEmpty())
+            context.output.diagnosis(diagnosis.text);
+    }
     // The sensor object keeps quiet about a plain refusal; a terminal should not.
     if (status == ExitSensor && context.host.errorsReported() == 0)
         context.host.StatMsg(StatError, QStringLiteral("orsa-cli: ") +
