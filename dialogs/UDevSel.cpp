@@ -259,7 +259,13 @@ void TFDevSel::runSearch() {
     m_host.ProgressHide();
     if (m_found == 0)
         showNotice(msg(outcome.faultyReplies > 0 ? msg_devsel_faulty_replies : msg_devsel_not_found));
-    m_host.StatMsg(StatSuccess, msg(m_abort ? msg_devsel_search_abort : msg_devsel_search_finish));
+    // Why nothing answered, where the line tells it; an aborted search has not asked everywhere.
+    const LinkDiagnosis diagnosis =
+        m_found == 0 && !m_abort ? DiagnoseLink(m_dut.link().seen()) : LinkDiagnosis{};
+    if (!diagnosis.text.isEmpty())
+        m_host.StatMsg(StatInfo, diagnosis.text);
+    else
+        m_host.StatMsg(StatSuccess, msg(m_abort ? msg_devsel_search_abort : msg_devsel_search_finish));
 }
 
 void TFDevSel::clearResults() {

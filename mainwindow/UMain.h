@@ -120,6 +120,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A report of a command without reply, with why nothing answered when the link saw it.
+    QString withDiagnosis(int kind, const QString &text);
     void applyLook();
     void setUpTitleBar();
     void setUpMenu();

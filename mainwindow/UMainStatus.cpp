@@ -4,6 +4,7 @@
 
 #include "ui_UMain.h"
 
+#include "catalog/uresstr.h"
 #include "protocol/SensorLink.h"
 #include "serial/PortLog.h"
 
@@ -16,9 +17,20 @@ namespace {
 constexpr int kLampCheckMs = 10;
 } // namespace
 
+// A command without reply says why, where the link saw why; the counts start anew after it, so that
+// the next failure is judged by what the line does then.
+QString TFMain::withDiagnosis(int kind, const QString &text) {
+    if (kind != StatError || (text != msg(msg_dutcmd_not_ack) && text != msg(msg_dutcmd_reply_faulty)))
+        return text;
+    SensorLink &link = m_dut.link();
+    const LinkDiagnosis diagnosis = DiagnoseLink(link.seen());
+    link.clearSeen();
+    return diagnosis.text.isEmpty() ? text : text + QStringLiteral(". ") + diagnosis.text;
+}
+
 void TFMain::StatMsg(int kind, const QString &text) {
     m_hold.report(kind);
-    m_status->show(kind, text);
+    m_status->show(kind, withDiagnosis(kind, text));
     // Repaint now: reports often come from the middle of an exchange.
     QCoreApplication::processEvents();
 }

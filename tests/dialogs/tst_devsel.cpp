@@ -67,6 +67,9 @@ public:
 
 const QString kSearching = QStringLiteral("Поиск датчиков...");
 const QString kFinished = QStringLiteral("Поиск датчиков завершен");
+const QString kSilentEverywhere =
+    QStringLiteral("Ни одного байта в ответ на скорости 9600, 19200, 38400, 57600, 115200 бод: проверьте "
+                   "питание датчика, провода A и B (не перепутаны ли) и адаптер");
 const QString kAborted = QStringLiteral("Поиск датчиков: прервано");
 
 struct Sensor {
@@ -299,7 +302,8 @@ private slots:
         QVERIFY(!row(0)->isVisible());
         QVERIFY(row(1)->isVisible());
         QCOMPARE(row(1)->text(), QStringLiteral("Датчики не найдены"));
-        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+        // Not one byte at any speed: the status line says what to check instead of "finished".
+        QCOMPARE(m_host.reports.last(), Report(2, kSilentEverywhere));
         QTest::mouseClick(row(1), Qt::LeftButton); // the notice is no sensor
         QVERIFY(m_dialog->isVisible());
         QVERIFY(!m_sensor.Connected);
@@ -318,7 +322,55 @@ private slots:
         search();
         QVERIFY(!row(0)->isVisible());
         QCOMPARE(row(1)->text(), QStringLiteral("Датчики не найдены: ответы приходили, но с ошибками"));
-        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+        QCOMPARE(
+            m_host.reports.last(),
+            Report(2, QStringLiteral("Байты приходили на скорости 19200 бод, но ни одного верного ответа: "
+                                     "неверная скорость линии или повреждённая линия; проверьте скорость и "
+                                     "кабель")));
+    }
+
+    // A search that finds nothing says on the status line what the line did instead.
+    void emptySearchSaysWhy_data() {
+        QTest::addColumn<QList<int>>("addresses"); // sensors at 19200
+        QTest::addColumn<bool>("echo");
+        QTest::addColumn<int>("broadcast"); // orsa::sim::BroadcastMode
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("diagnosis");
+        const QString garbled =
+            QStringLiteral("Ответы на общий запрос искажены на скорости 19200 бод: на ней "
+                           "несколько датчиков; найдите их поиском по диапазону адресов");
+        QTest::newRow("silent line") << QList<int>{7} << false << int(orsa::sim::BroadcastMode::All) << true
+                                     << kSilentEverywhere;
+        QTest::newRow("echo, the sensor silent")
+            << QList<int>{7} << true << int(orsa::sim::BroadcastMode::All) << true
+            << QStringLiteral(
+                   "Адаптер возвращает запросы (эхо), но датчик молчит: проверьте питание датчика, "
+                   "провода A и B и скорость");
+        QTest::newRow("two sensors collide on the broadcast")
+            << QList<int>{3, 5} << false << int(orsa::sim::BroadcastMode::Collide) << false << garbled;
+        QTest::newRow("two sensors answer the broadcast one after the other")
+            << QList<int>{3, 5} << false << int(orsa::sim::BroadcastMode::All) << false << garbled;
+    }
+    void emptySearchSaysWhy() {
+        QFETCH(QList<int>, addresses);
+        QFETCH(bool, echo);
+        QFETCH(int, broadcast);
+        QFETCH(bool, silent);
+        QFETCH(QString, diagnosis);
+        QList<Sensor> sensors;
+        for (int address : addresses)
+            sensors.append({address, 19200});
+        startBus(sensors, false, echo);
+        m_bus->setBroadcastMode(orsa::sim::BroadcastMode(broadcast));
+        if (silent) {
+            orsa::sim::FaultSpec fault;
+            fault.kind = orsa::sim::FaultKind::Silence;
+            m_bus->setFault(fault);
+        }
+        openDialog();
+        search();
+        QVERIFY(!row(0)->isVisible());
+        QCOMPARE(m_host.reports.last(), Report(2, diagnosis));
     }
 
     // The row that told of nothing found is a result row again, to pick, after the next search.
@@ -358,7 +410,7 @@ private slots:
         QVERIFY(!isMarkedRefused(stop));
         QCOMPARE(start->palette().color(QPalette::Base), m_dialog->palette().color(QPalette::Base));
         search(); // the corrected range is searched at once
-        QCOMPARE(m_host.reports.last(), Report(0, kFinished));
+        QCOMPARE(m_host.reports.last(), Report(2, kSilentEverywhere));
     }
 
     void abortByButton() {
