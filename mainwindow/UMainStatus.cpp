@@ -17,13 +17,13 @@ namespace {
 constexpr int kLampCheckMs = 10;
 } // namespace
 
-// A command without reply says why, where the link saw why; the counts start anew after it, so that
-// the next failure is judged by what the line does then.
+// A command without reply says why, judged by what the line did since the sensor last answered; the
+// counts start anew after it, so that the next failure is judged by what the line does then.
 QString TFMain::withDiagnosis(int kind, const QString &text) {
     if (kind != StatError || (text != msg(msg_dutcmd_not_ack) && text != msg(msg_dutcmd_reply_faulty)))
         return text;
     SensorLink &link = m_dut.link();
-    const LinkDiagnosis diagnosis = DiagnoseLink(link.seen());
+    const LinkDiagnosis diagnosis = DiagnoseLink(link.seenSinceAnswer());
     link.clearSeen();
     return diagnosis.text.isEmpty() ? text : text + QStringLiteral(". ") + diagnosis.text;
 }

@@ -27,7 +27,8 @@ int LinkSeen::total(int SpeedSeen::*count) const {
 
 namespace {
 
-// The speeds at which the count is above zero, as "9600, 19200"; all speeds asked when none is.
+// The speeds at which the count is above zero, as "9600, 19200"; all speeds asked when none is; "?"
+// when the port was opened past the link, which then does not know its speed.
 QString speedsWith(const LinkSeen &seen, int SpeedSeen::*count) {
     QStringList with;
     QStringList asked;
@@ -38,7 +39,8 @@ QString speedsWith(const LinkSeen &seen, int SpeedSeen::*count) {
         if (speed.*count > 0)
             with << QString::number(speed.speed);
     }
-    return (with.isEmpty() ? asked : with).join(QStringLiteral(", "));
+    const QStringList named = with.isEmpty() ? asked : with;
+    return named.isEmpty() ? QStringLiteral("?") : named.join(QStringLiteral(", "));
 }
 
 // The old speed was asked and answered nothing valid, the new one was not asked.

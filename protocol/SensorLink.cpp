@@ -90,8 +90,10 @@ uint8_t SensorLink::setSpeed(uint32_t speed) {
 }
 
 void SensorLink::noteSpeedChange(uint32_t from, uint32_t to) {
-    m_seen.changedFrom = from;
-    m_seen.changedTo = to;
+    for (LinkSeen *seen : {&m_seen, &m_sinceAnswer}) {
+        seen->changedFrom = from;
+        seen->changedTo = to;
+    }
 }
 
 void SensorLink::clearSeen() {
@@ -99,10 +101,22 @@ void SensorLink::clearSeen() {
     fresh.changedFrom = m_seen.changedFrom;
     fresh.changedTo = m_seen.changedTo;
     m_seen = fresh;
+    m_sinceAnswer = fresh;
 }
 
 void SensorLink::count(uint16_t received, uint16_t result) {
-    SpeedSeen &seen = m_seen.at(m_speed);
+    count(m_seen, received, result);
+    count(m_sinceAnswer, received, result);
+    if (m_sinceAnswer.total(&SpeedSeen::validReplies) > 0) {
+        const LinkSeen kept = m_sinceAnswer;
+        m_sinceAnswer = LinkSeen{};
+        m_sinceAnswer.changedFrom = kept.changedFrom;
+        m_sinceAnswer.changedTo = kept.changedTo;
+    }
+}
+
+void SensorLink::count(LinkSeen &all, uint16_t received, uint16_t result) const {
+    SpeedSeen &seen = all.at(m_speed);
     const bool broadcast = m_sentAddress == kBroadcastAddress;
     ++seen.requests;
     seen.broadcasts += broadcast ? 1 : 0;
@@ -167,7 +181,7 @@ void SensorLink::logRepeat(uint16_t result, int repeat) {
 void SensorLink::fallBack() {
     m_port->setTiming(m_port->timing().protocol());
     if (!IsRepeatableCommand(m_sentCommand))
-        m_seen.fastFellBackOnWrite = true;
+        m_seen.fastFellBackOnWrite = m_sinceAnswer.fastFellBackOnWrite = true;
     const QString text =
         QCoreApplication::translate("SensorLink", "Запрос %1: нет ответа или ответ с ошибкой, быстрый "
                                                   "обмен выключен до конца сеанса")

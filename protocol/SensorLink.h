@@ -38,6 +38,8 @@ public:
 
     // What the line gave back since the last clearSeen, for a diagnosis of why nothing answered.
     const LinkSeen &seen() const { return m_seen; }
+    // The same since the last valid reply: why a sensor that answered before has stopped.
+    const LinkSeen &seenSinceAnswer() const { return m_sinceAnswer; }
     // Starts counting anew; a speed change noted stays known.
     void clearSeen();
     // Seeds the counts (a speed change remembered from an earlier run).
@@ -114,6 +116,7 @@ private:
     void logRepeat(uint16_t result, int repeat);
     // Counts one exchange's read: received bytes (0xFFFF: the port failed) and the result.
     void count(uint16_t received, uint16_t result);
+    void count(LinkSeen &seen, uint16_t received, uint16_t result) const;
 
     // Refuses a transaction asked for during another: logs it and returns kTrLinkBusy.
     uint16_t refuseBusy();
@@ -131,6 +134,7 @@ private:
     std::function<void(const QString &)> m_fallbackNotice;
     uint32_t m_speed = 0;
     LinkSeen m_seen;
+    LinkSeen m_sinceAnswer;
 };
 
 // How often a repeatable request is sent again after a lost or spoilt reply.

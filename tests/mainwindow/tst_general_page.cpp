@@ -293,6 +293,37 @@ private slots:
         QCOMPARE(f.child<TLevelGauge>("Chart1")->barColour(), QColor(255, 60, 60, 170));
     }
 
+    // A sensor that stops answering: the status line says what the line did since its last reply.
+    void noReplySaysWhy_data() {
+        QTest::addColumn<bool>("echo");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("silent line") << false
+                                     << QStringLiteral(
+                                            "Датчик не ответил. Ни одного байта в ответ на скорости 19200 "
+                                            "бод: проверьте питание датчика, провода A и B (не "
+                                            "перепутаны ли) и адаптер");
+        QTest::newRow("echo, the sensor silent")
+            << true
+            << QStringLiteral(
+                   "Датчик не ответил. Адаптер возвращает запросы (эхо), но датчик молчит: проверьте "
+                   "питание датчика, провода A и B и скорость");
+    }
+    void noReplySaysWhy() {
+        QFETCH(bool, echo);
+        QFETCH(QString, report);
+        startAndSelect();
+        // The window opens its port through the link (the search dialog); the fixture past it.
+        QCOMPARE(f.link.setSpeed(f.dut.Speed), uint8_t(0));
+        f.bus->setEcho(echo);
+        f.window->TimerExchTimer();
+        QVERIFY2(!f.statusText().startsWith(QStringLiteral("Датчик не ответил")), qPrintable(f.statusText()));
+        sim::FaultSpec spec;
+        spec.kind = sim::FaultKind::Silence;
+        f.bus->setFault(spec);
+        f.window->TimerExchTimer();
+        QCOMPARE(f.statusText(), report);
+    }
+
     // A sensor that stops answering: its last values stay on show but greyed (and disabled, which
     // a screen reader tells), so nobody takes them for live ones; the next reply brings the colours
     // back. A lost port greys them too, until the sensor is selected again.
@@ -327,7 +358,8 @@ private slots:
         f.window->TimerExchTimer();
         if (fault == int(sim::FaultKind::Drop))
             f.window->TimerExchTimer(); // the first tick loses the port, the next one tells it
-        QCOMPARE(f.statusText(), report);
+        // A report of no reply goes on with why (noReplySaysWhy).
+        QVERIFY2(f.statusText().startsWith(report), qPrintable(f.statusText()));
         for (qsizetype i = 0; i < values.size(); ++i) {
             const auto *label = f.child<QLabel>(qPrintable(values[i]));
             QCOMPARE(label->text(), shown[i]);

@@ -225,6 +225,24 @@ private slots:
         QCOMPARE(DiagnoseCause(link.seen()) == LinkCause::FastFallbackWrite, marked);
     }
 
+    // A sensor that answered and then fell silent: the whole session has a valid reply, the counts
+    // since it only the silence.
+    void sinceTheLastAnswer() {
+        auto owned = std::make_unique<MemoryPort>();
+        MemoryPort &port = *owned;
+        SensorLink link(std::move(owned));
+        QCOMPARE(link.open(QStringLiteral("mem"), 19200), uint8_t(0));
+        port.answerNext(replyFrame(kAddress, CmdIdentify, kIdentifyData));
+        link.TxFrame[2] = CmdIdentify;
+        link.Transact(kAddress, 1);
+        port.silenceNext();
+        link.TxFrame[2] = CmdIdentify;
+        link.Transact(kAddress, 1);
+        QCOMPARE(DiagnoseCause(link.seen()), LinkCause::None);
+        QCOMPARE(DiagnoseCause(link.seenSinceAnswer()), LinkCause::Silent);
+        QCOMPARE(link.seenSinceAnswer().speeds.value(0).validReplies, 0);
+    }
+
     // A new search counts anew, but keeps the speed change it was told of.
     void clearKeepsTheSpeedChange() {
         SensorLink link(std::make_unique<MemoryPort>());
