@@ -61,6 +61,9 @@ bool atTheOldSpeed(const LinkSeen &seen) {
 } // namespace
 
 LinkCause DiagnoseCause(const LinkSeen &seen) {
+    // A port that failed is reported as such, never as something the sensor or the line did.
+    if (seen.total(&SpeedSeen::portFailures) > 0)
+        return LinkCause::None;
     if (seen.fastFellBackOnWrite)
         return LinkCause::FastFallbackWrite;
     if (atTheOldSpeed(seen))

@@ -27,6 +27,7 @@ struct SpeedSeen {
     int addressedFaulty = 0; // the same for requests to one address
     int severalAnswers = 0;  // a broadcast read held whole replies of more than one sensor
     int collisions = 0;      // a read for one address held whole replies of more than one sensor
+    int portFailures = 0;    // the port failed at a send or a read
 };
 
 struct LinkSeen {

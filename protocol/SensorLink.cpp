@@ -120,7 +120,11 @@ void SensorLink::count(LinkSeen &all, uint16_t received, uint16_t result) const 
     const bool broadcast = m_sentAddress == kBroadcastAddress;
     ++seen.requests;
     seen.broadcasts += broadcast ? 1 : 0;
-    if (received == 0xFFFF || received == 0)
+    if (received == 0xFFFF) {
+        ++seen.portFailures;
+        return;
+    }
+    if (received == 0)
         return;
     if (received == m_sentLength && result == kTrNoReply) {
         ++seen.echoOnly;

@@ -144,6 +144,9 @@ private slots:
         QTest::newRow("the sensor answered: nothing to add")
             << answered << true << LinkCause::None << QString();
         QTest::newRow("nothing asked: nothing to say") << LinkSeen{} << true << LinkCause::None << QString();
+        QTest::newRow("the port failed: it tells itself")
+            << searchWith(19200, [](SpeedSeen &s) { s.portFailures = 1; }) << true << LinkCause::None
+            << QString();
     }
 
     void diagnosis() {
