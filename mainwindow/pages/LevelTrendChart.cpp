@@ -136,14 +136,14 @@ void TLevelTrendChart::relabel() {
     m_level->setName(QStringLiteral("N"));
     m_freq->setName(QStringLiteral("F"));
     m_temp->setName(temperatureName(LevelTrend()));
-    // The unit rides on the oldest minute's label: a title line under the scale would take a
-    // good part of the few pixels the curves have.
+    // The unit rides on the label of the present minute, at the right: a title line under the
+    // scale would take a good part of the few pixels the curves have, and a wider label at the left
+    // edge finds no room there while N's scale shows no numbers.
     for (const QString &label : m_minutes->categoriesLabels())
         m_minutes->remove(label);
     for (int minute = -kSpanMinutes; minute <= 0; ++minute)
-        m_minutes->append(minute == -kSpanMinutes
-                              ? QCoreApplication::translate("TLevelTrendChart", "%1 мин").arg(minute)
-                              : QString::number(minute),
+        m_minutes->append(minute == 0 ? QCoreApplication::translate("TLevelTrendChart", "%1 мин").arg(minute)
+                                      : QString::number(minute),
                           minute);
     setToolTip(QCoreApplication::translate("TLevelTrendChart",
                                            "Уровень N, частота F и температура за последние 10 минут"));

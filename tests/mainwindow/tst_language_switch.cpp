@@ -229,12 +229,13 @@ private slots:
         QVERIFY(!axisTitle(Qt::Vertical).contains(kCyrillic));
         const auto *trend = childOf<TLevelTrendChart>(w.get(), "ChartTrend");
         QVERIFY(!trend->toolTip().contains(kCyrillic));
-        // The time scale says its unit in the language shown, on its oldest label.
-        QCOMPARE(trend->timeLabels().first(), QStringLiteral("-10 min"));
+        // The time scale says its unit in the language shown, on the present minute's label.
+        QCOMPARE(trend->timeLabels().last(), QStringLiteral("0 min"));
         clickLabel(w.get());
         QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Кривая"));
         QCOMPARE(axisTitle(Qt::Vertical), QStringLiteral("Объём, л"));
-        QCOMPARE(trend->timeLabels().first(), QStringLiteral("-10 мин"));
+        QCOMPARE(trend->timeLabels().last(), QStringLiteral("0 мин"));
+        QCOMPARE(trend->timeLabels().first(), QStringLiteral("-10"));
         QCOMPARE(trend->timeLabels().size(), 11);
     }
 
