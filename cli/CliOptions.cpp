@@ -25,7 +25,7 @@ QString parseError(const QCommandLineParser &parser, const QStringList &argument
     if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
         return QCoreApplication::translate("CliUsage", "неизвестный параметр --%1").arg(unknown.first());
     if (!arguments.isEmpty()) {
-        const QString last = arguments.last();
+        const QString &last = arguments.last();
         for (const char *name : kValueOptions)
             if (last == QLatin1String("--") + QLatin1String(name) ||
                 last == QLatin1String("-") + QLatin1String(name))
