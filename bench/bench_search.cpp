@@ -10,6 +10,10 @@
 // exchange on (2 ms turnaround; scaled alike), and the quick search of the whole range with one
 // sensor (address 7 at 19200 baud), timed for real, with the protocol's timing and with the fast
 // exchange. One answered request among 1275 changes the full search's time by well under a percent.
+//
+// Last, set against that quick search of one sensor: the quick search of the whole range with three
+// sensors at one speed (addresses 7, 9 and 12 at 19200 baud), whose broadcast replies run into each
+// other, with the protocol's timing and with the fast exchange.
 #include "BenchSupport.h"
 
 #include "protocol/DeviceSearch.h"
@@ -18,8 +22,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -59,10 +65,14 @@ double timeFullSearch(uint8_t stop, bool fast) {
     return seconds * orsa::SearchRequestCount(0, kFullStop) / requests;
 }
 
-// Seconds the quick search of 0..254 takes with one sensor on the line; -1 when it failed.
-double timeQuickSearch(bool fast) {
+// Seconds the quick search of 0..254 takes with these sensors on the line; -1 when it failed or did
+// not find each of them once.
+double timeQuickSearch(const QList<uint8_t> &addresses, bool fast) {
     orsa::bench::SimLink link;
-    if (!link.start({{kSensorAddress, kSensorSpeed}}, 9600))
+    std::vector<orsa::bench::SimLink::Sensor> sensors;
+    for (uint8_t address : addresses)
+        sensors.push_back({address, kSensorSpeed});
+    if (!link.start(sensors, 9600))
         return -1;
     if (fast)
         useFastExchange(link);
@@ -72,7 +82,11 @@ double timeQuickSearch(bool fast) {
     const orsa::SearchOutcome outcome =
         orsa::SearchSensors(probe, link.path(), 0, kFullStop, {}, orsa::SearchPace::Quick);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    if (outcome.results.size() != 1 || outcome.results.first().address != kSensorAddress) {
+    QList<uint8_t> found;
+    for (const orsa::SearchResult &result : outcome.results)
+        found.append(result.address);
+    std::sort(found.begin(), found.end());
+    if (found != addresses) {
         std::fprintf(stderr, "quick search failed: %lld found\n",
                      static_cast<long long>(outcome.results.size()));
         return -1;
@@ -95,13 +109,24 @@ int main(int argc, char **argv) {
                         orsa::SearchRequestCount(0, kFullStop) *
                             orsa::bench::NoReplyFloorMs(kProbeRequestBytes) / 1000.0);
     const double fastSeconds = timeFullSearch(stop, true);
-    const double quickSeconds = timeQuickSearch(false);
-    const double quickFastSeconds = timeQuickSearch(true);
+    const QList<uint8_t> one{kSensorAddress};
+    const QList<uint8_t> several{kSensorAddress, 9, 12};
+    const double quickSeconds = timeQuickSearch(one, false);
+    const double quickFastSeconds = timeQuickSearch(one, true);
+    const double severalSeconds = timeQuickSearch(several, false);
+    const double severalFastSeconds = timeQuickSearch(several, true);
     if (fastSeconds >= 0)
         orsa::bench::Report("search-fast" + range, fastSeconds, fullSeconds);
     if (quickSeconds >= 0)
         orsa::bench::Report("search-quick@0..254", quickSeconds, fullSeconds);
     if (quickFastSeconds >= 0)
         orsa::bench::Report("search-quick-fast@0..254", quickFastSeconds, fullSeconds);
-    return fastSeconds >= 0 && quickSeconds >= 0 && quickFastSeconds >= 0 ? 0 : 1;
+    if (severalSeconds >= 0 && quickSeconds >= 0)
+        orsa::bench::Report("search-quick-3at1speed@0..254", severalSeconds, quickSeconds);
+    if (severalFastSeconds >= 0 && quickFastSeconds >= 0)
+        orsa::bench::Report("search-quick-fast-3at1speed@0..254", severalFastSeconds, quickFastSeconds);
+    return fastSeconds >= 0 && quickSeconds >= 0 && quickFastSeconds >= 0 && severalSeconds >= 0 &&
+                   severalFastSeconds >= 0
+               ? 0
+               : 1;
 }

@@ -2,49 +2,59 @@
 
 #include "TareGenerateArgs.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 namespace {
 
-const char *const kOptionsHelp =
-    "Usage: orsa-cli [options] COMMAND [ARGS...]\n"
-    "Configures an ORSA fuel-level sensor on a serial port.\n"
-    "\n"
-    "Options:\n"
-    "  --port P          serial port (a name such as ttyUSB0, or a path); default $ORSA_PORT.\n"
-    "                    Given several times, the command runs on every port at once, each on a\n"
-    "                    link of its own: every line of output starts with its port (\"P: \"),\n"
-    "                    --json gives an array of one object per port, and the exit status is the\n"
-    "                    worst of them\n"
-    "  --speed BAUD      line speed of the sensor: 9600, 19200 (default), 38400, 57600, 115200\n"
-    "  --address A       network address 0..254; default 255: whichever sensor answers, whose own\n"
-    "                    address is then used\n"
-    "  --password PWD    settings password (4 bytes) for the commands that change the sensor;\n"
-    "                    default the factory password (FactoryPassword of ./Form.ini, else 0000)\n"
-    "  --fast            fast exchange: a reply ends as soon as it is complete, and the pause\n"
-    "                    after it is --turnaround; after a lost or faulty reply the tool goes back\n"
-    "                    to the protocol's timing (a reading request is sent once more). For a bench\n"
-    "                    of known sensors; leave it off for an unknown sensor\n"
-    "  --turnaround MS   with --fast: pause after each reply, 2..1000 ms (default 15, the\n"
-    "                    protocol's)\n"
-    "  --lang ru|en      language of the messages; default the system's (LANGUAGE, LC_ALL,\n"
-    "                    LC_MESSAGES, LANG): Russian for a Russian locale, else English\n"
-    "  --json            results as one JSON object on standard output: the results, \"command\",\n"
-    "                    \"exit\" and \"messages\", each {\"kind\": K, \"text\": T} with K 0 success,\n"
-    "                    1 error, 2 information, 3 bad usage (\"usage\" then holds the synopsis).\n"
-    "                    A command that fails gives the object without results\n"
-    "  --verbose         the port log on standard error\n"
-    "  --help            this text\n"
-    "  --version         the version of the program\n"
-    "\n"
-    "Every command but ports and search first identifies the sensor. Status messages go to standard\n"
-    "error, results to standard output; a command that fails gives no results and leaves its FILE\n"
-    "as it was (only live readings and the sensors found are printed as they come). Long operations\n"
-    "show their progress on standard error when it is a terminal. Exit status: 0 success, 1 the\n"
-    "sensor refused or did not answer, or the results could not all be written to standard output\n"
-    "(a full disk, for one), 2 bad usage or bad input (nothing was sent).\n"
-    "\n"
-    "Commands:\n";
+// The help is written in the program's source language, Russian, and translated when printed: the
+// language of the run is known only once the command line has been read.
+const char *const kUsageHelp =
+    QT_TRANSLATE_NOOP("CliHelp", "Вызов: orsa-cli [options] COMMAND [ARGS...]\n"
+                                 "Настраивает датчик уровня топлива ORSA на последовательном порту.\n");
+
+// Each option's line starts with its name and value as typed, in every language.
+const char *const kOptionsHelp = QT_TRANSLATE_NOOP(
+    "CliHelp",
+    "Параметры:\n"
+    "  --port P          последовательный порт (имя, например ttyUSB0, или путь); по умолчанию\n"
+    "                    $ORSA_PORT. Если указан несколько раз, команда выполняется на всех портах\n"
+    "                    сразу, на каждом по своей линии: каждая строка вывода начинается с её порта\n"
+    "                    (\"P: \"), --json выдаёт массив из объекта на каждый порт, а код завершения -\n"
+    "                    худший из них\n"
+    "  --speed BAUD      скорость обмена с датчиком: 9600, 19200 (по умолчанию), 38400, 57600, 115200\n"
+    "  --address A       сетевой адрес 0..254; по умолчанию 255: ответивший датчик, дальше - по его\n"
+    "                    собственному адресу\n"
+    "  --password PWD    пароль настроек (4 байта) для команд, изменяющих датчик; по умолчанию\n"
+    "                    заводской пароль (FactoryPassword из ./Form.ini, иначе 0000)\n"
+    "  --fast            быстрый обмен: ответ кончается, как только он полон, а пауза после него -\n"
+    "                    --turnaround; после потерянного или ошибочного ответа программа возвращается\n"
+    "                    к временам протокола (запрос показаний повторяется). Для стенда известных\n"
+    "                    датчиков; с незнакомым датчиком не включайте\n"
+    "  --turnaround MS   с --fast: пауза после каждого ответа, 2..1000 мс (по умолчанию 15, как в\n"
+    "                    протоколе)\n"
+    "  --lang ru|en      язык сообщений и этой справки; по умолчанию язык системы (LANGUAGE, LC_ALL,\n"
+    "                    LC_MESSAGES, LANG): русский при русской локали, иначе английский\n"
+    "  --json            результаты одним объектом JSON в стандартный вывод: результаты, \"command\",\n"
+    "                    \"exit\" и \"messages\", каждое {\"kind\": K, \"text\": T}, где K 0 - успех,\n"
+    "                    1 - ошибка, 2 - информация, 3 - неверный вызов (тогда \"usage\" содержит\n"
+    "                    синтаксис). Неудавшаяся команда выдаёт объект без результатов\n"
+    "  --verbose         журнал порта в стандартный поток ошибок\n"
+    "  --help            эта справка\n"
+    "  --version         версия программы\n");
+
+const char *const kNotesHelp = QT_TRANSLATE_NOOP(
+    "CliHelp",
+    "Каждая команда, кроме ports и search, сначала опознаёт датчик. Сообщения о ходе работы идут в\n"
+    "стандартный поток ошибок, результаты - в стандартный вывод; неудавшаяся команда не выдаёт\n"
+    "результатов и оставляет свой FILE как был (по мере получения печатаются только текущие показания\n"
+    "и найденные датчики). Долгие операции показывают ход работы в стандартном потоке ошибок, если это\n"
+    "терминал. Код завершения: 0 - успех, 1 - датчик отказал или не ответил, или результаты не удалось\n"
+    "целиком записать в стандартный вывод (например, диск полон), 2 - неверный вызов или неверные\n"
+    "данные (ничего не отправлено).\n");
+
+const char *const kCommandsHeading = QT_TRANSLATE_NOOP("CliHelp", "Команды:\n");
 
 QString indent(const QString &text) {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -58,101 +68,116 @@ QString indent(const QString &text) {
 const QList<CliCommand> &Commands() {
     static const QList<CliCommand> commands{
         {QStringLiteral("ports"), QStringLiteral("ports"),
-         QStringLiteral("Lists the serial ports of this PC (and those given with --port)."), RunPorts, false},
+         QT_TRANSLATE_NOOP("CliHelp", "Перечисляет последовательные порты этого ПК (и указанные в --port)."),
+         RunPorts, false},
         {QStringLiteral("search"), QStringLiteral("search [--range A-B [--quick]]"),
-         QStringLiteral("Finds sensors on --port at each of the five line speeds: by one broadcast request,\n"
-                        "or by asking every address A..B (0..254). Lists at most eight, as\n"
-                        "\" n. PORT : ADDRESS : SPEED \".\n"
-                        "--quick: one broadcast per speed first; the range is asked only at the speeds\n"
-                        "where something answered, with a shorter wait where the sensors answer fast.\n"
-                        "Finds the same sensors as long as each one answers the broadcast."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "Ищет датчики на --port на каждой из пяти скоростей: одним широковещательным запросом\n"
+             "или опросом каждого адреса A..B (0..254). Показывает не более восьми, как\n"
+             "\" n. PORT : ADDRESS : SPEED \".\n"
+             "--quick: сначала один широковещательный запрос на каждой скорости; диапазон\n"
+             "опрашивается только на скоростях, где кто-то ответил, и короче ждёт там, где\n"
+             "датчики отвечают быстро. Находит те же датчики, пока каждый отвечает на\n"
+             "широковещательный запрос."),
          RunSearch},
         {QStringLiteral("info"), QStringLiteral("info"),
-         QStringLiteral("Shows the settings, serial number, firmware, pull-up, calibration, tare table size\n"
-                        "and stability delta."),
+         QT_TRANSLATE_NOOP("CliHelp",
+                           "Показывает настройки, серийный номер, прошивку, подтяжку, калибровку, размер\n"
+                           "тарировочной таблицы и дельту стабильности."),
          RunInfo},
         {QStringLiteral("live"), QStringLiteral("live [--count N]"),
-         QStringLiteral("Reads level N, frequency F, temperature and raw frequency N times (default 1),\n"
-                        "once a second."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp", "Читает уровень N, частоту F, температуру и сырую частоту N раз (по умолчанию 1),\n"
+                        "раз в секунду."),
          RunLive},
         {QStringLiteral("set"), QStringLiteral("set KEY=VALUE..."),
-         QStringLiteral(
-             "Changes settings: address=0..254, speed=9600|19200|38400|57600|115200,\n"
-             "mode=0..2 (0 no output, 1 binary, 2 character), interval=0..60 (s),\n"
-             "filter=1..60 (s), freqmax=500..2047 (Hz), pullup=on|off. The address goes first;\n"
-             "then only what differs from the sensor is written, in the order speed, interval,\n"
-             "filter and freqmax, mode, pullup. After a speed change the tool talks at the new speed."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "Изменяет настройки: address=0..254, speed=9600|19200|38400|57600|115200,\n"
+             "mode=0..2 (0 - без выдачи, 1 - двоичная, 2 - символьная), interval=0..60 (с),\n"
+             "filter=1..60 (с), freqmax=500..2047 (Гц), pullup=on|off. Адрес записывается первым;\n"
+             "затем только то, что отличается от датчика, в порядке speed, interval, filter и\n"
+             "freqmax, mode, pullup. После смены скорости программа говорит на новой скорости."),
          RunSet},
         {QStringLiteral("calibrate"), QStringLiteral("calibrate empty|full|reset"),
-         QStringLiteral("Calibrates at the present level on an empty or a full tank, or resets both points."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp", "Калибрует по текущему уровню на пустом или полном баке или сбрасывает обе точки."),
          RunCalibrate},
         {QStringLiteral("calibrate-manual"), QStringLiteral("calibrate-manual empty|full HZ"),
-         QStringLiteral("Sets the calibration frequency of a point by hand."), RunCalibrateManual},
+         QT_TRANSLATE_NOOP("CliHelp", "Задаёт частоту калибровочной точки вручную."), RunCalibrateManual},
         {QStringLiteral("tare"),
          QStringLiteral("tare read FILE | tare write FILE | tare clear | tare use on|off |\n") +
              GenerateSynopsis(),
-         QStringLiteral(
-             "read: saves the sensor's tare table to FILE; write: writes the table of FILE to the\n"
-             "sensor (1..128 rows, volumes and values rising); clear: deletes the sensor's table;\n"
-             "use: switches the conversion by the table on or off.\n"
-             "FILE by extension: read saves .csv, .txt or .xls (a name without one gets .csv); write\n"
-             "takes .csv, .txt, .xls, .xlsx or .ods. A text table has one row \"volume;value\" per\n"
-             "line (\";\" \",\" or a tab); the program's export (\"№\", volume, value under a\n"
-             "header) is taken too. The file is read whole - headings skipped, blank lines skipped,\n"
-             "numbers 0..65535, at most 128 rows - or refused with the row at fault, and nothing is\n"
-             "sent.\n"
-             "generate: calculates a table from the tank's shape and writes it to FILE for write:\n"
-             "rectangular (--length, --width, --height), vertical cylinder (--diameter, --height) or\n"
-             "horizontal cylinder with flat ends (--diameter, --length), sizes inside in mm; --probe\n"
-             "the probe's measuring length and --offset its lower end above the bottom (mm, default\n"
-             "0); --dead litres below the probe the shape leaves out (default 0); --rows 2..128\n"
-             "(default 20). Rows are spread evenly over the probe's reach, N from 30 at its lower\n"
-             "end to 4095 at its upper end, volumes in whole litres. Needs no sensor."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "read: сохраняет тарировочную таблицу датчика в FILE; write: записывает в датчик таблицу из\n"
+             "FILE (1..128 строк, объёмы и значения растут); clear: удаляет таблицу датчика;\n"
+             "use: включает или выключает пересчёт по таблице.\n"
+             "FILE по расширению: read сохраняет .csv, .txt или .xls (имя без расширения получает\n"
+             ".csv); write принимает .csv, .txt, .xls, .xlsx или .ods. Текстовая таблица - по строке\n"
+             "\"объём;значение\" (\";\" \",\" или табуляция); экспорт программы (\"№\", объём,\n"
+             "значение под заголовком) тоже принимается. Файл читается целиком - заголовки и пустые\n"
+             "строки пропускаются, числа 0..65535, не более 128 строк - или отвергается с указанием\n"
+             "ошибочной строки, и ничего не отправляется.\n"
+             "generate: рассчитывает таблицу по форме бака и записывает её в FILE для write:\n"
+             "прямоугольный (--length, --width, --height), вертикальный цилиндр (--diameter, --height)\n"
+             "или горизонтальный цилиндр с плоскими днищами (--diameter, --length), внутренние размеры\n"
+             "в мм; --probe - измерительная длина зонда, --offset - высота его нижнего конца над дном\n"
+             "(мм, по умолчанию 0); --dead - литры ниже зонда, не учтённые формой (по умолчанию 0);\n"
+             "--rows 2..128 (по умолчанию 20). Строки распределяются равномерно по ходу зонда, N от 30\n"
+             "у его нижнего конца до 4095 у верхнего, объёмы в целых литрах. Датчик не нужен."),
          RunTare},
         {QStringLiteral("profile"),
          QStringLiteral("profile save FILE | profile apply FILE [--with-address [--force]]"),
-         QStringLiteral(
-             "save: writes the sensor's settings (speed, mode, interval, filter, freqmax, pullup),\n"
-             "its address and its tare table to FILE, a JSON text (\"format\": \"orsa-sensor-profile\",\n"
-             "\"version\": 1); apply: checks FILE whole (a bad file: exit 2, nothing sent), then, with\n"
-             "the password accepted, writes what differs in the order of set (the address only with\n"
-             "--with-address) and the table last, and lists what it changed. A profile without table\n"
-             "rows leaves the sensor's table alone. --with-address refuses (exit 2, nothing sent) when\n"
-             "another sensor answers at the profile's address, unless --force."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "save: записывает в FILE настройки датчика (speed, mode, interval, filter, freqmax,\n"
+             "pullup), его адрес и тарировочную таблицу, текст JSON (\"format\": \"orsa-sensor-profile\",\n"
+             "\"version\": 1); apply: проверяет FILE целиком (неверный файл: код 2, ничего не\n"
+             "отправлено), затем, когда пароль принят, записывает отличающееся в порядке set (адрес -\n"
+             "только с --with-address) и таблицу последней и перечисляет изменённое. Профиль без строк\n"
+             "таблицы не трогает таблицу датчика. --with-address отказывает (код 2, ничего не\n"
+             "отправлено), если по адресу профиля отвечает другой датчик, кроме как с --force."),
          RunProfile},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),
-         QStringLiteral(
-             "Writes the sensor's passport as a PDF: serial number, firmware, address, speed,\n"
-             "settings, calibration, the tare table, the change-log summary and last changes, the date,\n"
-             "and the vehicle, tank and engineer given (blank lines to fill in by hand otherwise)."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "Записывает паспорт датчика в PDF: серийный номер, прошивку, адрес, скорость,\n"
+             "настройки, калибровку, тарировочную таблицу, сводку и последние записи журнала, дату\n"
+             "и указанные автомобиль, бак и мастера (иначе - пустые строки для заполнения от руки)."),
          RunPassport},
         {QStringLiteral("log"), QStringLiteral("log [--out FILE]"),
-         QStringLiteral("Reads the sensor's change log and prints it; with --out, saves it to FILE instead\n"
-                        "(UTF-8, CR LF line ends). With --json: \"summary\" and \"records\", each with\n"
-                        "number, time, pcId, type, description and its fields."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "Читает журнал изменений датчика и печатает его; с --out сохраняет его в FILE вместо\n"
+             "этого (UTF-8, концы строк CR LF). С --json: \"summary\" и \"records\", в каждой\n"
+             "number, time, pcId, type, description и её поля."),
          RunLog},
         {QStringLiteral("firmware"), QStringLiteral("firmware FILE.bin"),
-         QStringLiteral("Checks the firmware file and sends it to the sensor's bootloader."), RunFirmware},
+         QT_TRANSLATE_NOOP("CliHelp", "Проверяет файл прошивки и отправляет его загрузчику датчика."),
+         RunFirmware},
         {QStringLiteral("password"), QStringLiteral("password change NEW | password master-reset MASTER"),
-         QStringLiteral(
-             "change: sets the settings password to NEW (4 bytes; --password gives the current one);\n"
-             "master-reset: resets it to the factory password with the 4-digit master password."),
+         QT_TRANSLATE_NOOP("CliHelp",
+                           "change: задаёт пароль настроек NEW (4 байта; --password даёт текущий);\n"
+                           "master-reset: сбрасывает его на заводской по 4-значному мастер-паролю."),
          RunPassword},
-        {QStringLiteral("restart"), QStringLiteral("restart"), QStringLiteral("Restarts the sensor."),
-         RunRestart},
+        {QStringLiteral("restart"), QStringLiteral("restart"),
+         QT_TRANSLATE_NOOP("CliHelp", "Перезапускает датчик."), RunRestart},
         {QStringLiteral("factory-reset"), QStringLiteral("factory-reset"),
-         QStringLiteral("Returns the sensor to its factory settings (it then answers at 19200 baud)."),
+         QT_TRANSLATE_NOOP("CliHelp",
+                           "Возвращает датчику заводские настройки (затем он отвечает на 19200 бод)."),
          RunFactoryReset},
         {QStringLiteral("analog"), QStringLiteral("analog VDD VMIN VMAX"),
-         QStringLiteral(
-             "Sets the analog output in mV: supply VDD 4500..5500, VMIN for an empty and VMAX for\n"
-             "a full tank, VMIN < VMAX < VDD, VMAX - VMIN >= 1000."),
+         QT_TRANSLATE_NOOP(
+             "CliHelp", "Задаёт аналоговый выход в мВ: питание VDD 4500..5500, VMIN для пустого и VMAX для\n"
+                        "полного бака, VMIN < VMAX < VDD, VMAX - VMIN >= 1000."),
          RunAnalog},
         {QStringLiteral("serial-number"), QStringLiteral("serial-number N"),
-         QStringLiteral("Writes the sensor's serial number (0..4294967295)."), RunSerialNumber},
+         QT_TRANSLATE_NOOP("CliHelp", "Записывает серийный номер датчика (0..4294967295)."), RunSerialNumber},
         {QStringLiteral("delta"), QStringLiteral("delta N"),
-         QStringLiteral("Writes the stability delta of the calibration (0..65535)."), RunDelta},
+         QT_TRANSLATE_NOOP("CliHelp", "Записывает дельту стабильности калибровки (0..65535)."), RunDelta},
     };
     return commands;
 }
@@ -165,10 +190,12 @@ const CliCommand *FindCommand(const QString &name) {
 }
 
 QString HelpText() {
-    QString text = QString::fromLatin1(kOptionsHelp);
+    const auto translated = [](const char *text) { return QCoreApplication::translate("CliHelp", text); };
+    QString text = translated(kUsageHelp) + QLatin1Char('\n') + translated(kOptionsHelp) + QLatin1Char('\n') +
+                   translated(kNotesHelp) + QLatin1Char('\n') + translated(kCommandsHeading);
     for (const CliCommand &command : Commands())
-        text += QStringLiteral("  ") + command.synopsis + QLatin1Char('\n') + indent(command.help) +
-                QLatin1Char('\n');
+        text += QStringLiteral("  ") + command.synopsis + QLatin1Char('\n') +
+                indent(translated(command.help)) + QLatin1Char('\n');
     return text;
 }
 

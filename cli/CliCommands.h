@@ -16,7 +16,7 @@ using CommandFunction = int (*)(CliContext &context, const QStringList &args);
 struct CliCommand {
     QString name;
     QString synopsis;
-    QString help;
+    const char *help; // in the source language, translated when shown (context "CliHelp")
     CommandFunction run;
     bool perPort = true; // runs once on each port given; false: once, whatever the ports
 };

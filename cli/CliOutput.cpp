@@ -1,5 +1,6 @@
 #include "CliOutput.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cerrno>
@@ -113,10 +114,10 @@ void CliOutput::diagnosis(const QString &text) {
 void CliOutput::usage(const QString &why, const QString &synopsis) {
     message(MessageUsage, QStringLiteral("orsa-cli: ") + why);
     if (!synopsis.isEmpty()) {
-        printErr(QStringLiteral("usage: orsa-cli [options] ") + synopsis);
+        printErr(QCoreApplication::translate("CliUsage", "вызов: orsa-cli [options] ") + synopsis);
         m_result.insert(QStringLiteral("usage"), synopsis);
     }
-    printErr(QStringLiteral("Try 'orsa-cli --help'."));
+    printErr(QCoreApplication::translate("CliUsage", "Справка: orsa-cli --help"));
 }
 
 void CliOutput::value(const QString &key, const QJsonValue &value, const QString &text) {

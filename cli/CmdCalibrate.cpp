@@ -7,6 +7,8 @@
 #include "catalog/uresstr.h"
 #include "prototext/ProtocolTexts.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 namespace {
@@ -40,7 +42,8 @@ int RunCalibrate(CliContext &context, const QStringList &args) {
     const QString name = QStringLiteral("calibrate");
     const auto kind = args.size() == 1 ? parsePoint(args[0], true) : std::nullopt;
     if (!kind)
-        return context.usageError(name, QStringLiteral("give empty, full or reset"));
+        return context.usageError(name,
+                                  QCoreApplication::translate("CliUsage", "укажите empty, full или reset"));
     if (const int status = RequireSettingsPassword(context); status != ExitOk)
         return status;
     if (const int status = OpenSensor(context); status != ExitOk)
@@ -64,7 +67,8 @@ int RunCalibrateManual(CliContext &context, const QStringList &args) {
     const auto point = args.size() == 2 ? parsePoint(args[0], false) : std::nullopt;
     const auto hz = args.size() == 2 ? ParseNumber(args[1], 0, 0xFFFFFFFFu) : std::nullopt;
     if (!point || !hz)
-        return context.usageError(name, QStringLiteral("give empty or full and a frequency in Hz"));
+        return context.usageError(
+            name, QCoreApplication::translate("CliUsage", "укажите empty или full и частоту в Гц"));
     if (const int status = RequireSettingsPassword(context); status != ExitOk)
         return status;
     if (const int status = OpenSensor(context); status != ExitOk)

@@ -59,7 +59,8 @@ int report(CliContext &context, const FirmwareUpdateOutcome &outcome) {
 
 int RunFirmware(CliContext &context, const QStringList &args) {
     if (args.size() != 1)
-        return context.usageError(QStringLiteral("firmware"), QStringLiteral("give one firmware file"));
+        return context.usageError(QStringLiteral("firmware"),
+                                  QCoreApplication::translate("CliUsage", "укажите один файл прошивки"));
     FirmwareImage image;
     if (const int status = loadImage(context, args[0], image); status != ExitOk)
         return status;

@@ -108,7 +108,8 @@ bool showSample(CliOutput &out, TDUT &dut) {
 
 int RunInfo(CliContext &context, const QStringList &args) {
     if (!args.isEmpty())
-        return context.usageError(QStringLiteral("info"), QStringLiteral("info takes no arguments"));
+        return context.usageError(QStringLiteral("info"),
+                                  QCoreApplication::translate("CliUsage", "у info нет аргументов"));
     if (const int status = OpenSensor(context, true); status != ExitOk)
         return status;
     TDUT &dut = context.dut;
@@ -124,11 +125,13 @@ int RunLive(CliContext &context, const QStringList &arguments) {
     QStringList args = arguments;
     std::optional<QString> countText;
     if (!TakeOption(args, QStringLiteral("--count"), countText) || !args.isEmpty())
-        return context.usageError(QStringLiteral("live"), QStringLiteral("bad arguments"));
+        return context.usageError(QStringLiteral("live"),
+                                  QCoreApplication::translate("CliUsage", "неверные аргументы"));
     const auto count = countText ? ParseNumber(*countText, 1, kMaxLiveCount) : std::optional<uint32_t>(1);
     if (!count)
-        return context.usageError(QStringLiteral("live"),
-                                  QStringLiteral("--count must be 1..%1").arg(kMaxLiveCount));
+        return context.usageError(
+            QStringLiteral("live"),
+            QCoreApplication::translate("CliUsage", "--count должен быть 1..%1").arg(kMaxLiveCount));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     for (uint32_t i = 0; i < *count; ++i) {

@@ -11,6 +11,8 @@
 #include "lang/DecimalText.h"
 #include "protocol/ChangeLogLoad.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 int RunLog(CliContext &context, const QStringList &arguments) {
@@ -18,7 +20,7 @@ int RunLog(CliContext &context, const QStringList &arguments) {
     QStringList args = arguments;
     std::optional<QString> outPath;
     if (!TakeOption(args, QStringLiteral("--out"), outPath) || !args.isEmpty())
-        return context.usageError(name, QStringLiteral("bad arguments"));
+        return context.usageError(name, QCoreApplication::translate("CliUsage", "неверные аргументы"));
     // The place is tried first, so that one that cannot be written costs no transfer.
     if (const Outcome place = outPath ? CanCreateFile(*outPath) : Outcome::success(); !place)
         return context.fileError(msg(msg_mfsc_log_save_err), *outPath, place.error);

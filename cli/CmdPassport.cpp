@@ -33,7 +33,7 @@ int RunPassport(CliContext &context, const QStringList &arguments) {
     QStringList args = arguments;
     PassportData data;
     if (!takeFields(args, data.fields) || args.size() != 1)
-        return context.usageError(kName, QStringLiteral("bad arguments"));
+        return context.usageError(kName, QCoreApplication::translate("CliUsage", "неверные аргументы"));
     if (!args[0].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return context.usageError(kName, QCoreApplication::translate(
                                              "orsa-cli", "имя файла паспорта должно оканчиваться на .pdf: %1")

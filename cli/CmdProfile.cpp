@@ -8,6 +8,8 @@
 #include "files/WholeFile.h"
 #include "service/ProfileApply.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 namespace {
@@ -77,7 +79,7 @@ int RunProfile(CliContext &context, const QStringList &arguments) {
         return saveProfile(context, args[1]);
     if (action == QLatin1String("apply") && args.size() == 2 && (withAddress || !force))
         return applyProfile(context, args[1], withAddress, force);
-    return context.usageError(kName, QStringLiteral("bad arguments"));
+    return context.usageError(kName, QCoreApplication::translate("CliUsage", "неверные аргументы"));
 }
 
 } // namespace orsa::cli

@@ -9,6 +9,7 @@
 #include "serial/PortFault.h"
 #include "serial/URS232.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace orsa::cli {
@@ -36,7 +37,8 @@ std::optional<Range> parseRange(const QString &text) {
 
 int RunPorts(CliContext &context, const QStringList &args) {
     if (!args.isEmpty())
-        return context.usageError(QStringLiteral("ports"), QStringLiteral("ports takes no arguments"));
+        return context.usageError(QStringLiteral("ports"),
+                                  QCoreApplication::translate("CliUsage", "у ports нет аргументов"));
     for (const QString &port : context.options.ports)
         AddExtraPortName(port);
     for (const QString &name : GetComPortList())
@@ -50,22 +52,26 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
     std::optional<QString> rangeText;
     const bool quick = args.removeAll(QStringLiteral("--quick")) > 0;
     if (!TakeOption(args, QStringLiteral("--range"), rangeText) || !args.isEmpty())
-        return context.usageError(name, QStringLiteral("bad arguments"));
+        return context.usageError(name, QCoreApplication::translate("CliUsage", "неверные аргументы"));
     if (quick && !rangeText)
-        return context.usageError(name,
-                                  QStringLiteral("--quick applies to a range search: give --range A-B"));
+        return context.usageError(
+            name, QCoreApplication::translate(
+                      "CliUsage", "--quick действует только при поиске по диапазону: укажите --range A-B"));
     const SearchPace pace = quick ? SearchPace::Quick : SearchPace::Full;
     Range range;
     if (rangeText) {
         const auto parsed = parseRange(*rangeText);
         if (!parsed)
-            return context.usageError(name, QStringLiteral("--range must be A-B with A and B 0..254"));
+            return context.usageError(
+                name, QCoreApplication::translate("CliUsage", "--range должен быть A-B, где A и B 0..254"));
         if (parsed->start > parsed->stop)
             return context.inputError(msg(msg_devsel_wrong_range));
         range = *parsed;
     }
     if (context.options.port.isEmpty())
-        return context.usageError(name, QStringLiteral("no port: give --port or set ORSA_PORT"));
+        return context.usageError(
+            name,
+            QCoreApplication::translate("CliUsage", "порт не указан: укажите --port или задайте ORSA_PORT"));
 
     CliHost &host = context.host;
     host.StatMsg(StatInfo, msg(msg_devsel_searching));

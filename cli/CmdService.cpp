@@ -51,12 +51,14 @@ int RunPassword(CliContext &context, const QStringList &args) {
         return changePassword(context, args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("master-reset"))
         return masterReset(context, args[1]);
-    return context.usageError(QStringLiteral("password"), QStringLiteral("bad arguments"));
+    return context.usageError(QStringLiteral("password"),
+                              QCoreApplication::translate("CliUsage", "неверные аргументы"));
 }
 
 int RunRestart(CliContext &context, const QStringList &args) {
     if (!args.isEmpty())
-        return context.usageError(QStringLiteral("restart"), QStringLiteral("restart takes no arguments"));
+        return context.usageError(QStringLiteral("restart"),
+                                  QCoreApplication::translate("CliUsage", "у restart нет аргументов"));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     if (!context.dut.Restart())
@@ -68,7 +70,7 @@ int RunRestart(CliContext &context, const QStringList &args) {
 int RunFactoryReset(CliContext &context, const QStringList &args) {
     if (!args.isEmpty())
         return context.usageError(QStringLiteral("factory-reset"),
-                                  QStringLiteral("factory-reset takes no arguments"));
+                                  QCoreApplication::translate("CliUsage", "у factory-reset нет аргументов"));
     int status = ExitOk;
     if ((status = RequireSettingsPassword(context)) != ExitOk || (status = OpenSensor(context)) != ExitOk)
         return status;
@@ -106,7 +108,8 @@ QString brokenAnalogRule(const AnalogOutput &value) {
 
 int RunAnalog(CliContext &context, const QStringList &args) {
     if (args.size() != 3)
-        return context.usageError(QStringLiteral("analog"), QStringLiteral("give VDD VMIN VMAX in mV"));
+        return context.usageError(QStringLiteral("analog"),
+                                  QCoreApplication::translate("CliUsage", "укажите VDD VMIN VMAX в мВ"));
     const auto vdd = ParseNumber(args[0], 0, 0xFFFF);
     const auto vmin = ParseNumber(args[1], 0, 0xFFFF);
     const auto vmax = ParseNumber(args[2], 0, 0xFFFF);
@@ -132,7 +135,7 @@ int RunSerialNumber(CliContext &context, const QStringList &args) {
     const auto number = numberArgument(args, 0xFFFFFFFFu);
     if (!number)
         return context.usageError(QStringLiteral("serial-number"),
-                                  QStringLiteral("give a number 0..4294967295"));
+                                  QCoreApplication::translate("CliUsage", "укажите число 0..4294967295"));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     if (!context.dut.WriteSerialNumber(*number))
@@ -145,7 +148,8 @@ int RunSerialNumber(CliContext &context, const QStringList &args) {
 int RunDelta(CliContext &context, const QStringList &args) {
     const auto delta = numberArgument(args, 0xFFFF);
     if (!delta)
-        return context.usageError(QStringLiteral("delta"), QStringLiteral("give a number 0..65535"));
+        return context.usageError(QStringLiteral("delta"),
+                                  QCoreApplication::translate("CliUsage", "укажите число 0..65535"));
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
     if (!context.dut.WriteDeltaStab(uint16_t(*delta)))

@@ -8,6 +8,7 @@
 #include "protocol/SettingsWrite.h"
 #include "service/ProfileApply.h"
 
+#include <QCoreApplication>
 #include <QMap>
 
 namespace orsa::cli {
@@ -38,13 +39,13 @@ struct Request {
 // Parses the KEY=VALUE words; an error text, or nothing.
 QString parseRequest(const QStringList &args, Request &request) {
     if (args.isEmpty())
-        return QStringLiteral("set needs at least one KEY=VALUE");
+        return QCoreApplication::translate("CliUsage", "set нужна хотя бы одна пара KEY=VALUE");
     for (const QString &arg : args) {
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString key = arg.left(equals);
         const QString text = arg.mid(equals + 1);
         if (equals <= 0 || request.values.contains(key))
-            return QStringLiteral("bad or repeated setting ") + arg;
+            return QCoreApplication::translate("CliUsage", "неверная или повторная настройка ") + arg;
         std::optional<uint32_t> value;
         if (key == QLatin1String("speed"))
             value = ParseSpeed(text);
@@ -54,9 +55,9 @@ QString parseRequest(const QStringList &args, Request &request) {
         } else if (numericKeys().contains(key))
             value = ParseNumber(text, numericKeys()[key].low, numericKeys()[key].high);
         else
-            return QStringLiteral("unknown setting ") + key;
+            return QCoreApplication::translate("CliUsage", "неизвестная настройка ") + key;
         if (!value)
-            return QStringLiteral("bad value in ") + arg;
+            return QCoreApplication::translate("CliUsage", "неверное значение в ") + arg;
         request.values.insert(key, *value);
     }
     return {};

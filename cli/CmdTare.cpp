@@ -14,6 +14,7 @@
 #include "tare/TareFile.h"
 #include "tare/TareTransfer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -27,8 +28,9 @@ const QString kName = QStringLiteral("tare");
 bool knownType(CliContext &context, const QString &path, bool forWriting, int &status) {
     if (forWriting ? CanWriteTareFile(path) : CanReadTareFile(path))
         return true;
-    status = context.usageError(kName, QStringLiteral("unknown table file type; known: ") +
-                                           TareFileTypes(forWriting));
+    status = context.usageError(
+        kName, QCoreApplication::translate("CliUsage", "неизвестный тип файла таблицы; известны: ") +
+                   TareFileTypes(forWriting));
     return false;
 }
 
@@ -165,7 +167,7 @@ int RunTare(CliContext &context, const QStringList &args) {
     if (action == QLatin1String("use") && args.size() == 2)
         if (const auto on = ParseOnOff(args[1]))
             return useTable(context, *on);
-    return context.usageError(kName, QStringLiteral("bad arguments"));
+    return context.usageError(kName, QCoreApplication::translate("CliUsage", "неверные аргументы"));
 }
 
 } // namespace orsa::cli

@@ -4,12 +4,16 @@
 #include "catalog/uresstr.h"
 #include "serial/PortFault.h"
 
+#include <QCoreApplication>
+
 namespace orsa::cli {
 
 int OpenSensor(CliContext &context, bool allowBootloader) {
     const GlobalOptions &options = context.options;
     if (options.port.isEmpty())
-        return context.usageError(QString(), QStringLiteral("no port: give --port or set ORSA_PORT"));
+        return context.usageError(
+            QString(),
+            QCoreApplication::translate("CliUsage", "порт не указан: укажите --port или задайте ORSA_PORT"));
     TDUT &dut = context.dut;
     dut.Connected = false;
     dut.PortName = options.port;

@@ -3,6 +3,7 @@
 #include "CliArgs.h"
 #include "lang/DecimalText.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace orsa::cli {
@@ -59,7 +60,7 @@ std::optional<double> takeDecimal(QStringList &args, const QString &name, QStrin
     // "2,5" and "2.5" alike: the sign the user's keyboard gives.
     const std::optional<double> value = ParseDecimal(*text);
     if (!value)
-        error = QStringLiteral("%1: \"%2\" is not a number").arg(name, *text);
+        error = QCoreApplication::translate("CliUsage", "%1: \"%2\" - не число").arg(name, *text);
     return value;
 }
 
@@ -71,9 +72,9 @@ QString takeSizes(QStringList &args, TankShape shape, TankGeometry &tank) {
         if (!error.isEmpty())
             return error;
         if (needs(option, shape) && !value)
-            return QStringLiteral("this shape needs %1").arg(name);
+            return QCoreApplication::translate("CliUsage", "этой форме нужен %1").arg(name);
         if (!needs(option, shape) && value)
-            return QStringLiteral("%1 does not apply to this shape").arg(name);
+            return QCoreApplication::translate("CliUsage", "%1 не относится к этой форме").arg(name);
         if (value)
             tank.*option.size = *value;
     }
@@ -86,7 +87,7 @@ QString takeMounting(QStringList &args, GeometryTableRequest &request) {
     if (!error.isEmpty())
         return error;
     if (!probe)
-        return QStringLiteral("--probe is missing: the probe's measuring length in mm");
+        return QCoreApplication::translate("CliUsage", "не указан --probe: измерительная длина зонда в мм");
     request.probe.lengthMm = *probe;
     request.probe.offsetMm = takeDecimal(args, QStringLiteral("--offset"), error).value_or(0);
     if (!error.isEmpty())
@@ -98,14 +99,15 @@ QString takeMounting(QStringList &args, GeometryTableRequest &request) {
 QString takeRows(QStringList &args, int &rows) {
     std::optional<QString> text;
     if (!TakeOption(args, QStringLiteral("--rows"), text))
-        return QStringLiteral("--rows needs a value");
+        return QCoreApplication::translate("CliUsage", "у --rows нет значения");
     rows = kGeneratedRowsDefault;
     if (!text)
         return {};
     // Out-of-range counts are left to the table's own check, which names the range.
     bool ok = false;
     rows = text->toInt(&ok, 10);
-    return ok ? QString() : QStringLiteral("--rows: \"%1\" is not a whole number").arg(*text);
+    return ok ? QString()
+              : QCoreApplication::translate("CliUsage", "--rows: \"%1\" - не целое число").arg(*text);
 }
 
 } // namespace
@@ -114,13 +116,15 @@ GenerateArgs ParseGenerateArgs(QStringList args) {
     GenerateArgs parsed;
     std::optional<QString> shapeText;
     if (!TakeOption(args, QStringLiteral("--shape"), shapeText) || !shapeText) {
-        parsed.error = QStringLiteral("--shape is missing: rectangular, vertical or horizontal");
+        parsed.error = QCoreApplication::translate("CliUsage",
+                                                   "не указан --shape: rectangular, vertical или horizontal");
         return parsed;
     }
     const std::optional<TankShape> shape = shapeNamed(*shapeText);
     if (!shape) {
-        parsed.error =
-            QStringLiteral("--shape \"%1\" is none of rectangular, vertical, horizontal").arg(*shapeText);
+        parsed.error = QCoreApplication::translate(
+                           "CliUsage", "--shape \"%1\" - не rectangular, не vertical и не horizontal")
+                           .arg(*shapeText);
         return parsed;
     }
     GeometryTableRequest &request = parsed.request;

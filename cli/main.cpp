@@ -39,7 +39,8 @@ void keepQtQuietUnlessVerbose(int argc, char **argv) {
     g_qtHandler = qInstallMessageHandler(quietQtMessages);
 }
 
-// The language goes first, so that every message of the run is in it, usage errors included.
+// The language goes first, so that every message of the run is in it, the help and usage errors
+// included.
 void applyLanguage(CliContext &context) {
     if (context.options.lang == QLatin1String(kBuiltInLanguage) || switchLanguage(context.options.lang))
         return;
@@ -53,9 +54,11 @@ int checkCommand(CliContext &context, const ParsedCommandLine &parsed) {
     if (!parsed.error.isEmpty())
         return context.usageError(parsed.command, parsed.error);
     if (!FindCommand(parsed.command))
-        return context.usageError(QString(), parsed.command.isEmpty()
-                                                 ? QStringLiteral("no command")
-                                                 : QStringLiteral("unknown command ") + parsed.command);
+        return context.usageError(QString(),
+                                  parsed.command.isEmpty()
+                                      ? QCoreApplication::translate("CliUsage", "команда не указана")
+                                      : QCoreApplication::translate("CliUsage", "неизвестная команда ") +
+                                            parsed.command);
     return ExitOk;
 }
 
@@ -83,8 +86,6 @@ int endedBySignal(CliContext &context, int status) {
 // The command line's command, run: its exit status.
 int run(CliContext &context, const ParsedCommandLine &parsed, const QString &iniPath,
         const QStringList &refusedOverrides) {
-    context.output.setJson(context.options.json);
-    applyLanguage(context);
     if (parsed.help) {
         PrintOut(HelpText());
         return ExitOk;
@@ -128,6 +129,14 @@ int main(int argc, char **argv) {
     const QString iniPath = QString::fromLatin1(kFormIniName);
     const QStringList refusedOverrides = ApplySensorOverrides(CurrentSensorDefaults(), iniPath);
     CliContext context;
-    const ParsedCommandLine parsed = ParseCommandLine(QCoreApplication::arguments().mid(1), context.options);
+    // The reasons for a bad command line are told in the language it asks for, which is known only
+    // once it has been read: it is read for the language and the output's form, then again with the
+    // language in force.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    ParseCommandLine(arguments, context.options);
+    context.output.setJson(context.options.json);
+    applyLanguage(context);
+    context.options = GlobalOptions{};
+    const ParsedCommandLine parsed = ParseCommandLine(arguments, context.options);
     return checkOutput(run(context, parsed, iniPath, refusedOverrides));
 }

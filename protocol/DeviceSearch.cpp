@@ -44,16 +44,31 @@ public:
     SearchOutcome outcome;
 
     // Asks every address of the range at the port's present speed. A quick pass sets each request's
-    // first-byte time-out and learns from the replies.
+    // first-byte time-out and learns from the replies; the addresses a late reply may have hidden
+    // are asked again at its end, when the line is quiet (a sensor found so comes after those of
+    // higher addresses).
     void rangePass(uint32_t speed, uint8_t start, uint8_t stop, QuickSpeedPass *quick = nullptr,
                    ReplyTimeoutKeeper *timeout = nullptr) {
+        const qsizetype firstResult = outcome.results.size();
+        QList<int> askAgain;
         for (int address = start; address <= stop && !m_ended; ++address) {
             if (quick)
-                timeout->set(quick->replyTimeoutMs());
+                timeout->set(quick->replyTimeoutMs(address == stop));
             const ReplySeen seen = ask(uint8_t(address));
-            if (quick)
-                quick->seen(seen);
+            if (quick && quick->seen(seen))
+                for (int hidden : {address - 1, address})
+                    if (hidden >= start && !askAgain.contains(hidden) && !foundSince(firstResult, hidden))
+                        askAgain.append(hidden);
             if (seen.valid)
+                found(speed);
+            checkAbort();
+        }
+        for (int address : askAgain) {
+            if (m_ended)
+                break;
+            timeout->set(kProtocolReplyTimeoutMs);
+            // Beyond the requests the progress counted: it is not told of them.
+            if (ask(uint8_t(address), false).valid)
                 found(speed);
             checkAbort();
         }
@@ -69,8 +84,8 @@ public:
     bool ended() const { return m_ended; }
 
 private:
-    ReplySeen ask(uint8_t address) {
-        if (m_hooks.step)
+    ReplySeen ask(uint8_t address, bool counted = true) {
+        if (counted && m_hooks.step)
             m_hooks.step();
         m_probe.Address = address;
         const bool valid = m_probe.Identify();
@@ -78,6 +93,11 @@ private:
             ++outcome.faultyReplies;
         const int latency = m_probe.link().port().lastReplyLatencyMs();
         return ReplySeen{latency >= 0, valid, std::max(latency, 0)};
+    }
+
+    bool foundSince(qsizetype first, int address) const {
+        return std::any_of(outcome.results.cbegin() + first, outcome.results.cend(),
+                           [address](const SearchResult &result) { return result.address == address; });
     }
 
     void found(uint32_t speed) {

@@ -6,15 +6,22 @@ namespace orsa {
 
 QuickSpeedPass::QuickSpeedPass(const ReplySeen &broadcast)
     : m_answered(broadcast.anyBytes), m_latencyKnown(broadcast.valid),
-      m_slowestMs(broadcast.valid ? broadcast.latencyMs : 0) {}
+      m_collided(broadcast.anyBytes && !broadcast.valid), m_guarded(m_collided),
+      m_slowestMs(broadcast.anyBytes ? broadcast.latencyMs : 0) {}
 
-void QuickSpeedPass::seen(const ReplySeen &reply) {
-    if (reply.valid)
+bool QuickSpeedPass::seen(const ReplySeen &reply) {
+    if (reply.valid) {
         m_slowestMs = std::max(m_slowestMs, reply.latencyMs);
+        return false;
+    }
+    if (!m_collided || !reply.anyBytes)
+        return false;
+    m_guarded = false;
+    return true;
 }
 
-uint16_t QuickSpeedPass::replyTimeoutMs() const {
-    if (!m_latencyKnown)
+uint16_t QuickSpeedPass::replyTimeoutMs(bool lastOfPass) const {
+    if (!m_latencyKnown && (!m_guarded || lastOfPass))
         return kProtocolReplyTimeoutMs;
     const int wait = kQuickLatencyFactor * std::max(m_slowestMs, 0);
     return static_cast<uint16_t>(

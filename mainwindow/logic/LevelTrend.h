@@ -21,6 +21,23 @@ struct TrendSample {
     friend bool operator==(const TrendSample &, const TrendSample &) = default;
 };
 
+// The span of one of the trend's scales.
+struct TrendRange {
+    double low = 0;
+    double high = 1;
+
+    friend bool operator==(const TrendRange &, const TrendRange &) = default;
+};
+
+// The scale of a reading that cannot be negative (the level N, the frequency F): from 0 to the
+// first round value (2, 4, 5 or 10 times a power of ten) not below the highest reading, so that its
+// three labels (0, the middle, the top) are whole round numbers and a line never dips under a zero
+// that is not there.
+TrendRange CountTrendRange(uint16_t highest);
+// The temperature's scale: around the readings, a tenth of their spread (at least a degree) on
+// either side; it may well be below zero.
+TrendRange TemperatureTrendRange(int lowest, int highest);
+
 class LevelTrend {
 public:
     static constexpr qint64 kSpanMs = 10 * 60 * 1000;

@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace orsa {
 
 namespace {
@@ -40,6 +42,9 @@ constexpr int kFreqMaxMin = 500;
 constexpr int kFreqMaxMax = 2047;
 constexpr int kDefaultFreqMax = 2000;
 constexpr int kOutModeCount = 3;
+// The trend's design height is its least; below it the page keeps a margin like the panels' own.
+constexpr int kTrendMinHeight = 76;
+constexpr int kTrendBottomMargin = 6;
 
 QColor rgb(uint32_t value) {
     return QColor::fromRgb(QRgb(value));
@@ -162,6 +167,15 @@ void TGeneralPage::changeEvent(QEvent *event) {
         Relabel();
     }
     TPage::changeEvent(event);
+}
+
+// The panels above keep their design size; the trend takes whatever height the page has below them,
+// so that a larger window gives its curves room to read.
+void TGeneralPage::resizeEvent(QResizeEvent *event) {
+    QRect trend = ui->ChartTrend->geometry();
+    trend.setBottom(std::max(trend.top() + kTrendMinHeight, height() - kTrendBottomMargin) - 1);
+    ui->ChartTrend->setGeometry(trend);
+    TPage::resizeEvent(event);
 }
 
 bool TGeneralPage::eventFilter(QObject *watched, QEvent *event) {

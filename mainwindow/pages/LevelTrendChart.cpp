@@ -2,6 +2,7 @@
 
 #include "GeneralView.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
 #include <QLegendMarker>
@@ -18,13 +19,15 @@ namespace {
 
 constexpr int kLabelPx = 9;
 constexpr double kMsPerMinute = 60000.0;
+constexpr int kSpanMinutes = int(LevelTrend::kSpanMs / 60000);
 // The temperature's colour on the page's data panel.
 const QColor kTempColour(128, 128, 128);
 const QColor kLevelColour(0, 0, 255);
 const QColor kFreqColour(0, 120, 0);
 
-QValueAxis *valueAxis(QChart *chart, Qt::Alignment side, const QColor &colour) {
-    auto *axis = new QValueAxis;
+template <typename Axis = QValueAxis>
+Axis *valueAxis(QChart *chart, Qt::Alignment side, const QColor &colour) {
+    auto *axis = new Axis;
     QFont small = axis->labelsFont();
     small.setPixelSize(kLabelPx);
     axis->setLabelsFont(small);
@@ -44,20 +47,21 @@ QScatterSeries *levelPoints(uint32_t rgb) {
     return series;
 }
 
-// A range around the values with a little room, and never empty. Without samples the scale has no
-// values to give: its numbers would be made up, so they are not drawn.
+// Without samples the scale has no values to give: its numbers would be made up, so they are not
+// drawn.
+void fitAxis(QValueAxis *axis, bool haveSamples, const TrendRange &range) {
+    axis->setLabelsVisible(haveSamples);
+    axis->setRange(range.low, range.high);
+}
+
 template <typename Value>
-void fitAxis(QValueAxis *axis, const std::deque<TrendSample> &samples, Value TrendSample::*field) {
-    axis->setLabelsVisible(!samples.empty());
-    if (samples.empty()) {
-        axis->setRange(0, 1);
-        return;
-    }
+std::pair<Value, Value> spanOf(const std::deque<TrendSample> &samples, Value TrendSample::*field) {
+    if (samples.empty())
+        return {Value{}, Value{}};
     const auto [low, high] = std::minmax_element(
         samples.cbegin(), samples.cend(),
         [field](const TrendSample &a, const TrendSample &b) { return a.*field < b.*field; });
-    const double pad = std::max(1.0, (double((*high).*field) - double((*low).*field)) * 0.1);
-    axis->setRange(double((*low).*field) - pad, double((*high).*field) + pad);
+    return {(*low).*field, (*high).*field};
 }
 
 // The temperature's scale is not drawn: its legend entry gives the range the line spans.
@@ -100,9 +104,11 @@ TLevelTrendChart::TLevelTrendChart(QWidget *parent)
     for (QScatterSeries *points : {m_stable, m_unstable})
         chart->legend()->markers(points).front()->setVisible(false);
 
-    m_minutes = valueAxis(chart, Qt::AlignBottom, Qt::black);
-    m_minutes->setRange(-10, 0);
-    m_minutes->setTickCount(11);
+    m_minutes = valueAxis<QCategoryAxis>(chart, Qt::AlignBottom, Qt::black);
+    m_minutes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // One category a minute, each labelled at its end; the first ends where the scale begins.
+    m_minutes->setStartValue(-kSpanMinutes - 1);
+    m_minutes->setRange(-kSpanMinutes, 0);
     m_minutes->setGridLineVisible(true);
     m_levelAxis = valueAxis(chart, Qt::AlignLeft, kLevelColour);
     m_freqAxis = valueAxis(chart, Qt::AlignRight, kFreqColour);
@@ -130,7 +136,15 @@ void TLevelTrendChart::relabel() {
     m_level->setName(QStringLiteral("N"));
     m_freq->setName(QStringLiteral("F"));
     m_temp->setName(temperatureName(LevelTrend()));
-    m_minutes->setTitleText(QString());
+    // The unit rides on the label of the present minute, at the right: a title line under the
+    // scale would take a good part of the few pixels the curves have, and a wider label at the left
+    // edge finds no room there while N's scale shows no numbers.
+    for (const QString &label : m_minutes->categoriesLabels())
+        m_minutes->remove(label);
+    for (int minute = -kSpanMinutes; minute <= 0; ++minute)
+        m_minutes->append(minute == 0 ? QCoreApplication::translate("TLevelTrendChart", "%1 мин").arg(minute)
+                                      : QString::number(minute),
+                          minute);
     setToolTip(QCoreApplication::translate("TLevelTrendChart",
                                            "Уровень N, частота F и температура за последние 10 минут"));
 }
@@ -149,10 +163,24 @@ void TLevelTrendChart::showTrend(const LevelTrend &trend, qint64 nowMs) {
     m_unstable->replace(unstable);
     m_freq->replace(freq);
     m_temp->replace(temp);
-    fitAxis(m_levelAxis, trend.samples(), &TrendSample::levelN);
-    fitAxis(m_freqAxis, trend.samples(), &TrendSample::freqF);
-    fitAxis(m_tempAxis, trend.samples(), &TrendSample::temperature);
+    const bool haveSamples = !trend.isEmpty();
+    fitAxis(m_levelAxis, haveSamples, CountTrendRange(spanOf(trend.samples(), &TrendSample::levelN).second));
+    fitAxis(m_freqAxis, haveSamples, CountTrendRange(spanOf(trend.samples(), &TrendSample::freqF).second));
+    const auto [coolest, warmest] = spanOf(trend.samples(), &TrendSample::temperature);
+    fitAxis(m_tempAxis, haveSamples, TemperatureTrendRange(coolest, warmest));
     m_temp->setName(temperatureName(trend));
+}
+
+QStringList TLevelTrendChart::timeLabels() const {
+    return m_minutes->categoriesLabels();
+}
+
+TrendRange TLevelTrendChart::levelRange() const {
+    return {m_levelAxis->min(), m_levelAxis->max()};
+}
+
+TrendRange TLevelTrendChart::frequencyRange() const {
+    return {m_freqAxis->min(), m_freqAxis->max()};
 }
 
 int TLevelTrendChart::stablePointCount() const {

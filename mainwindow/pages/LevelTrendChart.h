@@ -9,6 +9,7 @@
 
 #include <QChartView>
 
+class QCategoryAxis;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -30,6 +31,10 @@ public:
     int unstablePointCount() const;
     int frequencyPointCount() const;
     int temperaturePointCount() const;
+    // The time scale's labels, oldest first, and the spans of N's and F's scales.
+    QStringList timeLabels() const;
+    TrendRange levelRange() const;
+    TrendRange frequencyRange() const;
 
 private:
     QLineSeries *m_level;
@@ -37,7 +42,7 @@ private:
     QScatterSeries *m_unstable;
     QLineSeries *m_freq;
     QLineSeries *m_temp;
-    QValueAxis *m_minutes;
+    QCategoryAxis *m_minutes;
     QValueAxis *m_levelAxis;
     QValueAxis *m_freqAxis;
     QValueAxis *m_tempAxis;

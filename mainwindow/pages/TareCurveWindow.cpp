@@ -1,12 +1,15 @@
 #include "TareCurveWindow.h"
 
 #include "TareCurveChart.h"
+#include "mainwindow/logic/WindowPlacement.h"
 #include "ui/HoverImage.h"
 #include "ui/Look.h"
 #include "ui/Panel.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace orsa {
 
@@ -47,6 +50,16 @@ void TTareCurveWindow::relabel() {
 void TTareCurveWindow::resizeEvent(QResizeEvent *event) {
     layOut();
     TBorderlessDialog::resizeEvent(event);
+}
+
+// Beside the main window rather than centred on it, as the other dialogs are: the grid it draws
+// must stay in view while the user edits.
+void TTareCurveWindow::showEvent(QShowEvent *event) {
+    TBorderlessDialog::showEvent(event);
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = owner && owner->isVisible() ? owner->screen() : nullptr;
+    if (!event->spontaneous() && screen)
+        move(BesideWindow(screen->availableGeometry(), owner->frameGeometry(), frameGeometry().size()));
 }
 
 // A hidden window gets its resize event only when shown: the captions are placed at once.

@@ -165,14 +165,16 @@ private slots:
     void badUsageSendsNothing_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no command") << QStringList{} << "no command";
-        QTest::newRow("unknown command") << QStringList{"bogus"} << "unknown command bogus";
+        QTest::newRow("no command") << QStringList{} << "команда не указана";
+        QTest::newRow("unknown command") << QStringList{"bogus"} << "неизвестная команда bogus";
         QTest::newRow("unknown option") << QStringList{"--colour", "info"} << "colour";
         QTest::newRow("speed not a line speed") << QStringList{"--speed", "1200", "info"} << "--speed";
         QTest::newRow("language unknown") << QStringList{"--lang", "de", "info"} << "--lang";
-        QTest::newRow("unknown setting") << QStringList{"set", "colour=red"} << "unknown setting colour";
-        QTest::newRow("setting out of range") << QStringList{"set", "filter=0"} << "bad value in filter=0";
-        QTest::newRow("repeated setting") << QStringList{"set", "mode=1", "mode=2"} << "repeated";
+        QTest::newRow("unknown setting")
+            << QStringList{"set", "colour=red"} << "неизвестная настройка colour";
+        QTest::newRow("setting out of range")
+            << QStringList{"set", "filter=0"} << "неверное значение в filter=0";
+        QTest::newRow("repeated setting") << QStringList{"set", "mode=1", "mode=2"} << "повторная";
         QTest::newRow("three-character password")
             << QStringList{"--password", "123", "set", "mode=1"} << kPwdLength;
         QTest::newRow("four Cyrillic letters are eight bytes")
@@ -180,7 +182,7 @@ private slots:
         QTest::newRow("reversed range")
             << QStringList{"search", "--range", "5-3"} << "Указан неверный диапазон адресов";
         QTest::newRow("quick without a range")
-            << QStringList{"search", "--quick"} << "--quick applies to a range";
+            << QStringList{"search", "--quick"} << "--quick действует только при поиске по диапазону";
         // The analog output's rules, each named when it is broken.
         QTest::newRow("analog vdd 4499")
             << QStringList{"analog", "4499", "500", "3000"}
@@ -204,21 +206,23 @@ private slots:
             << QStringList{"password", "change", "123"} << "Пароль должен состоять из 4-х символов";
         QTest::newRow("master not digits")
             << QStringList{"password", "master-reset", "12a4"} << "Пароль содержит ошибочные символы";
-        QTest::newRow("calibrate what") << QStringList{"calibrate", "middle"} << "give empty, full or reset";
+        QTest::newRow("calibrate what")
+            << QStringList{"calibrate", "middle"} << "укажите empty, full или reset";
         QTest::newRow("manual frequency not a number")
-            << QStringList{"calibrate-manual", "full", "fast"} << "give empty or full";
+            << QStringList{"calibrate-manual", "full", "fast"} << "укажите empty или full";
         QTest::newRow("turnaround below the floor")
-            << QStringList{"--fast", "--turnaround", "1", "info"} << "--turnaround must be 2..1000";
+            << QStringList{"--fast", "--turnaround", "1", "info"} << "--turnaround должен быть 2..1000";
         QTest::newRow("turnaround not a number")
-            << QStringList{"--fast", "--turnaround", "soon", "info"} << "--turnaround must be 2..1000";
+            << QStringList{"--fast", "--turnaround", "soon", "info"} << "--turnaround должен быть 2..1000";
         QTest::newRow("turnaround without the fast exchange")
-            << QStringList{"--turnaround", "5", "info"} << "give --fast too";
-        QTest::newRow("live count 0") << QStringList{"live", "--count", "0"} << "--count must be 1..1000000";
+            << QStringList{"--turnaround", "5", "info"} << "укажите и --fast";
+        QTest::newRow("live count 0")
+            << QStringList{"live", "--count", "0"} << "--count должен быть 1..1000000";
         QTest::newRow("live count beyond the range")
-            << QStringList{"live", "--count", "99999999999"} << "--count must be 1..1000000";
+            << QStringList{"live", "--count", "99999999999"} << "--count должен быть 1..1000000";
         QTest::newRow("tare unknown file type") << QStringList{"tare", "write", "table.doc"} << ".csv";
         QTest::newRow("serial number too big")
-            << QStringList{"serial-number", "4294967296"} << "give a number";
+            << QStringList{"serial-number", "4294967296"} << "укажите число";
         QTest::newRow("missing firmware file")
             << QStringList{"firmware", "/nonexistent/fw.bin"}
             << "Ошибка открытия файла: /nonexistent/fw.bin: No such file or directory";
@@ -519,6 +523,113 @@ private slots:
         const QString expected = russian ? QStringLiteral("Порт /dev/orsa-no-such-port не существует")
                                          : QStringLiteral("Port /dev/orsa-no-such-port does not exist");
         QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    }
+
+    // --help and the reasons for a bad command line speak the language of the run too: --lang, else
+    // the system's. Each row names a text only that language has.
+    void helpAndUsageFollowTheLanguage_data() {
+        QTest::addColumn<QStringList>("variables"); // NAME=VALUE; the other language variables unset
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("expected"); // on standard output for --help, else on error
+        const QStringList help{"--help"};
+        const QStringList helpEn{"Usage: orsa-cli [options] COMMAND",
+                                 "Options:", "Commands:", "  --port P          serial port",
+                                 "      Restarts the sensor."};
+        const QStringList helpRu{"Вызов: orsa-cli [options] COMMAND",
+                                 "Параметры:", "Команды:", "  --port P          последовательный порт",
+                                 "      Перезапускает датчик."};
+        QTest::newRow("help, --lang en")
+            << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"--lang", "en", "--help"} << 0 << helpEn;
+        QTest::newRow("help, --lang ru")
+            << QStringList{"LC_ALL=C.UTF-8"} << QStringList{"--lang", "ru", "--help"} << 0 << helpRu;
+        QTest::newRow("help, English system") << QStringList{"LANG=en_US.UTF-8"} << help << 0 << helpEn;
+        QTest::newRow("help, Russian system") << QStringList{"LANG=ru_RU.UTF-8"} << help << 0 << helpRu;
+        QTest::newRow("command help, Russian system")
+            << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"tare", "--help"} << 0 << helpRu;
+        QTest::newRow("no command, English") << QStringList{"LANG=en_US.UTF-8"} << QStringList{} << 2
+                                             << QStringList{"orsa-cli: no command", "Try 'orsa-cli --help'."};
+        QTest::newRow("no command, Russian")
+            << QStringList{"LANG=ru_RU.UTF-8"} << QStringList{} << 2
+            << QStringList{"orsa-cli: команда не указана", "Справка: orsa-cli --help"};
+        QTest::newRow("unknown option, English")
+            << QStringList{"LC_ALL=C.UTF-8"} << QStringList{"--colour", "info"} << 2
+            << QStringList{"orsa-cli: unknown option --colour"};
+        QTest::newRow("unknown option, Russian")
+            << QStringList{"LC_ALL=C.UTF-8"} << QStringList{"--lang", "ru", "--colour", "info"} << 2
+            << QStringList{"orsa-cli: неизвестный параметр --colour"};
+        QTest::newRow("option without its value, English")
+            << QStringList{"LANG=en_US.UTF-8"} << QStringList{"--port"} << 2
+            << QStringList{"orsa-cli: --port needs a value"};
+        QTest::newRow("option without its value, Russian")
+            << QStringList{"LANG=ru_RU.UTF-8"} << QStringList{"--port"} << 2
+            << QStringList{"orsa-cli: у --port нет значения"};
+        QTest::newRow("--lang before its fault is told in the language given")
+            << QStringList{"LC_ALL=ru_RU.UTF-8"} << QStringList{"--lang", "en", "--speed", "1200", "info"}
+            << 2 << QStringList{"orsa-cli: --speed must be 9600, 19200, 38400, 57600 or 115200"};
+        QTest::newRow("unknown --lang, English system")
+            << QStringList{"LANG=en_US.UTF-8"} << QStringList{"--lang", "de", "info"} << 2
+            << QStringList{"orsa-cli: --lang must be ru or en"};
+        QTest::newRow("unknown --lang, Russian system")
+            << QStringList{"LANG=ru_RU.UTF-8"} << QStringList{"--lang", "de", "info"} << 2
+            << QStringList{"orsa-cli: --lang должен быть ru или en"};
+        QTest::newRow("--lang after the fault, Russian")
+            << QStringList{"LC_ALL=C.UTF-8"} << QStringList{"--speed", "1200", "--lang", "ru", "info"} << 2
+            << QStringList{"orsa-cli: --speed должен быть 9600, 19200, 38400, 57600 или 115200"};
+        QTest::newRow("a command's bad arguments, English")
+            << QStringList{"LANG=en_US.UTF-8"} << QStringList{"calibrate", "middle"} << 2
+            << QStringList{"orsa-cli: give empty, full or reset",
+                           "usage: orsa-cli [options] calibrate empty|full|reset"};
+        QTest::newRow("a command's bad arguments, Russian")
+            << QStringList{"LANG=ru_RU.UTF-8"} << QStringList{"calibrate", "middle"} << 2
+            << QStringList{"orsa-cli: укажите empty, full или reset",
+                           "вызов: orsa-cli [options] calibrate empty|full|reset"};
+        QTest::newRow("tare generate, English")
+            << QStringList{"LANG=en_US.UTF-8"} << QStringList{"tare", "generate", "t.csv", "--probe", "300"}
+            << 2 << QStringList{"orsa-cli: --shape is missing: rectangular, vertical or horizontal"};
+    }
+    void helpAndUsageFollowTheLanguage() {
+        QFETCH(QStringList, variables);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, expected);
+        QMap<QString, QString> environment{{QStringLiteral("LANGUAGE"), QString()},
+                                           {QStringLiteral("LC_ALL"), QString()},
+                                           {QStringLiteral("LC_MESSAGES"), QString()},
+                                           {QStringLiteral("LANG"), QString()}};
+        for (const QString &variable : variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        const CliRun run = RunCli(args, {}, m_files.path(), CliStdout::Read, environment);
+        QCOMPARE(run.exitCode, exitCode);
+        const QString &shown = exitCode == 0 ? run.out : run.err;
+        for (const QString &text : expected)
+            QVERIFY2(shown.contains(text), qPrintable(text + QStringLiteral(" in:\n") + shown));
+    }
+
+    // The help documents the same options and commands in both languages: only the explanations
+    // are translated.
+    void helpListsTheSameInBothLanguages() {
+        const auto skeleton = [](const QString &help) {
+            QStringList lines;
+            static const QRegularExpression option(QStringLiteral("^  (--[a-z-]+(?: \\S+)?)\\s{2,}"));
+            for (const QString &line : help.split(QLatin1Char('\n'))) {
+                if (const QRegularExpressionMatch m = option.match(line); m.hasMatch())
+                    lines << m.captured(1);
+                else if (line.startsWith(QStringLiteral("  ")) && !line.startsWith(QStringLiteral("   ")))
+                    lines << line; // a command's synopsis
+            }
+            return lines;
+        };
+        const CliRun english =
+            RunCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--help")});
+        const CliRun russian =
+            RunCli({QStringLiteral("--lang"), QStringLiteral("ru"), QStringLiteral("--help")});
+        QCOMPARE(english.exitCode, 0);
+        QCOMPARE(russian.exitCode, 0);
+        QVERIFY(english.out != russian.out);
+        // Every global option and every command's synopsis.
+        QVERIFY(skeleton(english.out).size() > 20);
+        QCOMPARE(skeleton(russian.out), skeleton(english.out));
     }
 
     // Qt's own warnings reach the terminal only with --verbose; the tool's messages always do.
@@ -1156,7 +1267,7 @@ private slots:
         QJsonObject message = object.value(QStringLiteral("messages")).toArray().first().toObject();
         QCOMPARE(message.value(QStringLiteral("kind")).toInt(), 3);
         QCOMPARE(message.value(QStringLiteral("text")).toString(),
-                 QStringLiteral("orsa-cli: bad value in filter=99"));
+                 QStringLiteral("orsa-cli: неверное значение в filter=99"));
 
         object = cliJson({QStringLiteral("--colour"), QStringLiteral("info")}, 2);
         QCOMPARE(object.value(QStringLiteral("messages"))
@@ -1257,10 +1368,9 @@ private slots:
         const QString before = m_sim->control(QStringLiteral("state 3"));
         const CliRun run = RunCli(args + QStringList{QStringLiteral("info")}, {}, m_files.path());
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(
-            run.err.contains(
-                QStringLiteral("--port %1 and --port %2 are one port (%3)").arg(names[0], names[1], device)),
-            qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("--port %1 и --port %2 - один и тот же порт (%3)")
+                                      .arg(names[0], names[1], device)),
+                 qPrintable(run.err));
         QCOMPARE(m_sim->control(QStringLiteral("state 3")), before);
     }
 
@@ -1830,7 +1940,7 @@ private slots:
             << 0 << "full tank: 202.5 l";
         QTest::newRow("two signs") << box +
                                           QStringList{"--probe", "300", "--offset", "50,5", "--dead", "2,5.1"}
-                                   << 2 << "--dead: \"2,5.1\" is not a number";
+                                   << 2 << "--dead: \"2,5.1\" - не число";
     }
     void tareGenerateDecimalSigns() {
         QFETCH(QStringList, options);
@@ -1868,22 +1978,22 @@ private slots:
         QTest::addColumn<QString>("error");
         const QStringList box{"--shape", "rectangular", "--length", "1000",
                               "--width", "500",         "--height", "400"};
-        QTest::newRow("no shape") << QStringList{"--probe", "300"} << "--shape is missing";
+        QTest::newRow("no shape") << QStringList{"--probe", "300"} << "не указан --shape";
         QTest::newRow("unknown shape")
-            << QStringList{"--shape", "sphere", "--probe", "300"} << "--shape \"sphere\" is none of";
+            << QStringList{"--shape", "sphere", "--probe", "300"} << "--shape \"sphere\" - не rectangular";
         QTest::newRow("size missing")
             << QStringList{"--shape", "vertical", "--diameter", "500", "--probe", "300"}
-            << "this shape needs --height";
+            << "этой форме нужен --height";
         QTest::newRow("size the shape has not")
             << QStringList{"--shape", "horizontal", "--diameter", "600",     "--length",
                            "1000",    "--width",    "5",          "--probe", "300"}
-            << "--width does not apply to this shape";
+            << "--width не относится к этой форме";
         QTest::newRow("size no number")
             << QStringList{"--shape", "vertical", "--diameter", "5OO", "--height", "900", "--probe", "300"}
-            << "--diameter: \"5OO\" is not a number";
-        QTest::newRow("no probe") << box << "--probe is missing";
-        QTest::newRow("rows no number") << box + QStringList{"--probe", "300", "--rows", "ten"}
-                                        << "--rows: \"ten\" is not a whole number";
+            << "--diameter: \"5OO\" - не число";
+        QTest::newRow("no probe") << box << "не указан --probe";
+        QTest::newRow("rows no number")
+            << box + QStringList{"--probe", "300", "--rows", "ten"} << "--rows: \"ten\" - не целое число";
         QTest::newRow("stray word") << box + QStringList{"--probe", "300", "extra"} << "unexpected: extra";
         QTest::newRow("unknown file type") << box + QStringList{"--probe", "300"} << ".csv";
         QTest::newRow("negative size")

@@ -113,7 +113,9 @@ class CompletionTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const CliRun run = RunCli({QStringLiteral("--help")});
+        // The English help: its headings are what the table is read by. The Russian one documents
+        // the same options and commands (orsa-cli's own test compares the two).
+        const CliRun run = RunCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
         m_help = parseHelp(run.out);
         QVERIFY(m_help.options.contains(QStringLiteral("--turnaround")));

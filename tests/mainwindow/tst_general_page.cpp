@@ -416,12 +416,44 @@ private slots:
         QCOMPARE(chart->unstablePointCount(), 1);
         QCOMPARE(chart->frequencyPointCount(), 2);
         QCOMPARE(chart->temperaturePointCount(), 2);
+        // An empty tank beside a fuller one: N's and F's scales start at zero, not below it, and
+        // reach the highest reading.
+        for (const TrendRange &range : {chart->levelRange(), chart->frequencyRange()})
+            QCOMPARE(range.low, 0.0);
+        QVERIFY(chart->levelRange().high >= page()->Trend().samples().front().levelN);
+        QVERIFY(chart->frequencyRange().high >= newest.freqF);
 
         now = 12 * 60 * 1000;
         f.window->TimerExchTimer();
         QCOMPARE(page()->Trend().samples().size(), std::size_t(2));
         QCOMPARE(page()->Trend().samples().front().atMs, 6 * 60 * 1000);
         QCOMPARE(chart->stablePointCount() + chart->unstablePointCount(), 2);
+    }
+
+    // The trend keeps its design height in the smallest windows and takes the height a larger
+    // window gives the page below the panels, which stay where they are.
+    void trendTakesThePageHeight_data() {
+        QTest::addColumn<int>("windowHeight");
+        QTest::newRow("the least height") << 560;
+        QTest::newRow("first start") << 590;
+        QTest::newRow("design size") << 766;
+        QTest::newRow("a tall screen") << 1000;
+    }
+    void trendTakesThePageHeight() {
+        QFETCH(int, windowHeight);
+        sim::SensorConfig config;
+        config.address = kAddress;
+        QVERIFY(f.start(config));
+        f.window->resize(920, windowHeight);
+        QCoreApplication::processEvents();
+        const auto *chart = f.child<TLevelTrendChart>("ChartTrend");
+        const QWidget *address = f.child<QWidget>("BCPAddr");
+        QVERIFY(chart->y() > address->geometry().bottom());
+        QVERIFY2(chart->height() >= 76, qPrintable(QString::number(chart->height())));
+        const int room = page()->height() - chart->y();
+        // What is left under the trend is a margin, not room it could have used.
+        QVERIFY2(room - chart->height() <= 8 || chart->height() == 76,
+                 qPrintable(QStringLiteral("%1 of %2").arg(chart->height()).arg(room)));
     }
 
     // Another selection, even of the same address, starts a new trend.

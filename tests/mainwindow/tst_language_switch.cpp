@@ -5,6 +5,7 @@
 #include "lang/LanguageSwitch.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/UMain.h"
+#include "mainwindow/pages/LevelTrendChart.h"
 #include "mainwindow/pages/TareCurveChart.h"
 #include "mainwindow/pages/TareCurveWindow.h"
 #include "mainwindow/pages/TarirPage.h"
@@ -226,10 +227,16 @@ private slots:
         QCOMPARE(axisTitle(Qt::Horizontal), msg(msg_tar_sensor));
         QCOMPARE(axisTitle(Qt::Vertical), msg(msg_tar_value));
         QVERIFY(!axisTitle(Qt::Vertical).contains(kCyrillic));
-        QVERIFY(!childOf<QWidget>(w.get(), "ChartTrend")->toolTip().contains(kCyrillic));
+        const auto *trend = childOf<TLevelTrendChart>(w.get(), "ChartTrend");
+        QVERIFY(!trend->toolTip().contains(kCyrillic));
+        // The time scale says its unit in the language shown, on the present minute's label.
+        QCOMPARE(trend->timeLabels().last(), QStringLiteral("0 min"));
         clickLabel(w.get());
         QCOMPARE(childOf<TMyBCP>(w.get(), "MBtnTarirCurve")->caption(), QStringLiteral("Кривая"));
         QCOMPARE(axisTitle(Qt::Vertical), QStringLiteral("Объём, л"));
+        QCOMPARE(trend->timeLabels().last(), QStringLiteral("0 мин"));
+        QCOMPARE(trend->timeLabels().first(), QStringLiteral("-10"));
+        QCOMPARE(trend->timeLabels().size(), 11);
     }
 
     void statusLineShowsTheCurrentPageInTheNewLanguage_data() {

@@ -1,5 +1,6 @@
 // The General page's trend ring: it keeps the readings of the last ten minutes on the clock it is
-// given, starts again when that clock goes back, and forgets everything on a new selection.
+// given, starts again when that clock goes back, and forgets everything on a new selection. And the
+// spans of its scales: N and F from zero to a round top, the temperature around its readings.
 
 #include "mainwindow/logic/LevelTrend.h"
 
@@ -62,6 +63,46 @@ private slots:
         QCOMPARE(trend.samples().size(), std::size_t(601));
         QCOMPARE(trend.samples().front().atMs, 3000 * 1000);
         QCOMPARE(trend.samples().back().levelN, uint16_t(3600));
+    }
+
+    // The labels are the span's ends and its middle: whole round numbers, never below zero for a
+    // reading that cannot be.
+    void countScaleFromZero_data() {
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<double>("top");
+        QTest::newRow("nothing yet read") << 0 << 2.0;
+        QTest::newRow("a one") << 1 << 2.0;
+        QTest::newRow("three: four") << 3 << 4.0;
+        QTest::newRow("exactly a round top") << 5 << 5.0;
+        QTest::newRow("just above five") << 6 << 10.0;
+        QTest::newRow("empty tank") << 30 << 40.0;
+        QTest::newRow("level 1957") << 1957 << 2000.0;
+        QTest::newRow("level 2100") << 2100 << 4000.0;
+        QTest::newRow("full tank") << 4095 << 5000.0;
+        QTest::newRow("the most a reading holds") << 65535 << 100000.0;
+    }
+    void countScaleFromZero() {
+        QFETCH(int, highest);
+        QFETCH(double, top);
+        QCOMPARE(CountTrendRange(uint16_t(highest)), (TrendRange{0, top}));
+    }
+
+    void temperatureScaleAroundTheReadings_data() {
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("steady: a degree either side") << 19 << 19 << 18.0 << 20.0;
+        QTest::newRow("small spread: still a degree") << 17 << 19 << 16.0 << 20.0;
+        QTest::newRow("frost stays below zero") << -25 << -5 << -27.0 << -3.0;
+        QTest::newRow("across zero") << -10 << 30 << -14.0 << 34.0;
+    }
+    void temperatureScaleAroundTheReadings() {
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QCOMPARE(TemperatureTrendRange(lowest, highest), (TrendRange{low, high}));
     }
 
     void clearsForANewSelection() {

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -501,6 +502,37 @@ private slots:
         QTest::newRow("repeated volume") << QStringList{"0", "30", "0", "100"} << 2 << int(TareColVolume)
                                          << "Повторяет значение строки 1 (0)";
     }
+    // The curve opens beside the main window, not over the grid it draws: where the screen has no
+    // room beside the window, against the screen's edge farther from it, still on the screen.
+    void curveWindowOpensBesideTheMainWindow_data() {
+        QTest::addColumn<int>("windowLeft");
+        QTest::newRow("window at the left edge") << 0;
+        QTest::newRow("window at the right edge") << -1;
+    }
+    void curveWindowOpensBesideTheMainWindow() {
+        QFETCH(int, windowLeft);
+        m_rig.window->ShowPage(PageTarir);
+        const QRect screen = m_rig.window->screen()->availableGeometry();
+        m_rig.window->resize(m_rig.window->minimumSize());
+        m_rig.window->move(windowLeft < 0 ? screen.right() - m_rig.window->width() + 1 : screen.left(),
+                           screen.top());
+        QCoreApplication::processEvents();
+        click("MBtnTarirCurve");
+        const QRect main = m_rig.window->frameGeometry();
+        const QRect curve = m_page->CurveWindow()->frameGeometry();
+        QVERIFY(m_page->CurveWindow()->isVisible());
+        QCOMPARE(curve.top(), screen.top());
+        const int roomRight = screen.right() - main.right();
+        const int roomLeft = main.left() - screen.left();
+        if (std::max(roomRight, roomLeft) > curve.width())
+            QVERIFY(!curve.intersects(main));
+        else if (roomRight >= roomLeft)
+            QCOMPARE(curve.right(), screen.right());
+        else
+            QCOMPARE(curve.left(), screen.left());
+        m_page->CurveWindow()->hide();
+    }
+
     void breaksAreMarkedInTheGridAndOnTheCurve() {
         QFETCH(QStringList, cells);
         QFETCH(int, row);

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace orsa;
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<TDUT> m_probe;
     QList<BusSensor> m_sensors;
     QList<Asked> m_asked;
+    QByteArray m_late; // a reply that came after its read gave up
+    uint32_t m_lateSpeed = 0;
 
     QList<BusSensor> hearing(uint8_t address) const {
         QList<BusSensor> hear;
@@ -63,9 +67,26 @@ private:
         return hear;
     }
     // Sensors at the port's speed answer their address and the broadcast; two or more at once garble.
+    // A reply slower than the read's wait reaches the line after the read has given up: the next
+    // request's read finds it first, in front of its own reply; a change of speed clears it.
     std::optional<QByteArray> answer(const QByteArray &request) {
         const auto address = uint8_t(request.at(1));
-        m_asked.append({m_port->speed(), address, m_port->timing().replyTimeoutMs});
+        const LinkTiming timing = m_port->timing();
+        m_asked.append({m_port->speed(), address, timing.replyTimeoutMs});
+        const QByteArray late = m_lateSpeed == m_port->speed() ? m_late : QByteArray();
+        m_late.clear();
+        std::optional<QByteArray> own = ownReply(address);
+        const int waitMs = timing.firstByteSteps(timing.replyTimeoutMs) * timing.firstByteStepMs;
+        if (own && slowest(address) > waitMs) {
+            m_late = *own;
+            m_lateSpeed = m_port->speed();
+            own.reset();
+        }
+        if (late.isEmpty())
+            return own;
+        return late + own.value_or(QByteArray());
+    }
+    std::optional<QByteArray> ownReply(uint8_t address) const {
         const QList<BusSensor> hear = hearing(address);
         if (hear.isEmpty())
             return std::nullopt;
@@ -73,11 +94,19 @@ private:
             return kGarbled;
         return replyFrame(hear.first().address, CmdIdentify, QByteArray(6, '\0'));
     }
-    int latency(const QByteArray &request) const {
+    int slowest(uint8_t address) const {
         int slowest = 0;
-        for (const BusSensor &sensor : hearing(uint8_t(request.at(1))))
+        for (const BusSensor &sensor : hearing(address))
             slowest = std::max(slowest, sensor.latencyMs);
         return slowest;
+    }
+    // A collision's first byte is its quickest sensor's.
+    int latency(const QByteArray &request) const {
+        const QList<BusSensor> hear = hearing(uint8_t(request.at(1)));
+        int quickest = hear.isEmpty() ? 0 : hear.first().latencyMs;
+        for (const BusSensor &sensor : hear)
+            quickest = std::min(quickest, sensor.latencyMs);
+        return quickest;
     }
     SearchOutcome search(uint8_t start, uint8_t stop, SearchPace pace) {
         m_asked.clear();
@@ -106,33 +135,49 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("latency");
         QTest::addColumn<QList<int>>("seenLater");
+        QTest::addColumn<QList<int>>("strays"); // which of seenLater are told strays
         QTest::addColumn<bool>("worth");
         QTest::addColumn<int>("timeout");
+        QTest::addColumn<int>("lastTimeout"); // of the pass's last request
 
-        QTest::newRow("silent speed left out") << false << false << 0 << QList<int>{} << false << 100;
-        QTest::newRow("quick sensor: the floor") << true << true << 4 << QList<int>{} << true << 30;
-        QTest::newRow("three times the latency") << true << true << 17 << QList<int>{} << true << 51;
+        QTest::newRow("silent speed left out")
+            << false << false << 0 << QList<int>{} << QList<int>{} << false << 100 << 100;
+        QTest::newRow("quick sensor: the floor")
+            << true << true << 4 << QList<int>{} << QList<int>{} << true << 30 << 30;
+        QTest::newRow("three times the latency")
+            << true << true << 17 << QList<int>{} << QList<int>{} << true << 51 << 51;
         QTest::newRow("slow sensor: the protocol's wait")
-            << true << true << 45 << QList<int>{} << true << 100;
-        QTest::newRow("collision: latency unknown") << true << false << 3 << QList<int>{} << true << 100;
+            << true << true << 45 << QList<int>{} << QList<int>{} << true << 100 << 100;
         QTest::newRow("slower sensor in the pass")
-            << true << true << 5 << QList<int>{12, 25, 8} << true << 75;
+            << true << true << 5 << QList<int>{12, 25, 8} << QList<int>{} << true << 75 << 75;
         QTest::newRow("a garbled reply teaches nothing")
-            << true << true << 5 << QList<int>{-40} << true << 30;
+            << true << true << 5 << QList<int>{-40} << QList<int>{} << true << 30 << 30;
+        QTest::newRow("collision: the quickest's wait, the last in full")
+            << true << false << 3 << QList<int>{} << QList<int>{} << true << 30 << 100;
+        QTest::newRow("collision: a slower sensor lengthens it")
+            << true << false << 3 << QList<int>{5, 22} << QList<int>{} << true << 66 << 100;
+        QTest::newRow("collision: a stray ends the guard")
+            << true << false << 3 << QList<int>{5, -1, 5} << QList<int>{1} << true << 100 << 100;
+        QTest::newRow("collision: every stray is told")
+            << true << false << 3 << QList<int>{-1, 4, -2} << QList<int>{0, 2} << true << 100 << 100;
     }
     void speedPass() {
         QFETCH(bool, anyBytes);
         QFETCH(bool, valid);
         QFETCH(int, latency);
         QFETCH(QList<int>, seenLater);
+        QFETCH(QList<int>, strays);
         QFETCH(bool, worth);
         QFETCH(int, timeout);
+        QFETCH(int, lastTimeout);
         QuickSpeedPass pass(ReplySeen{anyBytes, valid, latency});
         // A negative latency stands for a garbled reply that took that long.
-        for (int later : seenLater)
-            pass.seen(ReplySeen{true, later >= 0, std::abs(later)});
+        for (int i = 0; i < seenLater.size(); ++i)
+            QCOMPARE(pass.seen(ReplySeen{true, seenLater[i] >= 0, std::abs(seenLater[i])}),
+                     strays.contains(i));
         QCOMPARE(pass.worthSearching(), worth);
         QCOMPARE(int(pass.replyTimeoutMs()), timeout);
+        QCOMPARE(int(pass.replyTimeoutMs(true)), lastTimeout);
     }
 
     void findsWhatTheFullSearchFinds_data() {
@@ -178,17 +223,65 @@ private slots:
         QCOMPARE(SearchRequestCount(0, 9, SearchPace::Quick), 55);
     }
 
-    // A speed whose broadcast collided waits the protocol's time; one with a single quick sensor the
-    // floor, lengthened once a slower sensor has answered.
-    void shortensTheWaitWhereTheLatencyIsKnown() {
+    // A speed with a single quick sensor waits the floor, lengthened once a slower sensor has
+    // answered; one whose broadcast collided starts from the quickest sensor's latency too, but its
+    // last request waits the protocol's time, as no request after it would show a late reply.
+    void shortensTheWait() {
         m_sensors = {{2, 19200, 5}, {9, 19200, 5}, {4, 57600, 6}};
-        search(0, 9, SearchPace::Quick);
-        for (const Asked &asked : askedAt(19200).mid(1))
-            QCOMPARE(asked.timeoutMs, kProtocolReplyTimeoutMs);
+        const SearchOutcome outcome = search(0, 9, SearchPace::Quick);
+        const QList<Asked> collided = askedAt(19200).mid(1);
+        QCOMPARE(collided.size(), 10);
+        for (const Asked &asked : collided.mid(0, 9))
+            QCOMPARE(asked.timeoutMs, kQuickMinReplyTimeoutMs);
+        QCOMPARE(collided.last().timeoutMs, kProtocolReplyTimeoutMs);
         for (const Asked &asked : askedAt(57600).mid(1))
             QCOMPARE(asked.timeoutMs, kQuickMinReplyTimeoutMs);
+        QCOMPARE(found(outcome), (QList<QPair<int, uint32_t>>{{2, 19200}, {9, 19200}, {4, 57600}}));
         QCOMPARE(m_port->timing().replyTimeoutMs, kProtocolReplyTimeoutMs);
     }
+
+    // A sensor slower than a collided speed's short wait answers late; its stray reply sends the
+    // pass to the protocol's wait and the addresses it may hide are asked again: every sensor the
+    // full search finds is found, those asked again after the others of their speed.
+    void lateRepliesInACollision_data() {
+        QTest::addColumn<QList<BusSensor>>("sensors");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<QList<int>>("askedAgain"); // at 19200, after the pass
+        QTest::newRow("no slow sensor") << QList<BusSensor>{{2, 19200}, {9, 19200}} << 20 << QList<int>{};
+        QTest::newRow("a slow sensor among quick ones")
+            << QList<BusSensor>{{2, 19200, 5}, {3, 19200, 60}, {9, 19200, 5}} << 20 << QList<int>{3, 4};
+        QTest::newRow("slow sensor before the last")
+            << QList<BusSensor>{{2, 19200, 5}, {19, 19200, 60}} << 20 << QList<int>{19, 20};
+        QTest::newRow("slow sensor last: its wait is the full one")
+            << QList<BusSensor>{{2, 19200, 5}, {20, 19200, 60}} << 20 << QList<int>{};
+        QTest::newRow("two slow side by side")
+            << QList<BusSensor>{{4, 19200, 60}, {5, 19200, 60}, {6, 19200, 5}} << 10 << QList<int>{4, 5, 6};
+        QTest::newRow("the slowest the full search finds")
+            << QList<BusSensor>{{1, 19200, 5}, {7, 19200, 110}, {8, 19200, 5}} << 12 << QList<int>{7, 8};
+    }
+    void lateRepliesInACollision() {
+        QFETCH(QList<BusSensor>, sensors);
+        QFETCH(int, stop);
+        QFETCH(QList<int>, askedAgain);
+        m_sensors = sensors;
+        const auto sortedFound = [](const SearchOutcome &outcome) {
+            QList<QPair<int, uint32_t>> list = found(outcome);
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        const SearchOutcome full = search(0, uint8_t(stop), SearchPace::Full);
+        QCOMPARE(int(full.results.size()), int(sensors.size()));
+        const SearchOutcome quick = search(0, uint8_t(stop), SearchPace::Quick);
+        QCOMPARE(sortedFound(quick), sortedFound(full));
+        const QList<Asked> pass = askedAt(19200).mid(1);
+        QList<int> again;
+        for (const Asked &asked : pass.mid(stop + 1)) {
+            again.append(asked.address);
+            QCOMPARE(asked.timeoutMs, kProtocolReplyTimeoutMs);
+        }
+        QCOMPARE(again, askedAgain);
+    }
+
     void waitsThreeTimesTheLatencySeen() {
         m_sensors = {{3, 38400, 20}};
         search(0, 5, SearchPace::Quick);
