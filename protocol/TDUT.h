@@ -71,6 +71,10 @@ enum PasswordCheck : int {
 };
 
 class SensorLink;
+class IChangeSink;
+class ChangeScope;
+struct ValueChange;
+enum class ChangeOperation : int;
 
 class TDUT {
 public:
@@ -90,6 +94,13 @@ public:
     // own settings.
     void setHost(IDutHost *host) { m_host = host; }
     IDutHost *host() const { return m_host; }
+
+    // Where the commands that change the sensor send their records (protocol/ChangeSink.h): the
+    // service history installs itself here. Without a sink nothing is recorded.
+    void setChangeSink(IChangeSink *sink) { m_sink = sink; }
+    IChangeSink *changeSink() const { return m_sink; }
+    // The scope the commands add to now, if any.
+    ChangeScope *changeScope() const { return m_scope; }
 
     // Identity and live data (DutIdentity.cpp).
     bool Identify();
@@ -212,8 +223,17 @@ private:
     // as done only when the sensor holds it; the port log says which.
     bool statusWrite(std::size_t n, uint8_t success = 0, const ReadBack &holds = {});
 
+    // A command's end for the service history: added to the open scope, or recorded alone as an
+    // operation of its own.
+    void recordDone(ChangeOperation operation, const ValueChange &change);
+    void recordDone(ChangeOperation operation);
+    void recordFailed(ChangeOperation operation, bool refused = false);
+
+    friend class ChangeScope;
     SensorLink *m_link;
     IDutHost *m_host = nullptr;
+    IChangeSink *m_sink = nullptr;
+    ChangeScope *m_scope = nullptr;
     mutable uint16_t m_lastResult = 0;
 };
 

@@ -1,0 +1,9 @@
+#include "HistoryProfile.h"
+
+namespace orsa {
+
+Loaded<SensorProfile> ProfileAtEntry(const QList<HistoryEntry> &) {
+    return Loaded<SensorProfile>::failure(QStringLiteral("not yet"));
+}
+
+} // namespace orsa
