@@ -7,8 +7,12 @@ namespace orsa {
 ChangeScope::ChangeScope(TDUT &sensor, ChangeOperation operation)
     : m_sensor(sensor), m_outer(sensor.m_scope) {
     m_record.operation = operation;
-    if (!m_outer)
-        sensor.m_scope = this;
+    if (m_outer)
+        return;
+    // Before anything of the operation is sent: the sink reads what it must know of the sensor.
+    if (sensor.m_sink)
+        sensor.m_sink->BeforeChange(sensor);
+    sensor.m_scope = this;
 }
 
 ChangeScope::~ChangeScope() {
@@ -91,7 +95,7 @@ void ChangeScope::noteFailed(bool refused) {
 TDUT::CommandChange::CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key,
                                    const QString &before, const QString &after)
     : sensor(sensor), transactionsBefore(sensor.m_transactions) {
-    if (sensor.m_sink)
+    if (sensor.m_sink && !sensor.m_scope)
         sensor.m_sink->BeforeChange(sensor);
     sensor.m_guardRefused = false;
     record.operation = operation;

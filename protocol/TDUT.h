@@ -228,6 +228,10 @@ private:
         CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key = QString(),
                       const QString &before = QString(), const QString &after = QString());
         ~CommandChange();
+        // A value the command sets, its before taken now: after the sink has read what it reads.
+        void add(const QString &key, const QString &before, const QString &after) {
+            record.changes.append({key, before, after});
+        }
         CommandChange(const CommandChange &) = delete;
         CommandChange &operator=(const CommandChange &) = delete;
         TDUT &sensor;
