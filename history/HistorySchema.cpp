@@ -80,11 +80,13 @@ bool fillEngineerKeys(QSqlDatabase db) {
 }
 
 int readVersion(QSqlDatabase db, QSqlError *error) {
+    // Asked of the catalogue first: on PostgreSQL a failed statement would spoil the migration's
+    // transaction. (A damaged SQLite file lists no tables; what then is written to it fails.)
+    if (!db.tables().contains(QStringLiteral("meta")))
+        return 0;
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'")))
         return query.next() ? query.value(0).toInt() : 0;
-    if (!db.tables().contains(QStringLiteral("meta")) && !damaged(query.lastError()))
-        return 0;
     if (error)
         *error = query.lastError();
     return -1;

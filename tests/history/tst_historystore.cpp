@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
 using namespace orsa;
 
 namespace {
@@ -300,7 +298,7 @@ void TestHistoryStore::writersAtOnceKeepEveryEntry() {
     QCOMPARE(stored, written);
 }
 
-// A writer killed (SIGKILL) in the middle of its writes: the history opens without a notice and
+// A writer killed (kill -9) in the middle of its writes: the history opens without a notice and
 // holds every entry the writer had seen committed.
 void TestHistoryStore::killedWriterLeavesCommittedEntries() {
     QVERIFY(openAt(path()));
@@ -318,7 +316,7 @@ void TestHistoryStore::killedWriterLeavesCommittedEntries() {
         }
     }
     QVERIFY(committed.size() >= 200);
-    ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+    writer.kill(); // SIGKILL: no handler, no flush, mid-transaction
     QVERIFY(writer.waitForFinished());
     QStringList notices;
     auto store = openAt(path(), &notices);
