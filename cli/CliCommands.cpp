@@ -126,9 +126,7 @@ const QList<CliCommand> &Commands() {
              "another sensor answers at the profile's address, unless --force."),
          RunProfile},
         {QStringLiteral("history"),
-         QStringLiteral(
-             "history list [--serial N] [--since DATE] [--until DATE] [--operation OP] | show ID |\n"
-             "          export FILE.csv [filters of list] | profile ID FILE.json"),
+         QStringLiteral("history list|show ID|export FILE.csv|profile ID FILE.json"),
          QStringLiteral(
              "The service history: every change this program and orsa-configurator made to a sensor, with\n"
              "its time, engineer, PC, port, serial number, result and each value before and after (kept\n"
@@ -137,7 +135,9 @@ const QList<CliCommand> &Commands() {
              "entry whole; export: the entries as CSV; profile: the sensor's settings and tare table as\n"
              "of that entry, as a profile file for profile apply on a replacement sensor. A command that\n"
              "changes a sensor records its entry; an entry that cannot be saved is told on standard error\n"
-             "and the command's exit status stays its own."),
+             "and the command's exit status stays its own.\n"
+             "list and export take [--serial N] [--since DATE] [--until DATE] [--operation OP]; list and\n"
+             "show take --json."),
          RunHistory, false},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),
