@@ -9,8 +9,9 @@ ChangeScope::ChangeScope(TDUT &sensor, ChangeOperation operation)
     m_record.operation = operation;
     if (m_outer)
         return;
-    // Before anything of the operation is sent: the sink reads what it must know of the sensor.
-    if (sensor.m_sink)
+    // Before anything of the operation is sent: the sink reads what it must know of the sensor. (A
+    // command's record made after it ran asked it before the command.)
+    if (sensor.m_sink && !sensor.m_commandEnding)
         sensor.m_sink->BeforeChange(sensor);
     sensor.m_scope = this;
 }
@@ -110,7 +111,9 @@ TDUT::CommandChange::~CommandChange() {
     // skipped.
     if (!done && (sensor.m_transactions == transactionsBefore || sensor.Skipped()))
         return;
+    sensor.m_commandEnding = true;
     ChangeScope scope(sensor, record.operation);
+    sensor.m_commandEnding = false;
     if (!done) {
         scope.noteFailed(sensor.m_guardRefused);
         return;

@@ -247,6 +247,7 @@ private:
     ChangeScope *m_scope = nullptr;
     mutable uint32_t m_transactions = 0; // counted for CommandChange
     bool m_guardRefused = false;         // the last password guard met a refusal
+    bool m_commandEnding = false;        // a command's own record is being made: the sink was asked
     mutable uint16_t m_lastResult = 0;
 };
 

@@ -50,6 +50,8 @@ private slots:
     void profileOfEntryMakesAnotherSensorEqual();
     void listFilters_data();
     void listFilters();
+    void engineerAndServer_data();
+    void engineerAndServer();
 
 private:
     QMap<QString, QString> environment() const {
@@ -372,6 +374,47 @@ void TestHistoryCli::listFilters() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("\r\n"), count + 1);
     }
+}
+
+void TestHistoryCli::engineerAndServer_data() {
+    QTest::addColumn<QByteArray>("formIni");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("engineer");
+    QTest::addColumn<QString>("notice"); // a part of what standard error says; empty: nothing of it
+    QTest::newRow("Form.ini's engineer")
+        << QByteArray("[History]\nEngineer=Петров\n") << QStringList{} << "Петров" << QString();
+    QTest::newRow("--engineer over Form.ini")
+        << QByteArray("[History]\nEngineer=Петров\n") << QStringList{"--engineer", "Сидоров"} << "Сидоров"
+        << QString();
+    QTest::newRow("no engineer") << QByteArray() << QStringList{} << "" << QString();
+    // A server that is not there: the entries stay on this PC, and the user is told so.
+    QTest::newRow("Form.ini's server away")
+        << QByteArray("[History]\nUrl=postgresql://bench@127.0.0.1:1/history\n") << QStringList{} << ""
+        << "Сервер истории postgresql://bench@127.0.0.1:1/history недоступен";
+    QTest::newRow("--history not understood") << QByteArray() << QStringList{"--history", "mysql://x"} << ""
+                                              << "Адрес сервера истории не понят";
+}
+
+void TestHistoryCli::engineerAndServer() {
+    QFETCH(QByteArray, formIni);
+    QFETCH(QStringList, options);
+    QFETCH(QString, engineer);
+    QFETCH(QString, notice);
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--sensor"), QStringLiteral("1")}));
+    if (!formIni.isEmpty())
+        file(QStringLiteral("Form.ini"), formIni);
+    const CliRun run =
+        RunCli(options + QStringList{QStringLiteral("--port"), sim.link(), QStringLiteral("restart")}, {},
+               m_dir->path(), CliStdout::Read, environment());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    if (notice.isEmpty())
+        QVERIFY2(!run.err.contains(QStringLiteral("истори")), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(notice), qPrintable(run.err));
+    const QJsonArray all = entries();
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.at(0).toObject().value(QStringLiteral("engineer")).toString(), engineer);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCli)
