@@ -82,7 +82,7 @@ private:
 
 static QStringList changesOf(const QJsonObject &entry) {
     QStringList changes;
-    for (const QJsonValue &value : entry.value(QStringLiteral("changes")).toArray()) {
+    for (const auto &value : entry.value(QStringLiteral("changes")).toArray()) {
         const QJsonObject change = value.toObject();
         changes << QStringLiteral("%1:%2:%3")
                        .arg(change.value(QStringLiteral("key")).toString(),
@@ -193,7 +193,7 @@ void TestHistoryCli::commandLeavesItsEntry() {
     // No password, old or new, anywhere in the history (the ids and the PC's hexadecimal aside, which
     // may hold any four digits).
     QJsonArray withoutIds;
-    for (const QJsonValue &value : all) {
+    for (const auto &value : all) {
         QJsonObject object = value.toObject();
         object.remove(QStringLiteral("id"));
         object.remove(QStringLiteral("pc"));
@@ -249,7 +249,7 @@ void TestHistoryCli::fourPortsAtOnceKeepEveryEntry() {
     QVERIFY2(!run.err.contains(QStringLiteral("не сохранена")), qPrintable(run.err));
     const QJsonArray all = entries({QStringLiteral("--operation"), QStringLiteral("settings")});
     QStringList seen;
-    for (const QJsonValue &value : all) {
+    for (const auto &value : all) {
         const QJsonObject entry = value.toObject();
         QCOMPARE(changesOf(entry), QStringList{"outInterval:1:9"});
         seen << QStringLiteral("%1 %2")

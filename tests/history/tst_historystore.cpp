@@ -169,6 +169,9 @@ void TestHistoryStore::sameIdSavedOnce() {
 }
 
 void TestHistoryStore::fileIsOwnersOnly() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps a file's access in its ACL, which the user's profile folder already limits");
+#endif
     auto store = openAt(path());
     QVERIFY(store);
     QVERIFY(store->append(TestEntry("x", QDateTime::currentDateTimeUtc(), 5, ChangeOperation::Restart, "A")));
