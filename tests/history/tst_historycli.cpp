@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +46,7 @@ private slots:
     void commandLeavesItsEntry_data();
     void commandLeavesItsEntry();
     void partlyAppliedProfileIsPartlyDone();
+    void fourPortsAtOnceKeepEveryEntry_data();
     void fourPortsAtOnceKeepEveryEntry();
     void unsavedEntryIsToldAndExitStays();
     void readingRecordsNothing();
@@ -233,9 +236,16 @@ void TestHistoryCli::partlyAppliedProfileIsPartlyDone() {
     QVERIFY(!entry.contains(QStringLiteral("table")));
 }
 
-// A bench of four adapters: one command on four ports at once, each with its sensor; every port's
-// entry is in the one history.
+// A bench of four adapters: four sensors changed at once, by one run on four ports (a thread each)
+// or by four orsa-cli processes side by side, three times over; every change is in the one history.
+void TestHistoryCli::fourPortsAtOnceKeepEveryEntry_data() {
+    QTest::addColumn<bool>("processes");
+    QTest::newRow("one run, four ports") << false;
+    QTest::newRow("four processes at once") << true;
+}
+
 void TestHistoryCli::fourPortsAtOnceKeepEveryEntry() {
+    QFETCH(bool, processes);
     std::vector<std::unique_ptr<SimProcess>> sims;
     QStringList ports;
     for (int i = 0; i < 4; ++i) {
@@ -244,22 +254,53 @@ void TestHistoryCli::fourPortsAtOnceKeepEveryEntry() {
         QCOMPARE(sims.back()->control(QStringLiteral("set 1 serial %1").arg(5000 + i)), QStringLiteral("OK"));
         ports << QStringLiteral("--port") << sims.back()->link();
     }
-    const CliRun run = cli(ports + QStringList{QStringLiteral("set"), QStringLiteral("interval=9")});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(!run.err.contains(QStringLiteral("не сохранена")), qPrintable(run.err));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        const QStringList command{QStringLiteral("set"), QStringLiteral("interval=%1").arg(9 - round)};
+        if (!processes) {
+            const CliRun run = cli(ports + command);
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QStringLiteral("не сохранена")), qPrintable(run.err));
+            continue;
+        }
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const auto &sim : sims) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessEnvironment(environment);
+            runs.back()->setWorkingDirectory(m_dir->path());
+            runs.back()->start(BuildProgram(QStringLiteral("cli/orsa-cli")),
+                               QStringList{QStringLiteral("--lang"), QStringLiteral("ru"),
+                                           QStringLiteral("--port"), sim->link()} +
+                                   command);
+        }
+        for (const auto &run : runs) {
+            QVERIFY(run->waitForFinished(120000));
+            const QString err = QString::fromUtf8(run->readAllStandardError());
+            QVERIFY2(run->exitCode() == 0, qPrintable(err));
+            QVERIFY2(!err.contains(QStringLiteral("не сохранена")), qPrintable(err));
+        }
+    }
     const QJsonArray all = entries({QStringLiteral("--operation"), QStringLiteral("settings")});
     QStringList seen;
     for (const auto &value : all) {
         const QJsonObject entry = value.toObject();
-        QCOMPARE(changesOf(entry), QStringList{"outInterval:1:9"});
-        seen << QStringLiteral("%1 %2")
+        seen << QStringLiteral("%1 %2 %3")
                     .arg(entry.value(QStringLiteral("serialNumber")).toInteger())
-                    .arg(entry.value(QStringLiteral("port")).toString());
+                    .arg(entry.value(QStringLiteral("port")).toString(),
+                         changesOf(entry).join(QLatin1Char(',')));
     }
     seen.sort();
     QStringList expected;
-    for (int i = 0; i < 4; ++i)
-        expected << QStringLiteral("%1 %2").arg(5000 + i).arg(sims[std::size_t(i)]->link());
+    for (int round = 0; round < kRounds; ++round)
+        for (int i = 0; i < 4; ++i)
+            expected << QStringLiteral("%1 %2 outInterval:%3:%4")
+                            .arg(5000 + i)
+                            .arg(sims[std::size_t(i)]->link())
+                            .arg(round == 0 ? 1 : 10 - round)
+                            .arg(9 - round);
     expected.sort();
     QCOMPARE(seen, expected);
     QCOMPARE(entries({QStringLiteral("--operation"), QStringLiteral("snapshot")}).size(), 4);
