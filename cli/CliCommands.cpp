@@ -41,6 +41,12 @@ const char *const kOptionsHelp = QT_TRANSLATE_NOOP(
     "                    1 - ошибка, 2 - информация, 3 - неверный вызов (тогда \"usage\" содержит\n"
     "                    синтаксис). Неудавшаяся команда выдаёт объект без результатов\n"
     "  --verbose         журнал порта в стандартный поток ошибок\n"
+    "  --engineer NAME   инженер, под чьим именем история обслуживания записывает изменения; по\n"
+    "                    умолчанию Engineer из [History] в ./Form.ini\n"
+    "  --history URL     общая история обслуживания, postgresql://USER@HOST[:PORT]/DATABASE; по\n"
+    "                    умолчанию Url из [History] в ./Form.ini. Без него или пока сервер не\n"
+    "                    отвечает записи хранятся в файле истории этого пользователя и отправляются,\n"
+    "                    когда он ответит\n"
     "  --help            эта справка\n"
     "  --version         версия программы\n");
 
@@ -140,6 +146,21 @@ const QList<CliCommand> &Commands() {
              "таблицы не трогает таблицу датчика. --with-address отказывает (код 2, ничего не\n"
              "отправлено), если по адресу профиля отвечает другой датчик, кроме как с --force."),
          RunProfile},
+        {QStringLiteral("history"),
+         QStringLiteral("history list|show ID|export FILE.csv|profile ID FILE.json"),
+         QT_TRANSLATE_NOOP(
+             "CliHelp",
+             "История обслуживания: каждое изменение, сделанное этой программой и orsa-configurator в\n"
+             "датчике, с временем, инженером, ПК, портом, серийным номером, результатом и каждым значением\n"
+             "до и после (хранится в папке данных пользователя или на сервере --history). list: записи,\n"
+             "новые первыми, одного серийного номера, периода (DATE - ГГГГ-ММ-ДД, местное время) или\n"
+             "операции; show: одна запись целиком; export: записи в CSV; profile: настройки датчика и его\n"
+             "тарировочная таблица на момент записи, файлом профиля для profile apply на заменяющем\n"
+             "датчике. Команда, изменяющая датчик, записывает свою запись; запись, которую не удалось\n"
+             "сохранить, сообщается в стандартный поток ошибок, а код завершения команды остаётся её.\n"
+             "list и export принимают [--serial N] [--since DATE] [--until DATE] [--operation OP]; list\n"
+             "и show принимают --json."),
+         RunHistory, false},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),
          QT_TRANSLATE_NOOP(

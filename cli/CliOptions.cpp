@@ -4,6 +4,9 @@
 #include "codec/SensorDefaults.h"
 #include "serial/PortFault.h"
 #include "settings/FormSettings.h"
+#ifdef ORSA_HAVE_HISTORY
+#include "history/HistorySettings.h"
+#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,7 +20,8 @@ QCommandLineOption valueOption(const char *name) {
     return QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
 }
 
-const char *const kValueOptions[] = {"port", "speed", "address", "password", "lang", "turnaround"};
+const char *const kValueOptions[] = {"port", "speed",      "address",  "password",
+                                     "lang", "turnaround", "engineer", "history"};
 
 // The parser's two faults in the run's language: an option it does not know, and a value option at
 // the end of the line without its value (Qt's own text for anything else).
@@ -84,6 +88,10 @@ QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
     }
     if (parser.isSet(QStringLiteral("password")))
         options.password = parser.value(QStringLiteral("password"));
+    if (parser.isSet(QStringLiteral("engineer")))
+        options.engineer = parser.value(QStringLiteral("engineer")).trimmed();
+    if (parser.isSet(QStringLiteral("history")))
+        options.historyUrl = parser.value(QStringLiteral("history")).trimmed();
     options.fast = parser.isSet(QStringLiteral("fast"));
     if (parser.isSet(QStringLiteral("turnaround"))) {
         const auto turnaround =
@@ -106,6 +114,11 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &
     if (const QString port = qEnvironmentVariable("ORSA_PORT"); !port.isEmpty())
         options.ports = QStringList{port};
     options.password = CurrentSensorDefaults().factoryPassword;
+#ifdef ORSA_HAVE_HISTORY
+    const HistorySettings history = LoadHistorySettings(QString::fromLatin1(kFormIniName));
+    options.engineer = history.engineer;
+    options.historyUrl = history.url;
+#endif
 
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);

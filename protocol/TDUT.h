@@ -9,6 +9,7 @@
 
 #include "catalog/StatKind.h"
 #include "codec/Codecs.h"
+#include "protocol/ChangeSink.h"
 #include "protocol/SettingsEdit.h"
 #include "prototext/ProtocolTexts.h"
 
@@ -90,6 +91,13 @@ public:
     // own settings.
     void setHost(IDutHost *host) { m_host = host; }
     IDutHost *host() const { return m_host; }
+
+    // Where the commands that change the sensor send their records (protocol/ChangeSink.h): the
+    // service history installs itself here. Without a sink nothing is recorded.
+    void setChangeSink(IChangeSink *sink) { m_sink = sink; }
+    IChangeSink *changeSink() const { return m_sink; }
+    // The scope the commands add to now, if any.
+    ChangeScope *changeScope() const { return m_scope; }
 
     // Identity and live data (DutIdentity.cpp).
     bool Identify();
@@ -212,8 +220,34 @@ private:
     // as done only when the sensor holds it; the port log says which.
     bool statusWrite(std::size_t n, uint8_t success = 0, const ReadBack &holds = {});
 
+    // One command that changes the sensor, for the service history: made before the command sends
+    // anything, marked done when the sensor took it. When it ends it is added to the open scope, or
+    // recorded alone as an operation of its own; a command that failed before it sent anything, or
+    // was skipped, records nothing.
+    struct CommandChange {
+        CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key = QString(),
+                      const QString &before = QString(), const QString &after = QString());
+        ~CommandChange();
+        // A value the command sets, its before taken now: after the sink has read what it reads.
+        void add(const QString &key, const QString &before, const QString &after) {
+            record.changes.append({key, before, after});
+        }
+        CommandChange(const CommandChange &) = delete;
+        CommandChange &operator=(const CommandChange &) = delete;
+        TDUT &sensor;
+        ChangeRecord record;
+        bool done = false;
+        uint32_t transactionsBefore;
+    };
+
+    friend class ChangeScope;
     SensorLink *m_link;
     IDutHost *m_host = nullptr;
+    IChangeSink *m_sink = nullptr;
+    ChangeScope *m_scope = nullptr;
+    mutable uint32_t m_transactions = 0; // counted for CommandChange
+    bool m_guardRefused = false;         // the last password guard met a refusal
+    bool m_commandEnding = false;        // a command's own record is being made: the sink was asked
     mutable uint16_t m_lastResult = 0;
 };
 

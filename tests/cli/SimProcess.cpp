@@ -69,7 +69,8 @@ CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &w
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("ORSA_PORT"));
-    // What orsa-cli keeps between runs (its data folder) stays in the test's own folder.
+    // What orsa-cli keeps between runs (its data folder: the speed changes, the service history) stays
+    // in the test run's own folder, never the user's; a test of the history names its own.
     static const QTemporaryDir dataHome;
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
     for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
