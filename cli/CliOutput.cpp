@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,10 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #define isatty _isatty
 #define STDERR_FILENO 2
 #else
@@ -30,14 +35,41 @@ std::mutex &outputMutex() {
 // Guarded by outputMutex().
 int g_stdoutError = 0;
 
+#ifdef Q_OS_WIN
+// A console window (cmd.exe, PowerShell) shows the bytes it is given in its own code page (866 or
+// 437 on most PCs), so UTF-8 Cyrillic would come out as rubbish: it is given UTF-16 text instead,
+// which it shows whatever its code page. A redirected stream (a file, a pipe) gets the UTF-8 bytes.
+// False when the stream is no console.
+bool writeConsole(std::FILE *stream, const QString &text) {
+    const HANDLE handle = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+        return false;
+    std::fflush(stream);
+    const auto *chars = reinterpret_cast<const wchar_t *>(text.utf16());
+    for (qsizetype done = 0; done < text.size();) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(text.size() - done, 8192));
+        if (!WriteConsoleW(handle, chars + done, chunk, &written, nullptr) || written == 0)
+            return true; // a console that takes nothing: as lost as a terminal that went away
+        done += written;
+    }
+    return true;
+}
+#endif
+
 // Every write is flushed at once, so that a full disk shows at the write it cuts short. After a
 // failed write nothing more goes to standard output: what is there stays a prefix of the output
 // rather than one with a hole in it.
 void write(std::FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toUtf8();
     const std::lock_guard lock(outputMutex());
     if (stream == stdout && g_stdoutError != 0)
         return;
+#ifdef Q_OS_WIN
+    if (writeConsole(stream, text))
+        return;
+#endif
+    const QByteArray bytes = text.toUtf8();
     errno = 0;
     const bool written =
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) == std::size_t(bytes.size()) &&

@@ -10,6 +10,7 @@
 #include "codec/SensorOverrides.h"
 #include "lang/LanguageSwitch.h"
 #include "serial/QuitSignals.h"
+#include "settings/FilesFolder.h"
 #include "settings/FormSettings.h"
 
 #include <QCoreApplication>
@@ -128,7 +129,7 @@ int main(int argc, char **argv) {
     InstallQuitSignals();
     QCoreApplication::setApplicationName(QStringLiteral("orsa-cli"));
     // A site's factory password and restart code, as the configurator takes them.
-    const QString iniPath = QString::fromLatin1(kFormIniName);
+    const QString iniPath = FilesPath(QString::fromLatin1(kFormIniName));
     const QStringList refusedOverrides = ApplySensorOverrides(CurrentSensorDefaults(), iniPath);
     CliContext context;
     // The reasons for a bad command line are told in the language it asks for, which is known only

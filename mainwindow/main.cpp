@@ -9,6 +9,7 @@
 #include "protocol/UDUTCmd.h"
 #include "serial/QuitSignals.h"
 #include "settings/ConfigOverrides.h"
+#include "settings/FilesFolder.h"
 #include "settings/FormSettings.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ int main(int argc, char *argv[]) {
     orsa::QuitEventLoopOnSignals();
     for (const QString &port : command.options.ports)
         orsa::AddExtraPortName(port);
-    const QString ini = QString::fromLatin1(orsa::kFormIniName);
+    const QString ini = orsa::FilesPath(QString::fromLatin1(orsa::kFormIniName));
     const QStringList refusedOverrides = orsa::ApplySensorOverrides(orsa::CurrentSensorDefaults(), ini);
 
     // The main sensor and the two logged ones share the one link of the port the search selects.

@@ -49,6 +49,9 @@ ORSA_WINDOWS_BUILD_TOOLS=(
 ORSA_WINDOWS_TEST_TOOLS=(wine wine64)
 # Packing the Windows programs (scripts/windows-package): the installer's compiler.
 ORSA_WINDOWS_PACKAGE_TOOLS=(nsis)
+# Proving the Windows programs under Wine (scripts/windows-check): a virtual display, keys typed
+# into it and a picture taken of it.
+ORSA_WINDOWS_CHECK_TOOLS=(xvfb xauth xdotool x11-apps imagemagick python3)
 
 # Needed only by scripts/fresh-check, on the machine that runs it: a user's scripts/test does not
 # install it.

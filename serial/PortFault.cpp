@@ -67,6 +67,20 @@ PortFault ClassifyOpenFailure(const PortPathFacts &path, PortOpenReport report) 
     return PortFault::Other;
 }
 
+PortFault ClassifyComOpenFailure(PortOpenReport report) {
+    switch (report) {
+    case PortOpenReport::DeviceNotFound:
+        return PortFault::NotFound;
+    case PortOpenReport::Permission:
+        return PortFault::Busy;
+    case PortOpenReport::NotTerminal:
+        return PortFault::NotSerialPort;
+    case PortOpenReport::Other:
+        break;
+    }
+    return PortFault::Other;
+}
+
 QString PortFaultText(PortFault fault, const QString &portName) {
     switch (fault) {
     case PortFault::None:

@@ -38,6 +38,10 @@ PortPathFacts InspectPortPath(const QString &systemLocation);
 // The cause of a failed open. The port reports a lock held by another program and a refusal by the
 // system alike, so the access rights of the path decide between the two.
 PortFault ClassifyOpenFailure(const PortPathFacts &path, PortOpenReport report);
+// The cause of a failed open on Windows, where a COM port has no path to look at and every user may
+// open every port: the system refuses (ERROR_ACCESS_DENIED, reported as a permission error) only a
+// port that another program holds open.
+PortFault ClassifyComOpenFailure(PortOpenReport report);
 
 // "Port X does not exist", "... is in use", ...; empty for None.
 QString PortFaultText(PortFault fault, const QString &portName);

@@ -276,7 +276,11 @@ PortFault TVCOMThread::openFault() const {
         report = PortOpenReport::Permission;
     else if (Port && Port->error() == QSerialPort::UnsupportedOperationError)
         report = PortOpenReport::NotTerminal; // the terminal settings were refused (ENOTTY)
+#ifdef Q_OS_WIN
+    return ClassifyComOpenFailure(report);
+#else
     return ClassifyOpenFailure(InspectPortPath(PortSystemLocation(PortName)), report);
+#endif
 }
 
 // A reply already waiting when the read began gets the time up to then: more than it took, never less.

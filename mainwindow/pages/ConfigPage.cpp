@@ -10,6 +10,7 @@
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
 #include "protocol/TDUT.h"
+#include "settings/FilesFolder.h"
 #include "ui/ErrorMark.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,8 @@ QString serialRefusedText() {
 }
 
 QString systemSaveDialog(QWidget *parent, const QString &filter) {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+    // Offered first beside "Form.ini" and the tare log.
+    return QFileDialog::getSaveFileName(parent, QString(), FilesFolder(), filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

@@ -9,6 +9,7 @@
 #include "mainwindow/PageHost.h"
 #include "protocol/TDUT.h"
 #include "prototext/ProtocolTexts.h"
+#include "settings/FilesFolder.h"
 
 #include <QCoreApplication>
 
@@ -139,7 +140,7 @@ void TTarirLogPage::showReading(int index) {
 }
 
 bool TTarirLogPage::appendLine(const QString &line) {
-    const Outcome appended = named(AppendTextLine(kTareLogFile, line), kTareLogFile);
+    const Outcome appended = named(AppendTextLine(FilesPath(kTareLogFile), line), kTareLogFile);
     if (appended)
         return true;
     host().StatMsg(StatError, QCoreApplication::translate("TTarirLogPage", "Ошибка записи в файл лога") +
