@@ -391,7 +391,7 @@ private slots:
         click(PageService, "MBtnFwUpd");
         QVERIFY(send.ran());
         QVERIFY(!send.leftOpen());
-        QCOMPARE(loaded, msg(msg_ffwupd_file_ver) + LoadFirmwareFile(file).image.versionText());
+        QCOMPARE(loaded, msg(msg_ffwupd_file_ver) + LoadFirmwareFile(file).value.versionText());
         QVERIFY(done.answered());
         QCOMPARE(done.shown.icon, int(MsgIconSuccess));
         QCOMPARE(done.shown.text, msg(msg_ffwupd_fw_ok1));
