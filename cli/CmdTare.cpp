@@ -140,7 +140,7 @@ int generateTable(CliContext &context, const QStringList &args) {
     if (!knownType(context, parsed.path, true, status))
         return status;
     const GeometryTableResult result = tareTableFromGeometry(parsed.request);
-    if (!result.ok())
+    if (!result.ok)
         return context.inputError(result.error);
     if (const Outcome written = writeTareFile(parsed.path, result.table); !written)
         return fileError(context, parsed.path, written.error);
