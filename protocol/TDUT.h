@@ -9,15 +9,18 @@
 
 #include "catalog/StatKind.h"
 #include "codec/Codecs.h"
+#include "codec/Commands.h"
 #include "protocol/SettingsEdit.h"
 #include "prototext/ProtocolTexts.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace orsa {
 
@@ -111,9 +114,9 @@ public:
     bool WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare = 0);
     bool WritePullUp(bool on);
 
-    // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes the caller has put at
-    // the link's TxFrame offsets 13 .. 12 + k.
-    bool SendChangeStamp(std::size_t k);
+    // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes (type byte first) after
+    // the stamp's date, time and PC identifier.
+    bool SendChangeStamp(const uint8_t *change, std::size_t k);
     bool StampSettingsChange();
     void ReadPcId();
 
@@ -180,14 +183,24 @@ public:
     uint32_t PcId = 0;
 
 private:
-    // The link's frames.
-    uint8_t *tx() const;
-    const uint8_t *rx() const;
-    // One transaction of n command-and-payload bytes already in tx(); the reply length or a failure
-    // code.
-    uint16_t run(std::size_t n) const;
+    // A command's reply: its data (the bytes after address and command byte) when the reply had the
+    // length the command table gives the command, else nothing, the transaction's code kept for the
+    // reports.
+    struct Reply {
+        const uint8_t *data = nullptr;
+        explicit operator bool() const { return data != nullptr; }
+        uint8_t operator[](std::size_t i) const { return data[i]; }
+    };
+    // One transaction of command with its payload: the request is built from the command table, and
+    // a payload of a length the table does not give the command is not sent (kTrBadRequest). The
+    // link checks the reply's address and echoed command; the length is checked here.
+    Reply run(Command command, const uint8_t *payload, std::size_t bytes) const;
+    Reply run(Command command, std::initializer_list<uint8_t> payload = {}) const;
     // A password request: its four bytes stay out of the port log.
-    uint16_t runSecret(std::size_t n) const;
+    Reply runSecret(Command command, const QByteArray &password) const;
+    Reply transact(Command command, const uint8_t *payload, std::size_t bytes, bool secret) const;
+    // The data of the last reply, for the change-log record that the caller decodes.
+    const uint8_t *replyData() const;
     // Shows "Ошибка в полученных данных" and returns false; a skipped transaction shows nothing.
     bool dataError() const;
     // Reports an operation's own failure text, unless the failure is told already.
@@ -206,11 +219,14 @@ private:
     using ReadBack = std::function<bool(TDUT &)>;
     bool holdsTable(uint8_t count);
     // Writes command and a one-byte payload, guarded; true when d[0] is success.
-    bool guardedByteWrite(uint8_t command, uint8_t value, uint8_t success = 0, const ReadBack &holds = {});
-    // Writes a frame with a status reply of 5 bytes; true when d[0] is success. A write is sent once:
-    // when its reply is lost or spoilt and holds is given, the value is read back and the write counts
-    // as done only when the sensor holds it; the port log says which.
-    bool statusWrite(std::size_t n, uint8_t success = 0, const ReadBack &holds = {});
+    bool guardedByteWrite(Command command, uint8_t value, uint8_t success = 0, const ReadBack &holds = {});
+    // Writes a command with a status reply; true when its status d[0] is success. A write is sent
+    // once: when its reply is lost or spoilt and holds is given, the value is read back and the write
+    // counts as done only when the sensor holds it; the port log says which.
+    bool statusWrite(Command command, const uint8_t *payload, std::size_t bytes, uint8_t success = 0,
+                     const ReadBack &holds = {});
+    bool statusWrite(Command command, std::initializer_list<uint8_t> payload, uint8_t success = 0,
+                     const ReadBack &holds = {});
 
     SensorLink *m_link;
     IDutHost *m_host = nullptr;
