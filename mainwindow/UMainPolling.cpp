@@ -2,8 +2,9 @@
 
 #include "UMain.h"
 
-#include "HostHooks.h"
+#include "DataLog.h"
 #include "Page.h"
+#include "SettingsSource.h"
 #include "catalog/uresstr.h"
 #include "protocol/SensorLink.h"
 
