@@ -9,7 +9,7 @@
 #include <QTest>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

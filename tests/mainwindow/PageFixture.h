@@ -27,8 +27,6 @@
 
 namespace orsa::testing {
 
-using orsa::test::FakeMsgDlg;
-
 class PageFixture {
 public:
     FreshWorkingDir dir;

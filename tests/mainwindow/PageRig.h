@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-namespace orsa::test {
+namespace orsa::testing {
 
 class PageRig {
 public:
@@ -138,4 +138,4 @@ private:
     testing::FreshWorkingDir m_dir;
 };
 
-} // namespace orsa::test
+} // namespace orsa::testing

@@ -54,7 +54,7 @@
 #include <sys/stat.h>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 using orsa::testing::tableOf;
 using orsa::testing::tableOfNumbers;
 
