@@ -1,4 +1,4 @@
-#include "TareFile.h"
+#include "TareRowFiles.h"
 
 #include "tare/TareFile.h"
 #include "tare/TareTransfer.h"
