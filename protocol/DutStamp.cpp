@@ -1,6 +1,7 @@
 // The change stamp: after every change it logs, the sensor is told when, from which PC and what.
 
 #include "codec/Commands.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 
 #include <QDateTime>
@@ -11,11 +12,12 @@ namespace orsa {
 
 namespace {
 
-constexpr std::size_t kStampFixedBytes = 10; // date and time, PC identifier
+constexpr std::size_t kStampFixedBytes = 10;   // date and time, PC identifier
+constexpr std::size_t kStampChangeOffset = 13; // in the request frame: after the fixed part
 
 } // namespace
 
-bool TDUT::SendChangeStamp(const uint8_t *change, std::size_t k) {
+bool TDUT::SendChangeStamp(std::size_t k) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
@@ -25,7 +27,9 @@ bool TDUT::SendChangeStamp(const uint8_t *change, std::size_t k) {
         static_cast<uint8_t>(time.minute()),      static_cast<uint8_t>(time.second())};
     for (int i = 0; i < 4; ++i)
         payload[6 + i] = static_cast<uint8_t>(PcId >> (24 - 8 * i));
+    // The change bytes the caller put in the frame; the request is then built whole from the table.
     k = std::min(k, kStampMaxChangeBytes);
+    const uint8_t *change = m_link->TxFrame + kStampChangeOffset;
     std::copy(change, change + k, payload + kStampFixedBytes);
     const Reply d = run(CmdSendChangeStamp, payload, kStampFixedBytes + k);
     return d && d[0] == 0;
@@ -45,10 +49,11 @@ bool TDUT::stamp(uint8_t type, std::initializer_list<uint8_t> values) {
 }
 
 bool TDUT::stamp(uint8_t type, const uint8_t *values, std::size_t count) {
-    uint8_t change[kStampMaxChangeBytes] = {type};
+    uint8_t *change = m_link->TxFrame + kStampChangeOffset;
     count = std::min(count, kStampMaxChangeBytes - 1);
+    change[0] = type;
     std::copy(values, values + count, change + 1);
-    return SendChangeStamp(change, count + 1);
+    return SendChangeStamp(count + 1);
 }
 
 } // namespace orsa

@@ -96,9 +96,9 @@ public:
     bool WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare = 0);
     bool WritePullUp(bool on);
 
-    // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes (type byte first) after
-    // the stamp's date, time and PC identifier.
-    bool SendChangeStamp(const uint8_t *change, std::size_t k);
+    // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes the caller has put at
+    // the link's TxFrame offsets 13 .. 12 + k.
+    bool SendChangeStamp(std::size_t k);
     bool StampSettingsChange();
     void ReadPcId();
 
