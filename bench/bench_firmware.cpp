@@ -85,8 +85,8 @@ bool measure(uint32_t baud, bool fast, const orsa::FirmwareImage &image) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const orsa::FirmwareLoad load = orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(kFileBlocks));
-    if (!load.ok()) {
+    const auto load = orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(kFileBlocks));
+    if (!load.ok) {
         std::fprintf(stderr, "the generated firmware file does not load\n");
         return 1;
     }
@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
     for (bool fast : {false, true})
         for (uint32_t baud : {19200u, 115200u})
             ok = orsa::bench::WithOneRetry(name(baud, fast),
-                                           [&] { return measure(baud, fast, load.image); }) &&
+                                           [&] { return measure(baud, fast, load.value); }) &&
                  ok;
     return ok ? 0 : 1;
 }

@@ -82,9 +82,8 @@ Run runOnce(Transfer transfer, int oneIn, uint32_t seed, bool fast, const orsa::
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const orsa::FirmwareLoad load =
-        orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(orsa::kFirmwareMaxBlocks));
-    if (!load.ok()) {
+    const auto load = orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(orsa::kFirmwareMaxBlocks));
+    if (!load.ok) {
         std::fprintf(stderr, "the generated firmware file does not load\n");
         return 1;
     }
@@ -95,7 +94,7 @@ int main(int argc, char **argv) {
             for (const bool fast : {false, true}) {
                 int succeeded = 0, repeats = 0, restarts = 0;
                 for (int i = 0; i < runs; ++i) {
-                    const Run run = runOnce(transfer, oneIn, uint32_t(1000 + i), fast, load.image);
+                    const Run run = runOnce(transfer, oneIn, uint32_t(1000 + i), fast, load.value);
                     succeeded += run.done ? 1 : 0;
                     repeats += run.repeats;
                     restarts += run.restarts;

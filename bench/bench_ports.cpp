@@ -73,12 +73,11 @@ bool measure(const orsa::FirmwareImage &image) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const orsa::FirmwareLoad load =
-        orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(orsa::kFirmwareMaxBlocks));
-    if (!load.ok()) {
+    const auto load = orsa::LoadFirmwareFile(orsa::bench::FirmwareFileBytes(orsa::kFirmwareMaxBlocks));
+    if (!load.ok) {
         std::fprintf(stderr, "the generated firmware file does not load\n");
         return 1;
     }
-    return orsa::bench::WithOneRetry("firmware on several ports", [&] { return measure(load.image); }) ? 0
+    return orsa::bench::WithOneRetry("firmware on several ports", [&] { return measure(load.value); }) ? 0
                                                                                                        : 1;
 }

@@ -18,16 +18,16 @@ namespace {
 // Reads and checks the file; ExitOk with the image, or the reported failure.
 int loadImage(CliContext &context, const QString &path, FirmwareImage &image) {
     // The window's reader; the file is named as it was typed.
-    FirmwareRead read = ReadFirmwareFile(path);
-    if (!read.ok())
-        return context.inputError(FirmwareReadErrorText(read, path));
-    context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + read.image.versionText());
+    Loaded<FirmwareImage> read = ReadFirmwareFile(path, path);
+    if (!read)
+        return context.inputError(read.error);
+    context.host.StatMsg(StatInfo, msg(msg_ffwupd_file_ver) + read->versionText());
     // A 64-block image loads and shows its version, but the bootloader needs 64 data blocks, so it
     // is not sent: the window's update does nothing there, a script learns it by the exit status.
-    if (read.image.dataBlocks < kFirmwareMinDataBlocks)
+    if (read->dataBlocks < kFirmwareMinDataBlocks)
         return context.inputError(msg(msg_ffwupd_file_corrupt));
-    context.output.value(QStringLiteral("version"), read.image.versionText());
-    image = std::move(read.image);
+    context.output.value(QStringLiteral("version"), read->versionText());
+    image = std::move(read.value);
     return ExitOk;
 }
 

@@ -5,8 +5,8 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "Session.h"
-#include "TareFile.h"
 #include "TareGenerateArgs.h"
+#include "TareRowFiles.h"
 #include "catalog/uresstr.h"
 #include "files/SaveName.h"
 #include "files/WholeFile.h"
@@ -142,7 +142,7 @@ int generateTable(CliContext &context, const QStringList &args) {
     if (!knownType(context, parsed.path, true, status))
         return status;
     const GeometryTableResult result = tareTableFromGeometry(parsed.request);
-    if (!result.ok())
+    if (!result.ok)
         return context.inputError(result.error);
     if (const Outcome written = writeTareFile(parsed.path, result.table); !written)
         return fileError(context, parsed.path, written.error);

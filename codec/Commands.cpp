@@ -6,43 +6,44 @@ namespace orsa {
 
 namespace {
 
+// code, payload bytes, reply length, variable payload, read-only
 constexpr std::array<CommandInfo, 36> kCommands{{
-    {CmdReadLiveData, 0, 9, false},
-    {CmdWriteOutInterval, 1, 5, false},
-    {CmdWriteOutMode, 1, 5, false},
-    {CmdBootStart, 0, 5, false},
-    {CmdBootBlock, 66, 5, false},
-    {CmdBootFinish, 1, 5, false},
-    {CmdReadRawFreq, 0, 9, false},
-    {CmdWriteAddress, 1, 5, false},
-    {CmdWriteTableRows, 17, 5, false},
-    {CmdClearTable, 0, 5, false},
-    {CmdCommitTable, 1, 5, false},
-    {CmdReadTableRows, 1, 20, false},
-    {CmdWriteFilterAndFreqMax, 4, 5, false},
-    {CmdIdentify, 0, 10, false},
-    {CmdReadFirmwareInfo, 0, 10, false},
-    {CmdRestart, 3, 5, false},
-    {CmdReadCalibState, 0, 12, false},
-    {CmdCalibrate, 1, 7, false},
-    {CmdReadLogSummary, 0, 11, false},
-    {CmdReadLogRecord, 1, 20, false},
-    {CmdSendChangeStamp, 10, 5, true},
-    {CmdCheckPassword, 4, 5, false},
-    {CmdChangePassword, 4, 5, false},
-    {CmdMasterReset, 4, 5, false},
-    {CmdWriteSerialNumber, 4, 7, false},
-    {CmdReadSerialNumber, 0, 8, false},
-    {CmdWriteSpeed, 1, 5, false},
-    {CmdReadCalibFreqs, 0, 10, false},
-    {CmdReadDeltaStab, 0, 6, false},
-    {CmdWriteDeltaStab, 2, 5, false},
-    {CmdReadPullUp, 0, 5, false},
-    {CmdWritePullUp, 1, 5, false},
-    {CmdWriteAnalogOutput, 6, 5, false},
-    {CmdWriteUseTable, 1, 5, false},
-    {CmdWriteManualCalib, 5, 7, false},
-    {CmdFactoryReset, 0, 5, false},
+    {CmdReadLiveData, 0, 9, false, true},
+    {CmdWriteOutInterval, 1, 5, false, false},
+    {CmdWriteOutMode, 1, 5, false, false},
+    {CmdBootStart, 0, 5, false, false},
+    {CmdBootBlock, 66, 5, false, false},
+    {CmdBootFinish, 1, 5, false, false},
+    {CmdReadRawFreq, 0, 9, false, true},
+    {CmdWriteAddress, 1, 5, false, false},
+    {CmdWriteTableRows, 17, 5, false, false},
+    {CmdClearTable, 0, 5, false, false},
+    {CmdCommitTable, 1, 5, false, false},
+    {CmdReadTableRows, 1, 20, false, true},
+    {CmdWriteFilterAndFreqMax, 4, 5, false, false},
+    {CmdIdentify, 0, 10, false, true},
+    {CmdReadFirmwareInfo, 0, 10, false, true},
+    {CmdRestart, 3, 5, false, false},
+    {CmdReadCalibState, 0, 12, false, true},
+    {CmdCalibrate, 1, 7, false, false},
+    {CmdReadLogSummary, 0, 11, false, true},
+    {CmdReadLogRecord, 1, 20, false, true},
+    {CmdSendChangeStamp, 10, 5, true, false},
+    {CmdCheckPassword, 4, 5, false, false},
+    {CmdChangePassword, 4, 5, false, false},
+    {CmdMasterReset, 4, 5, false, false},
+    {CmdWriteSerialNumber, 4, 7, false, false},
+    {CmdReadSerialNumber, 0, 8, false, true},
+    {CmdWriteSpeed, 1, 5, false, false},
+    {CmdReadCalibFreqs, 0, 10, false, true},
+    {CmdReadDeltaStab, 0, 6, false, true},
+    {CmdWriteDeltaStab, 2, 5, false, false},
+    {CmdReadPullUp, 0, 5, false, true},
+    {CmdWritePullUp, 1, 5, false, false},
+    {CmdWriteAnalogOutput, 6, 5, false, false},
+    {CmdWriteUseTable, 1, 5, false, false},
+    {CmdWriteManualCalib, 5, 7, false, false},
+    {CmdFactoryReset, 0, 5, false, false},
 }};
 
 } // namespace
@@ -54,28 +55,27 @@ std::optional<CommandInfo> FindCommand(uint8_t code) {
     return std::nullopt;
 }
 
-bool IsReadOnlyCommand(uint8_t code) {
-    switch (code) {
-    case CmdReadLiveData:
-    case CmdReadRawFreq:
-    case CmdReadTableRows:
-    case CmdIdentify:
-    case CmdReadFirmwareInfo:
-    case CmdReadCalibState:
-    case CmdReadLogSummary:
-    case CmdReadLogRecord:
-    case CmdReadSerialNumber:
-    case CmdReadCalibFreqs:
-    case CmdReadDeltaStab:
-    case CmdReadPullUp:
-        return true;
-    default:
+bool PayloadFits(const CommandInfo &info, const uint8_t *payload, std::size_t bytes) {
+    if (!info.variablePayload)
+        return bytes == info.payloadBytes;
+    if (bytes <= info.payloadBytes || bytes > info.payloadBytes + kStampMaxChangeBytes)
         return false;
-    }
+    // A type the configurator does not write has no length of its own: any of 1..6 bytes.
+    const std::size_t typed = StampChangeBytes(payload[info.payloadBytes]);
+    return typed == 0 || bytes == info.payloadBytes + typed;
+}
+
+const CommandInfo *CommandTableBegin() {
+    return kCommands.data();
+}
+
+const CommandInfo *CommandTableEnd() {
+    return kCommands.data() + kCommands.size();
 }
 
 bool IsRepeatableCommand(uint8_t code) {
-    return IsReadOnlyCommand(code) || code == CmdWriteTableRows || code == CmdCheckPassword;
+    const std::optional<CommandInfo> info = FindCommand(code);
+    return (info && info->readOnly) || code == CmdWriteTableRows || code == CmdCheckPassword;
 }
 
 std::size_t StampChangeBytes(uint8_t changeType) {

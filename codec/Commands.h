@@ -51,14 +51,24 @@ struct CommandInfo {
     uint8_t payloadBytes; // bytes after the command byte; for the change stamp the fixed part (10)
     uint8_t replyLength;  // the only reply length that counts as success
     bool variablePayload; // the change stamp carries 1..6 change bytes after its fixed part
+    // The command only reads (identity, live data, table rows, log records, raw frequency and the
+    // other reads): such a request may be sent again after a lost reply without changing anything.
+    bool readOnly;
 };
+
+// The change stamp's change bytes after its fixed part, type byte included: at most this many.
+constexpr std::size_t kStampMaxChangeBytes = 6;
 
 // The command's row of the protocol table, or nothing for an unknown code.
 std::optional<CommandInfo> FindCommand(uint8_t code);
 
-// Whether the command only reads (identity, live data, table rows, log records, raw frequency and
-// the other reads): such a request may be sent again after a lost reply without changing anything.
-bool IsReadOnlyCommand(uint8_t code);
+// Whether payload (bytes long, after the command byte) is what the table gives the command: its
+// payloadBytes exactly, or for the change stamp the fixed part and the change bytes of its type.
+bool PayloadFits(const CommandInfo &info, const uint8_t *payload, std::size_t bytes);
+
+// The whole table, for the code that walks every command (the simulator's checks, the tests).
+const CommandInfo *CommandTableBegin();
+const CommandInfo *CommandTableEnd();
 
 // Whether the request may be sent again after a lost or spoilt reply: a read; the tare-row write,
 // which only stages four rows at their place (the same rows again change nothing, and nothing takes

@@ -2,6 +2,8 @@
 
 #include "Crc16.h"
 
+#include <QCoreApplication>
+
 namespace orsa {
 
 namespace {
@@ -40,26 +42,26 @@ QByteArrayView FirmwareImage::block(int i) const {
     return QByteArrayView(data).sliced(qsizetype{i} * kFirmwareBlockSize, kFirmwareBlockSize);
 }
 
-FirmwareLoad LoadFirmwareFile(QByteArrayView bytes) {
-    FirmwareLoad load;
+Loaded<FirmwareImage> LoadFirmwareFile(QByteArrayView bytes) {
+    using Load = Loaded<FirmwareImage>;
     const qsizetype blocks = (bytes.size() + kFirmwareBlockSize - 1) / kFirmwareBlockSize;
-    if (blocks > kFirmwareMaxBlocks) {
-        load.error = FirmwareFileError::TooLong;
-        return load;
-    }
+    if (blocks > kFirmwareMaxBlocks)
+        return Load::failure(FirmwareTooLongReason());
+    if (blocks < kFirmwareMinBlocks)
+        return Load::contentFailure(
+            QCoreApplication::translate("FirmwareFile", "файл короче %1 блоков").arg(kFirmwareMinBlocks));
     // A short last block would leave part of a block undefined: such a file is damaged.
-    if (bytes.size() % kFirmwareBlockSize != 0 || blocks < kFirmwareMinBlocks) {
-        load.error = FirmwareFileError::Corrupt;
-        return load;
-    }
+    if (bytes.size() % kFirmwareBlockSize != 0)
+        return Load::contentFailure(
+            QCoreApplication::translate("FirmwareFile", "последний блок короче %1 байт")
+                .arg(kFirmwareBlockSize));
     const qsizetype trailer = (blocks - 1) * kFirmwareBlockSize;
     const uint16_t crc = Crc16Modbus(reinterpret_cast<const uint8_t *>(bytes.data()),
                                      static_cast<std::size_t>(trailer + kCheckedTrailerBytes));
-    if (crc != le16(bytes, trailer + kCrc)) {
-        load.error = FirmwareFileError::Corrupt;
-        return load;
-    }
-    FirmwareImage &image = load.image;
+    if (crc != le16(bytes, trailer + kCrc))
+        return Load::contentFailure(
+            QCoreApplication::translate("FirmwareFile", "контрольная сумма не сходится"));
+    FirmwareImage image;
     image.data = bytes.first(trailer).toByteArray();
     image.dataBlocks = static_cast<int>(blocks - 1);
     image.major = static_cast<uint8_t>(bytes[trailer + kMajor]);
@@ -67,7 +69,14 @@ FirmwareLoad LoadFirmwareFile(QByteArrayView bytes) {
     image.build = le16(bytes, trailer + kBuild);
     image.date = le16(bytes, trailer + kDate);
     image.crc = crc;
-    return load;
+    return Load::success(std::move(image));
+}
+
+QString FirmwareTooLongReason() {
+    return QCoreApplication::translate("FirmwareFile", "файл длиннее %1 блоков по %2 байта (%3 байт)")
+        .arg(kFirmwareMaxBlocks)
+        .arg(kFirmwareBlockSize)
+        .arg(kFirmwareMaxBlocks * kFirmwareBlockSize);
 }
 
 } // namespace orsa

@@ -3,6 +3,8 @@
 // A firmware file as the bootloader takes it: 64-byte blocks, the last one a trailer with version,
 // build date and the CRC of everything before its checksum. Pure: bytes in, image or refusal out.
 
+#include "files/Outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -18,12 +20,6 @@ constexpr int kFirmwareMaxBlocks = 638; // trailer included
 constexpr qint64 kFirmwareMaxFileBytes = qint64{kFirmwareMaxBlocks} * kFirmwareBlockSize;
 // The bootloader needs at least this many data blocks before a transfer is worth starting.
 constexpr int kFirmwareMinDataBlocks = 64;
-
-enum class FirmwareFileError {
-    None,
-    TooLong, // more than 638 blocks: refused like a file that cannot be opened
-    Corrupt, // fewer than 64 blocks, a short last block, or a checksum mismatch
-};
 
 struct FirmwareImage {
     QByteArray data; // the data blocks, sent as they are
@@ -44,13 +40,13 @@ struct FirmwareImage {
     QByteArrayView block(int i) const;
 };
 
-struct FirmwareLoad {
-    FirmwareFileError error = FirmwareFileError::None;
-    FirmwareImage image;
-    bool ok() const { return error == FirmwareFileError::None; }
-};
+// The image the bytes hold, or why the bootloader would not take them. More than 638 blocks is
+// refused as a file that cannot be opened is (FirmwareTooLongReason); fewer than 64 blocks, a short
+// last block or a checksum mismatch is a damaged file, a content fault.
+Loaded<FirmwareImage> LoadFirmwareFile(QByteArrayView bytes);
 
-FirmwareLoad LoadFirmwareFile(QByteArrayView bytes);
+// Why a file longer than any firmware is refused.
+QString FirmwareTooLongReason();
 
 // The date word of a firmware file as YYYYMMDD; no calendar check (all bits set give 20631531).
 QString FirmwareFileDateText(uint16_t word);

@@ -120,13 +120,13 @@ void TFFWUpd::MBtnOpenFileClick() {
 }
 
 void TFFWUpd::loadFile(const QString &path) {
-    FirmwareRead read = ReadFirmwareFile(path);
-    if (!read.ok()) {
+    Loaded<FirmwareImage> read = ReadFirmwareFile(path, QFileInfo(path).fileName());
+    if (!read) {
         m_image = FirmwareImage{};
-        showMessage(MsgIconError, FirmwareReadErrorText(read, QFileInfo(path).fileName()));
+        showMessage(MsgIconError, read.error);
         return;
     }
-    m_image = std::move(read.image);
+    m_image = std::move(read.value);
     ui->LbText->setText(FirmwareLoadedText(m_image));
     ui->MBtnFwUpd->setEnabled(true);
 }

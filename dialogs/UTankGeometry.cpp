@@ -87,18 +87,18 @@ void TFTankGeometry::ComboTankShapeChange() {
 void TFTankGeometry::showPreview() {
     const GeometryTableResult preview = tareTableFromGeometry(Request());
     QPalette palette = ui->LbGeometryResult->palette();
-    palette.setColor(QPalette::WindowText, preview.ok() ? palette.color(QPalette::Text) : kRefusalText);
+    palette.setColor(QPalette::WindowText, preview.ok ? palette.color(QPalette::Text) : kRefusalText);
     ui->LbGeometryResult->setPalette(palette);
     ui->LbGeometryResult->setText(
-        preview.ok() ? QCoreApplication::translate("TFTankGeometry", "Полный бак: %1 л; строк в таблице: %2")
-                           .arg(litresText(preview.fullLitres))
-                           .arg(preview.table.rowCount())
-                     : preview.error);
+        preview.ok ? QCoreApplication::translate("TFTankGeometry", "Полный бак: %1 л; строк в таблице: %2")
+                         .arg(litresText(preview.fullLitres))
+                         .arg(preview.table.rowCount())
+                   : preview.error);
 }
 
 void TFTankGeometry::MBtnGeometryFillClick() {
     const GeometryTableResult result = tareTableFromGeometry(Request());
-    if (!result.ok()) {
+    if (!result.ok) {
         showRefusal(result);
         return;
     }

@@ -3,10 +3,6 @@
 #include "codec/Crc8.h"
 #include "codec/Frame.h"
 
-#include <QByteArray>
-
-#include <algorithm>
-
 namespace orsa::fuzz {
 
 namespace {
@@ -16,60 +12,48 @@ constexpr uint8_t kSendFails = 0xC1;
 
 } // namespace
 
-uint16_t FakeLink::completedReply(uint8_t *buffer, std::size_t dataLen, bool spoilChecksum) {
-    const QByteArray data = m_input.take(dataLen);
-    const std::size_t len =
-        BuildReply(buffer, m_address, m_command, reinterpret_cast<const uint8_t *>(data.constData()),
-                   static_cast<std::size_t>(data.size()));
-    if (spoilChecksum)
-        buffer[len - 1] ^= 0x5A;
-    return static_cast<uint16_t>(len);
+FakeLink::FakeLink(FuzzBytes &input) : m_input(input) {
+    setResponder([this](const QByteArray &request) { return reply(request); });
 }
 
-uint16_t FakeLink::rawReply(uint8_t *buffer, std::size_t count) {
-    const QByteArray bytes = m_input.take(count);
-    std::copy(bytes.cbegin(), bytes.cend(), buffer);
-    return static_cast<uint16_t>(bytes.size());
-}
-
-uint8_t FakeLink::open232(const QString &portName, uint32_t) {
-    m_open = true;
-    m_name = portName;
-    return 0;
-}
-
-uint8_t FakeLink::rs232send(const uint8_t *bytes, uint8_t count, LogMask) {
+uint8_t FakeLink::rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) {
     ORSA_FUZZ_CHECK(count >= 4 && bytes[0] == kRequestPrefix);
     ORSA_FUZZ_CHECK(Crc8(bytes, count) == 0);
-    m_address = bytes[1];
-    m_command = bytes[2];
-    if (!m_input.empty() && m_input.peek() == kSendFails) {
+    if (PortOpen() && !m_input.empty() && m_input.peek() == kSendFails) {
         m_input.byte();
-        return 255;
+        failAtNextSend();
     }
-    return 0;
+    return MemoryPort::rs232send(bytes, count, mask);
 }
 
-uint16_t FakeLink::rs232rd(uint8_t *buffer, const ReplyWait &) {
+uint16_t FakeLink::rs232rd(uint8_t *buffer, const ReplyWait &wait) {
+    if (PortOpen() && !m_input.empty() && m_input.peek() == kPortFailed) {
+        m_input.byte();
+        failAtNextRead();
+    }
+    return MemoryPort::rs232rd(buffer, wait);
+}
+
+std::optional<QByteArray> FakeLink::reply(const QByteArray &request) {
     if (m_input.empty())
-        return 0;
+        return std::nullopt;
     const uint8_t header = m_input.byte();
     const std::size_t n = header & 0x3F;
-    switch (header >> 6) {
-    case 0:
-        return rawReply(buffer, n);
-    case 1:
-        return completedReply(buffer, n, false);
-    case 2:
-        return completedReply(buffer, n, true);
-    default:
-        break;
-    }
-    if (header == kPortFailed)
-        return 0xFFFF;
     if (header == kSendFails)
-        return 0;
-    return rawReply(buffer, m_input.byte());
+        return std::nullopt;
+    if (header >= 0xC2)
+        return m_input.take(m_input.byte());
+    if (header < 0x40)
+        return m_input.take(n);
+    // A reply to the request's address and command, its checksum spoilt for 0x80..0xBF.
+    const QByteArray data = m_input.take(n);
+    uint8_t frame[kFrameSize] = {};
+    const std::size_t length = BuildReply(frame, uint8_t(request.at(1)), uint8_t(request.at(2)),
+                                          reinterpret_cast<const uint8_t *>(data.constData()),
+                                          static_cast<std::size_t>(data.size()));
+    if (header >= 0x80)
+        frame[length - 1] ^= 0x5A;
+    return QByteArray(reinterpret_cast<const char *>(frame), qsizetype(length));
 }
 
 } // namespace orsa::fuzz

@@ -8,12 +8,12 @@ using namespace orsa;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const FirmwareLoad load = LoadFirmwareFile(bytes);
-    if (!load.ok()) {
-        ORSA_FUZZ_CHECK(load.image.data.isEmpty());
+    const auto load = LoadFirmwareFile(bytes);
+    if (!load.ok) {
+        ORSA_FUZZ_CHECK(load.value.data.isEmpty());
         return 0;
     }
-    const FirmwareImage &image = load.image;
+    const FirmwareImage &image = load.value;
     ORSA_FUZZ_CHECK(image.dataBlocks >= kFirmwareMinBlocks - 1 && image.dataBlocks < kFirmwareMaxBlocks);
     ORSA_FUZZ_CHECK(image.data.size() == qsizetype{image.dataBlocks} * kFirmwareBlockSize);
     ORSA_FUZZ_CHECK(bytes.size() == image.data.size() + kFirmwareBlockSize);

@@ -150,6 +150,15 @@ bool readMessages(po_file_t file, PoCatalog &catalog) {
     return true;
 }
 
+// A refused file's catalogue: its problems, and nothing to apply.
+PoCatalog refused(PoCatalog catalog) {
+    catalog.ok = false;
+    catalog.error = catalog.problems.join(u'\n');
+    catalog.messages.clear();
+    catalog.language.clear();
+    return catalog;
+}
+
 } // namespace
 
 PoCatalog readPoCatalog(const QString &path) {
@@ -158,7 +167,7 @@ PoCatalog readPoCatalog(const QString &path) {
     // A directory or a device would be opened by fopen() too; only a regular file is a catalogue.
     if (!info.isFile() || !info.isReadable()) {
         catalog.problems.append(path + QLatin1String(": error: no readable file"));
-        return catalog;
+        return refused(std::move(catalog));
     }
     catalog.ok = true;
     tReport = &catalog;
@@ -171,10 +180,8 @@ PoCatalog readPoCatalog(const QString &path) {
     }
     if (catalog.ok)
         catalog.ok = readHeader(file.get(), catalog) && readMessages(file.get(), catalog);
-    if (!catalog.ok) {
-        catalog.messages.clear();
-        catalog.language.clear();
-    }
+    if (!catalog.ok)
+        return refused(std::move(catalog));
     return catalog;
 }
 

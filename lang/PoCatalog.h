@@ -2,6 +2,8 @@
 
 // Reading a gettext PO catalogue (UTF-8) into the entries a translation uses. Qt Core only.
 
+#include "files/Outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,9 @@ struct PoMessage {
     QString translation;
 };
 
-struct PoCatalog {
-    // False when the file could not be read or is not a well-formed UTF-8 catalogue; `messages` is then
-    // empty, so a caller never applies half a file.
-    bool ok = false;
+// Not ok when the file could not be read or is not a well-formed UTF-8 catalogue (error: its problems,
+// one a line); `messages` is then empty, so a caller never applies half a file.
+struct PoCatalog : Outcome {
     QString language; // the header's "Language" field
     // Translated entries only: the header, fuzzy, obsolete, untranslated and plural entries are left out.
     QList<PoMessage> messages;

@@ -8,6 +8,7 @@ PoCatalog readPoCatalog(const QString &path) {
     PoCatalog catalog;
     catalog.problems.append(path +
                             QLatin1String(": error: this build reads no catalogues (no libgettextpo)"));
+    catalog.error = catalog.problems.join(u'\n');
     return catalog;
 }
 

@@ -4,8 +4,9 @@
 
 #include "AccessibleWindow.h"
 #include "BorderResize.h"
-#include "HostHooks.h"
+#include "DataLog.h"
 #include "Page.h"
+#include "SettingsSource.h"
 #include "codec/SensorDefaults.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/ULogs.h"

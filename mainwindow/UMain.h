@@ -145,8 +145,6 @@ private:
     void TimerNextActTimer();
     void runAction(int action);
     void restoreStatusAfterHold();
-    bool pollPreconditions();
-    bool linkFreeForPolling();
 
     void TXRXLEDTimerTimer();
     void frameSent();

@@ -2,12 +2,12 @@
 
 #include "UMain.h"
 
-#include "HostHooks.h"
+#include "DataLog.h"
 #include "Page.h"
-#include "catalog/uresstr.h"
+#include "SettingsSource.h"
+#include "mainwindow/logic/PollTick.h"
 #include "protocol/SensorLink.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace orsa {
@@ -17,17 +17,44 @@ namespace {
 constexpr int kPollMs = 1000;
 constexpr int kSequencerMs = 50;
 
-// Keeps the polling timer off while a tick exchanges with the sensor, so that the message
-// processing inside the exchanges cannot enter the tick again; the timer runs again when the tick
-// ends, however it ends.
-class PollPause {
+// The polling tick's questions answered and its steps carried out by the window's sensor object,
+// its page on show, the technological page's data log and the polling timer. The page and the
+// sequencer's flag are asked when a step needs them: the data log's exchanges process events, and a
+// click then may change either.
+class WindowPoll : public IPollTarget {
 public:
-    explicit PollPause(QTimer *timer) : m_timer(timer) { m_timer->stop(); }
-    ~PollPause() { m_timer->start(); }
-    PollPause(const PollPause &) = delete;
-    PollPause &operator=(const PollPause &) = delete;
+    WindowPoll(TFMain &window, TDUT &dut, IDataLog *dataLog, QTimer *timer)
+        : m_window(window), m_dut(dut), m_dataLog(dataLog), m_timer(timer) {}
+
+    bool InBootloader() const override { return m_dut.BootMode == 1; }
+    bool Connected() const override { return m_dut.Connected; }
+    bool LinkBusy() const override { return m_dut.link().Busy(); }
+    bool PortOpen() const override { return m_dut.link().port().PortOpen(); }
+    bool LoggingOn() const override { return m_dataLog && m_dataLog->LoggingOn(); }
+    bool PollEnabled() const override { return m_window.PollEnabled(); }
+
+    void StatMsg(int kind, const QString &text) override { m_window.StatMsg(kind, text); }
+    void LogLine(const QString &text) override { m_dut.link().port().log().appendTimed(text); }
+    void ReadingsLost() override {
+        if (TPage *page = m_window.Page(m_window.CurrentPage()))
+            page->ReadingsLost();
+    }
+    void PauseTimer(bool paused) override {
+        if (paused)
+            m_timer->stop();
+        else
+            m_timer->start();
+    }
+    void LogData() override { m_dataLog->GetAndSaveLogData(); }
+    void PollPage() override {
+        if (TPage *page = m_window.Page(m_window.CurrentPage()))
+            page->PollTick();
+    }
 
 private:
+    TFMain &m_window;
+    TDUT &m_dut;
+    IDataLog *m_dataLog;
     QTimer *m_timer;
 };
 
@@ -96,46 +123,10 @@ void TFMain::restoreStatusAfterHold() {
         StatMsg(StatInfo, PageStatusText(m_curPage));
 }
 
-// Steps that report the state of the connection; false ends the tick.
-bool TFMain::pollPreconditions() {
-    if (m_dut.BootMode == 1) {
-        StatMsg(StatInfo, msg(msg_mfsc_sensinbldr));
-        return false;
-    }
-    if (!m_dut.Connected || !linkFreeForPolling())
-        return false;
-    if (!m_dut.link().port().PortOpen()) {
-        StatMsg(StatError, msg(msg_mfsc_porterr));
-        if (TPage *page = Page(m_curPage))
-            page->ReadingsLost();
-        return false;
-    }
-    return true;
-}
-
-// A tick that comes while a transaction or a transfer runs is skipped as a whole, data log included:
-// its requests would land in the middle of another exchange. (A search holds the link with the port
-// closed for a moment: no "port error" then either.)
-bool TFMain::linkFreeForPolling() {
-    SensorLink &link = m_dut.link();
-    if (!link.Busy())
-        return true;
-    link.port().log().appendTimed(
-        QCoreApplication::translate("TFMain", "Такт опроса пропущен: идёт обмен с датчиком"));
-    return false;
-}
-
 void TFMain::TimerExchTimer() {
     restoreStatusAfterHold();
-    if (!pollPreconditions())
-        return;
-    const PollPause pause(m_timerExch);
-    if (m_dataLog && m_dataLog->LoggingOn())
-        m_dataLog->GetAndSaveLogData();
-    if (!m_seq.PollEnabled)
-        return;
-    if (TPage *page = Page(m_curPage))
-        page->PollTick();
+    WindowPoll poll(*this, m_dut, m_dataLog, m_timerExch);
+    RunPollTick(poll);
 }
 
 } // namespace orsa

@@ -14,12 +14,12 @@ uint32_t be24(const uint8_t *bytes) {
 } // namespace
 
 bool TDUT::ReadCalibState() {
-    tx()[2] = CmdReadCalibState;
-    if (run(1) != 12)
+    const Reply d = run(CmdReadCalibState);
+    if (!d)
         return dataError();
-    CalibState = rx()[3];
-    TableRows = rx()[4];
-    CalibError = rx()[10];
+    CalibState = d[0];
+    TableRows = d[1];
+    CalibError = d[7];
     return true;
 }
 
@@ -30,12 +30,11 @@ bool TDUT::Calibrate(uint8_t kind) {
                                              : QStringLiteral("reset"));
     if (!passwordGuard())
         return false;
-    tx()[2] = CmdCalibrate;
-    tx()[3] = kind;
-    if (run(2) != 7)
+    const Reply d = run(CmdCalibrate, {kind});
+    if (!d)
         return dataError();
-    const uint8_t state = rx()[4];
-    CalibError = rx()[5];
+    const uint8_t state = d[1];
+    CalibError = d[2];
     switch (kind) {
     case CalibReset:
         if (state != 0)
@@ -58,11 +57,11 @@ bool TDUT::Calibrate(uint8_t kind) {
 }
 
 bool TDUT::ReadCalibFreqs() {
-    tx()[2] = CmdReadCalibFreqs;
-    if (run(1) != 10)
+    const Reply d = run(CmdReadCalibFreqs);
+    if (!d)
         return dataError();
-    FreqFull = be24(rx() + 3);
-    FreqEmpty = be24(rx() + 6);
+    FreqFull = be24(d.data);
+    FreqEmpty = be24(d.data + 3);
     return true;
 }
 
@@ -76,12 +75,11 @@ bool TDUT::WriteManualCalib(uint8_t point, uint32_t hz) {
     const uint8_t values[] = {static_cast<uint8_t>(point + 1), static_cast<uint8_t>(hz),
                               static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz >> 16),
                               static_cast<uint8_t>(hz >> 24)};
-    tx()[2] = CmdWriteManualCalib;
-    std::copy(std::begin(values), std::end(values), tx() + 3);
-    if (run(6) != 7)
+    const Reply d = run(CmdWriteManualCalib, values, std::size(values));
+    if (!d)
         return dataError();
-    CalibError = rx()[5];
-    if (rx()[3] != 0)
+    CalibError = d[2];
+    if (d[0] != 0)
         return false;
     stamp(ChangeManualCalib, values, std::size(values));
     change.done = true;

@@ -25,12 +25,8 @@ public:
 
 } // namespace
 
-uint8_t *TDUT::tx() const {
-    return m_link->TxFrame;
-}
-
-const uint8_t *TDUT::rx() const {
-    return m_link->RxFrame;
+const uint8_t *TDUT::replyData() const {
+    return m_link->RxFrame + 3;
 }
 
 bool TDUT::Skipped() const {
@@ -53,16 +49,33 @@ QString TDUT::NoValidReplyText() const {
     return msg(ReplyArrived() ? msg_dutcmd_reply_faulty : msg_dutcmd_not_ack);
 }
 
-uint16_t TDUT::run(std::size_t n) const {
+TDUT::Reply TDUT::transact(Command command, const uint8_t *payload, std::size_t bytes, bool secret) const {
+    const std::optional<CommandInfo> info = FindCommand(command);
+    if (!info || !PayloadFits(*info, payload, bytes)) {
+        m_lastResult = kTrBadRequest; // a routine's mistake: nothing goes out
+        return {};
+    }
+    uint8_t *frame = m_link->TxFrame;
+    frame[2] = command;
+    std::copy(payload, payload + bytes, frame + 3);
     ++m_transactions;
-    m_lastResult = m_link->Transact(Address, n);
-    return m_lastResult;
+    m_lastResult = m_link->Transact(Address, 1 + bytes, secret ? kPasswordMask : LogMask{});
+    if (m_lastResult != info->replyLength)
+        return {};
+    return Reply{replyData()};
 }
 
-uint16_t TDUT::runSecret(std::size_t n) const {
-    ++m_transactions;
-    m_lastResult = m_link->Transact(Address, n, kPasswordMask);
-    return m_lastResult;
+TDUT::Reply TDUT::run(Command command, const uint8_t *payload, std::size_t bytes) const {
+    return transact(command, payload, bytes, false);
+}
+
+TDUT::Reply TDUT::run(Command command, std::initializer_list<uint8_t> payload) const {
+    return transact(command, payload.begin(), payload.size(), false);
+}
+
+TDUT::Reply TDUT::runSecret(Command command, const QByteArray &password) const {
+    return transact(command, reinterpret_cast<const uint8_t *>(password.constData()),
+                    std::size_t(password.size()), true);
 }
 
 bool TDUT::dataError() const {
@@ -105,15 +118,21 @@ bool TDUT::passwordGuard() {
     return false;
 }
 
-bool TDUT::statusWrite(std::size_t n, uint8_t success, const ReadBack &holds) {
-    const uint16_t result = run(n);
-    if (result == 5)
-        return rx()[3] == success;
+bool TDUT::statusWrite(Command command, std::initializer_list<uint8_t> payload, uint8_t success,
+                       const ReadBack &holds) {
+    return statusWrite(command, payload.begin(), payload.size(), success, holds);
+}
+
+bool TDUT::statusWrite(Command command, const uint8_t *payload, std::size_t bytes, uint8_t success,
+                       const ReadBack &holds) {
+    if (const Reply reply = run(command, payload, bytes))
+        return reply[0] == success;
+    const uint16_t result = m_lastResult;
     if (!holds || !SensorLink::LostOrSpoilt(result))
         return dataError();
     // The write may or may not have reached the sensor: sending it again could apply it twice (and
     // its change stamp after it), so the sensor is asked what it holds now.
-    const QString command = QStringLiteral("%1").arg(tx()[2], 2, 16, QLatin1Char('0')).toUpper();
+    const QString code = QStringLiteral("%1").arg(uint8_t(command), 2, 16, QLatin1Char('0')).toUpper();
     // The read-back's own failure is this write's failure: one report, below.
     IDutHost *const host = m_host;
     m_host = nullptr;
@@ -123,22 +142,20 @@ bool TDUT::statusWrite(std::size_t n, uint8_t success, const ReadBack &holds) {
     if (held) {
         log.appendTimed(QCoreApplication::translate("TDUT", "Запрос %1: ответ потерян, прочитано обратно: "
                                                             "датчик принял запись")
-                            .arg(command));
+                            .arg(code));
         return true;
     }
     log.appendTimed(QCoreApplication::translate("TDUT", "Запрос %1: ответ потерян, прочитано обратно: "
                                                         "запись не принята, не повторяется")
-                        .arg(command));
+                        .arg(code));
     m_lastResult = result;
     return dataError();
 }
 
-bool TDUT::guardedByteWrite(uint8_t command, uint8_t value, uint8_t success, const ReadBack &holds) {
+bool TDUT::guardedByteWrite(Command command, uint8_t value, uint8_t success, const ReadBack &holds) {
     if (!passwordGuard())
         return false;
-    tx()[2] = command;
-    tx()[3] = value;
-    return statusWrite(2, success, holds);
+    return statusWrite(command, {value}, success, holds);
 }
 
 } // namespace orsa

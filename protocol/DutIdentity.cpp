@@ -18,10 +18,9 @@ uint32_t be32(const uint8_t *bytes) {
 } // namespace
 
 bool TDUT::Identify() {
-    tx()[2] = CmdIdentify;
-    if (run(1) != 10)
+    const Reply d = run(CmdIdentify);
+    if (!d)
         return false; // the search asks silent addresses: no report
-    const uint8_t *d = rx() + 3;
     OutMode = d[0];
     OutInterval = d[1];
     FilterInterval = d[2];
@@ -31,15 +30,13 @@ bool TDUT::Identify() {
 }
 
 bool TDUT::ReadLiveData() {
-    tx()[2] = CmdReadLiveData;
-    const uint16_t result = run(1);
-    if (result == kTrNoReply) {
+    const Reply d = run(CmdReadLiveData);
+    if (!d && m_lastResult == kTrNoReply) {
         report(StatError, msg(msg_dutcmd_not_ack));
         return false;
     }
-    if (result != 9)
+    if (!d)
         return dataError();
-    const uint8_t *d = rx() + 3;
     Temperature = static_cast<int8_t>(d[0]);
     LevelN = static_cast<uint16_t>(d[1] | (d[2] << 8));
     FreqF = static_cast<uint16_t>(d[3] | (d[4] << 8));
@@ -49,37 +46,36 @@ bool TDUT::ReadLiveData() {
 }
 
 bool TDUT::ReadRawFreq() {
-    tx()[2] = CmdReadRawFreq;
-    if (run(1) != 9)
+    const Reply d = run(CmdReadRawFreq);
+    if (!d)
         return dataError();
-    RawFreq = be32(rx() + 3);
-    LevelStable = rx()[7] == kStableMark;
+    RawFreq = be32(d.data);
+    LevelStable = d[4] == kStableMark;
     return true;
 }
 
 bool TDUT::ReadFirmwareInfo() {
-    tx()[2] = CmdReadFirmwareInfo;
-    if (run(1) != 10)
+    const Reply d = run(CmdReadFirmwareInfo);
+    if (!d)
         return dataError();
-    const uint8_t *d = rx() + 3;
     FwDate = FirmwareDateText(static_cast<uint16_t>(d[0] | (d[1] << 8)));
     FwVersion = FirmwareVersionText(d[2], d[3], static_cast<uint16_t>(d[4] | (d[5] << 8)));
     return true;
 }
 
 bool TDUT::ReadSerialNumber() {
-    tx()[2] = CmdReadSerialNumber;
-    if (run(1) != 8)
+    const Reply d = run(CmdReadSerialNumber);
+    if (!d)
         return dataError();
-    SerialNumber = be32(rx() + 3);
+    SerialNumber = be32(d.data);
     return true;
 }
 
 bool TDUT::ReadPullUp() {
-    tx()[2] = CmdReadPullUp;
-    if (run(1) != 5)
+    const Reply d = run(CmdReadPullUp);
+    if (!d)
         return dataError();
-    PullUp = rx()[3] != 0;
+    PullUp = d[0] != 0;
     return true;
 }
 

@@ -6,10 +6,10 @@
 namespace orsa {
 
 bool TDUT::ReadLogSummary() {
-    tx()[2] = CmdReadLogSummary;
-    if (run(1) != 11)
+    const Reply d = run(CmdReadLogSummary);
+    if (!d)
         return dataError();
-    const LogSummary summary = DecodeLogSummary(rx() + 3);
+    const LogSummary summary = DecodeLogSummary(d.data);
     PowerOnCount = summary.powerOnCount;
     ChangeCount = summary.changeCount;
     WorkTime = summary.workTime;
@@ -17,15 +17,13 @@ bool TDUT::ReadLogSummary() {
 }
 
 bool TDUT::ReadLogRecord(uint8_t index) {
-    tx()[2] = CmdReadLogRecord;
-    tx()[3] = index;
-    if (run(2) != 20)
+    if (!run(CmdReadLogRecord, {index}))
         return dataError();
     return true;
 }
 
 LogRecord TDUT::LastLogRecord() const {
-    return DecodeLogRecord(rx() + 3);
+    return DecodeLogRecord(replyData());
 }
 
 } // namespace orsa

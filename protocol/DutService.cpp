@@ -17,19 +17,12 @@ constexpr qsizetype kPasswordBytes = 4;
 constexpr uint32_t kFactorySpeed = 19200;
 constexpr uint8_t kSerialWrittenStatus = 5;
 
-// Puts the four bytes of a password after the command byte; false if it is not four bytes long.
-bool putPassword(uint8_t *frame, uint8_t command, const QString &password) {
-    const QByteArray bytes = password.toUtf8();
-    if (bytes.size() != kPasswordBytes)
-        return false;
-    frame[2] = command;
-    std::copy(bytes.cbegin(), bytes.cend(), frame + 3);
-    return true;
+uint8_t low(uint16_t value) {
+    return static_cast<uint8_t>(value);
 }
 
-void putLe16(uint8_t *at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
+uint8_t high(uint16_t value) {
+    return static_cast<uint8_t>(value >> 8);
 }
 
 } // namespace
@@ -43,10 +36,10 @@ bool TDUT::ChangePassword(const QString &newPassword) {
     CommandChange change(*this, ChangeOperation::PasswordChange, QStringLiteral("password"));
     if (!passwordGuard())
         return false;
-    putPassword(tx(), CmdChangePassword, newPassword);
-    if (runSecret(5) != 5)
+    const Reply d = runSecret(CmdChangePassword, newPassword.toUtf8());
+    if (!d)
         return dataError();
-    if (rx()[3] != 0)
+    if (d[0] != 0)
         return false;
     report(StatSuccess, msg(msg_dutcmd_pwd_save));
     stamp(ChangePasswordChanged);
@@ -56,13 +49,15 @@ bool TDUT::ChangePassword(const QString &newPassword) {
 
 bool TDUT::MasterReset(const QString &masterPassword) {
     CommandChange change(*this, ChangeOperation::MasterReset, QStringLiteral("password"));
-    if (!putPassword(tx(), CmdMasterReset, masterPassword)) {
+    const QByteArray bytes = masterPassword.toUtf8();
+    if (bytes.size() != kPasswordBytes) {
         report(StatError, msg(msg_dutcmd_pwd_4));
         return false;
     }
-    if (runSecret(5) != 5)
+    const Reply d = runSecret(CmdMasterReset, bytes);
+    if (!d)
         return dataError();
-    if (rx()[3] != 0) {
+    if (d[0] != 0) {
         m_guardRefused = true; // the sensor refused the master password
         report(StatError, msg(msg_dutcmd_master_err));
         return false;
@@ -75,11 +70,10 @@ bool TDUT::MasterReset(const QString &masterPassword) {
 bool TDUT::Restart() {
     CommandChange change(*this, ChangeOperation::Restart);
     const auto &code = CurrentSensorDefaults().restartCode;
-    tx()[2] = CmdRestart;
-    std::copy(code.begin(), code.end(), tx() + 3);
-    if (run(1 + code.size()) != 5)
+    const Reply d = run(CmdRestart, code.data(), code.size());
+    if (!d)
         return dataError();
-    if (rx()[3] != 0) {
+    if (d[0] != 0) {
         report(StatError, msg(msg_dutcmd_rstcode_err));
         return false;
     }
@@ -91,12 +85,12 @@ bool TDUT::FactoryReset() {
     CommandChange change(*this, ChangeOperation::FactoryReset);
     if (!passwordGuard())
         return false;
-    tx()[2] = CmdFactoryReset;
-    if (run(1) != 5) {
+    const Reply d = run(CmdFactoryReset);
+    if (!d) {
         reportFailure(QCoreApplication::translate("TDUT", "ошибка"));
         return false;
     }
-    if (rx()[3] != 0)
+    if (d[0] != 0)
         return false;
     Speed = kFactorySpeed;
     link().setSpeed(Speed); // the sensor answers at its factory speed from now on
@@ -116,11 +110,8 @@ bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
     const AnalogOutput value{vdd, vmin, vmax};
     if (!AnalogOutputValid(value))
         return false; // the caller has its own message for values out of range
-    tx()[2] = CmdWriteAnalogOutput;
-    putLe16(tx() + 3, vdd);
-    putLe16(tx() + 5, vmin);
-    putLe16(tx() + 7, vmax);
-    if (!statusWrite(7))
+    if (!statusWrite(CmdWriteAnalogOutput,
+                     {low(vdd), high(vdd), low(vmin), high(vmin), low(vmax), high(vmax)}))
         return false;
     DacVdd = vdd;
     DacVMax = vmax;
@@ -134,12 +125,12 @@ bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
 bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
     CommandChange change(*this, ChangeOperation::SerialNumber);
     change.add(QStringLiteral("serialNumber"), QString::number(SerialNumber), QString::number(serialNumber));
-    tx()[2] = CmdWriteSerialNumber;
-    for (int i = 0; i < 4; ++i)
-        tx()[3 + i] = static_cast<uint8_t>(serialNumber >> (24 - 8 * i));
-    if (run(5) != 7)
+    const Reply d = run(CmdWriteSerialNumber,
+                        {static_cast<uint8_t>(serialNumber >> 24), static_cast<uint8_t>(serialNumber >> 16),
+                         static_cast<uint8_t>(serialNumber >> 8), static_cast<uint8_t>(serialNumber)});
+    if (!d)
         return dataError();
-    if (rx()[3] != kSerialWrittenStatus) {
+    if (d[0] != kSerialWrittenStatus) {
         report(StatError, msg(msg_dutcmd_answ_err));
         return false;
     }
@@ -148,20 +139,18 @@ bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
 }
 
 bool TDUT::ReadDeltaStab() {
-    tx()[2] = CmdReadDeltaStab;
-    if (run(1) != 6)
+    const Reply d = run(CmdReadDeltaStab);
+    if (!d)
         return dataError();
-    DeltaStab = static_cast<uint16_t>(rx()[3] | (rx()[4] << 8));
+    DeltaStab = static_cast<uint16_t>(d[0] | (d[1] << 8));
     return true;
 }
 
 bool TDUT::WriteDeltaStab(uint16_t delta) {
     CommandChange change(*this, ChangeOperation::Delta);
     change.add(QStringLiteral("delta"), QString::number(DeltaStab), QString::number(delta));
-    tx()[2] = CmdWriteDeltaStab;
-    putLe16(tx() + 3, delta);
     const auto holds = [delta](TDUT &dut) { return dut.ReadDeltaStab() && dut.DeltaStab == delta; };
-    if (!statusWrite(3, 0, holds))
+    if (!statusWrite(CmdWriteDeltaStab, {low(delta), high(delta)}, 0, holds))
         return false;
     DeltaStab = delta;
     change.done = true;

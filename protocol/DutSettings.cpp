@@ -20,11 +20,10 @@ int TDUT::CheckPassword(const QString &text) {
         return PwdTooShort;
     if (bytes.size() > kPasswordBytes)
         return PwdTooLong;
-    tx()[2] = CmdCheckPassword;
-    std::copy(bytes.cbegin(), bytes.cend(), tx() + 3);
-    if (runSecret(5) != 5)
+    const Reply d = runSecret(CmdCheckPassword, bytes);
+    if (!d)
         return PwdNoReply;
-    return rx()[3] == 0 ? PwdAccepted : PwdRefused;
+    return d[0] == 0 ? PwdAccepted : PwdRefused;
 }
 
 bool TDUT::WriteAddress(uint8_t address) {
@@ -89,15 +88,11 @@ bool TDUT::WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare) {
             {QStringLiteral("freqMax"), QString::number(FreqOutMax), QString::number(hz)});
     if (!passwordGuard())
         return false;
-    tx()[2] = CmdWriteFilterAndFreqMax;
-    tx()[3] = seconds;
-    tx()[4] = static_cast<uint8_t>(hz >> 8);
-    tx()[5] = static_cast<uint8_t>(hz);
-    tx()[6] = spare;
     const auto holds = [seconds, hz](TDUT &dut) {
         return dut.Identify() && dut.FilterInterval == seconds && dut.FreqOutMax == hz;
     };
-    if (!statusWrite(5, 0, holds))
+    if (!statusWrite(CmdWriteFilterAndFreqMax,
+                     {seconds, static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz), spare}, 0, holds))
         return false;
     FilterInterval = seconds;
     FreqOutMax = hz;

@@ -1,16 +1,19 @@
 // The change stamp: after every change it logs, the sensor is told when, from which PC and what.
 
 #include "codec/Commands.h"
+#include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace orsa {
 
 namespace {
 
-constexpr std::size_t kStampChangeOffset = 13;
-constexpr std::size_t kStampFixedBytes = 11; // command, date and time, PC identifier
+constexpr std::size_t kStampFixedBytes = 10;   // date and time, PC identifier
+constexpr std::size_t kStampChangeOffset = 13; // in the request frame: after the fixed part
 
 } // namespace
 
@@ -18,16 +21,18 @@ bool TDUT::SendChangeStamp(std::size_t k) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    tx()[2] = CmdSendChangeStamp;
-    tx()[3] = static_cast<uint8_t>(date.year() - 2000);
-    tx()[4] = static_cast<uint8_t>(date.month());
-    tx()[5] = static_cast<uint8_t>(date.day());
-    tx()[6] = static_cast<uint8_t>(time.hour());
-    tx()[7] = static_cast<uint8_t>(time.minute());
-    tx()[8] = static_cast<uint8_t>(time.second());
+    uint8_t payload[kStampFixedBytes + kStampMaxChangeBytes] = {
+        static_cast<uint8_t>(date.year() - 2000), static_cast<uint8_t>(date.month()),
+        static_cast<uint8_t>(date.day()),         static_cast<uint8_t>(time.hour()),
+        static_cast<uint8_t>(time.minute()),      static_cast<uint8_t>(time.second())};
     for (int i = 0; i < 4; ++i)
-        tx()[9 + i] = static_cast<uint8_t>(PcId >> (24 - 8 * i));
-    return run(kStampFixedBytes + k) == 5 && rx()[3] == 0;
+        payload[6 + i] = static_cast<uint8_t>(PcId >> (24 - 8 * i));
+    // The change bytes the caller put in the frame; the request is then built whole from the table.
+    k = std::min(k, kStampMaxChangeBytes);
+    const uint8_t *change = m_link->TxFrame + kStampChangeOffset;
+    std::copy(change, change + k, payload + kStampFixedBytes);
+    const Reply d = run(CmdSendChangeStamp, payload, kStampFixedBytes + k);
+    return d && d[0] == 0;
 }
 
 bool TDUT::StampSettingsChange() {
@@ -44,8 +49,10 @@ bool TDUT::stamp(uint8_t type, std::initializer_list<uint8_t> values) {
 }
 
 bool TDUT::stamp(uint8_t type, const uint8_t *values, std::size_t count) {
-    tx()[kStampChangeOffset] = type;
-    std::copy(values, values + count, tx() + kStampChangeOffset + 1);
+    uint8_t *change = m_link->TxFrame + kStampChangeOffset;
+    count = std::min(count, kStampMaxChangeBytes - 1);
+    change[0] = type;
+    std::copy(values, values + count, change + 1);
     return SendChangeStamp(count + 1);
 }
 

@@ -22,11 +22,10 @@ bool TDUT::ReadTableRows(uint8_t s) {
         report(StatError, msg(msg_dutcmd_wrong_line));
         return false;
     }
-    tx()[2] = CmdReadTableRows;
-    tx()[3] = s;
-    if (run(2) != 20)
+    const Reply d = run(CmdReadTableRows, {s});
+    if (!d)
         return dataError();
-    DecodeRowGroup(rx() + 3, Table.data() + s);
+    DecodeRowGroup(d.data, Table.data() + s);
     return true;
 }
 
@@ -35,10 +34,9 @@ bool TDUT::WriteTableRows(uint8_t s) {
         report(StatError, msg(msg_dutcmd_wrong_line));
         return false;
     }
-    tx()[2] = CmdWriteTableRows;
-    tx()[3] = s;
-    EncodeRowGroup(Table.data() + s, tx() + 4);
-    return statusWrite(2 + kRowGroupBytes);
+    uint8_t payload[1 + kRowGroupBytes] = {s};
+    EncodeRowGroup(Table.data() + s, payload + 1);
+    return statusWrite(CmdWriteTableRows, payload, std::size(payload));
 }
 
 bool TDUT::CommitTable(uint8_t count) {
@@ -51,9 +49,7 @@ bool TDUT::CommitTable(uint8_t count) {
     change.record.table = QList<TableRow>(Table.begin(), Table.begin() + count);
     if (!passwordGuard())
         return false;
-    tx()[2] = CmdCommitTable;
-    tx()[3] = count;
-    if (!statusWrite(2, 0, [count](TDUT &dut) { return dut.holdsTable(count); }))
+    if (!statusWrite(CmdCommitTable, {count}, 0, [count](TDUT &dut) { return dut.holdsTable(count); }))
         return false;
     stamp(ChangeTableCommitted);
     change.done = true;
@@ -81,9 +77,8 @@ bool TDUT::ClearTable() {
     change.record.hasTable = true; // an empty table
     if (!passwordGuard())
         return false;
-    tx()[2] = CmdClearTable;
     const auto holds = [](TDUT &dut) { return dut.ReadCalibState() && dut.TableRows == 0; };
-    if (!statusWrite(1, 0, holds))
+    if (!statusWrite(CmdClearTable, {}, 0, holds))
         return false;
     stamp(ChangeTableCleared);
     change.done = true;

@@ -5,28 +5,16 @@
 // is not read beyond what proves it.
 
 #include "codec/FirmwareFile.h"
+#include "files/Outcome.h"
 
 #include <QString>
 
 namespace orsa {
 
-enum class FirmwareReadError {
-    None,
-    CannotOpen, // missing, unreadable, no regular file, more than 638 blocks, or a read failed
-    TooLong,    // more than 638 blocks
-    Corrupt,    // fewer than 64 blocks, a short last block, or a checksum mismatch
-};
-
-struct FirmwareRead {
-    FirmwareReadError error = FirmwareReadError::None;
-    FirmwareImage image;
-    QString reason; // why a file could not be taken: the system's words, what the file is, or its length
-    bool ok() const { return error == FirmwareReadError::None; }
-};
-
-FirmwareRead ReadFirmwareFile(const QString &path);
-// Why the file shown by that name was refused; empty for a file that was taken. The window and
-// orsa-cli read and tell a firmware file the same way.
-QString FirmwareReadErrorText(const FirmwareRead &read, const QString &shownName);
+// The image of the file the user chose, or the message that refuses it, the file named as the user
+// sees it (shownName): "Ошибка открытия файла: fw.bin: why" for a file that cannot be taken (missing,
+// no regular file, unreadable, longer than any firmware), the damaged file's text for a content
+// fault. The window and orsa-cli read and tell a firmware file the same way.
+Loaded<FirmwareImage> ReadFirmwareFile(const QString &path, const QString &shownName);
 
 } // namespace orsa

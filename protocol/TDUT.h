@@ -9,37 +9,22 @@
 
 #include "catalog/StatKind.h"
 #include "codec/Codecs.h"
+#include "codec/Commands.h"
 #include "protocol/ChangeSink.h"
+#include "protocol/DutHost.h"
 #include "protocol/SettingsEdit.h"
 #include "prototext/ProtocolTexts.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace orsa {
-
-// What a sensor object needs of the program that drives it: the main window in the GUI, a terminal
-// in orsa-cli.
-class IDutHost {
-public:
-    virtual ~IDutHost() = default;
-    virtual void StatMsg(int kind, const QString &text) = 0;
-    // The settings password as the user typed it.
-    virtual QString SettingsPassword() const = 0;
-    // The password was refused: mark the field that holds it.
-    virtual void MarkPasswordRefused() = 0;
-    // The settings as the user has them selected now (the type-7 change stamp reports these).
-    virtual SettingsEdit CurrentSettings() const = 0;
-    // A live-data read succeeded: the labels' new texts.
-    virtual void LiveDataShown(const LiveDataTexts &texts) { (void)texts; }
-    // A transaction failed because the port failed or is closed. True when the host has told the
-    // user so itself; otherwise the operation reports its own failure text, as the window does.
-    virtual bool PortFailed() { return false; }
-};
 
 // Calibration point codes of Calibrate.
 enum CalibKind : uint8_t { CalibEmpty = 1, CalibFull = 2, CalibReset = 3 };
@@ -188,14 +173,24 @@ public:
     uint32_t PcId = 0;
 
 private:
-    // The link's frames.
-    uint8_t *tx() const;
-    const uint8_t *rx() const;
-    // One transaction of n command-and-payload bytes already in tx(); the reply length or a failure
-    // code.
-    uint16_t run(std::size_t n) const;
+    // A command's reply: its data (the bytes after address and command byte) when the reply had the
+    // length the command table gives the command, else nothing, the transaction's code kept for the
+    // reports.
+    struct Reply {
+        const uint8_t *data = nullptr;
+        explicit operator bool() const { return data != nullptr; }
+        uint8_t operator[](std::size_t i) const { return data[i]; }
+    };
+    // One transaction of command with its payload: the request is built from the command table, and
+    // a payload of a length the table does not give the command is not sent (kTrBadRequest). The
+    // link checks the reply's address and echoed command; the length is checked here.
+    Reply run(Command command, const uint8_t *payload, std::size_t bytes) const;
+    Reply run(Command command, std::initializer_list<uint8_t> payload = {}) const;
     // A password request: its four bytes stay out of the port log.
-    uint16_t runSecret(std::size_t n) const;
+    Reply runSecret(Command command, const QByteArray &password) const;
+    Reply transact(Command command, const uint8_t *payload, std::size_t bytes, bool secret) const;
+    // The data of the last reply, for the change-log record that the caller decodes.
+    const uint8_t *replyData() const;
     // Shows "Ошибка в полученных данных" and returns false; a skipped transaction shows nothing.
     bool dataError() const;
     // Reports an operation's own failure text, unless the failure is told already.
@@ -214,11 +209,14 @@ private:
     using ReadBack = std::function<bool(TDUT &)>;
     bool holdsTable(uint8_t count);
     // Writes command and a one-byte payload, guarded; true when d[0] is success.
-    bool guardedByteWrite(uint8_t command, uint8_t value, uint8_t success = 0, const ReadBack &holds = {});
-    // Writes a frame with a status reply of 5 bytes; true when d[0] is success. A write is sent once:
-    // when its reply is lost or spoilt and holds is given, the value is read back and the write counts
-    // as done only when the sensor holds it; the port log says which.
-    bool statusWrite(std::size_t n, uint8_t success = 0, const ReadBack &holds = {});
+    bool guardedByteWrite(Command command, uint8_t value, uint8_t success = 0, const ReadBack &holds = {});
+    // Writes a command with a status reply; true when its status d[0] is success. A write is sent
+    // once: when its reply is lost or spoilt and holds is given, the value is read back and the write
+    // counts as done only when the sensor holds it; the port log says which.
+    bool statusWrite(Command command, const uint8_t *payload, std::size_t bytes, uint8_t success = 0,
+                     const ReadBack &holds = {});
+    bool statusWrite(Command command, std::initializer_list<uint8_t> payload, uint8_t success = 0,
+                     const ReadBack &holds = {});
 
     // One command that changes the sensor, for the service history: made before the command sends
     // anything, marked done when the sensor took it. When it ends it is added to the open scope, or

@@ -30,13 +30,6 @@ QString FirmwareFileErrorText(const QString &fileName, const QString &reason) {
     return msg(msg_ffwupd_file_err) + QStringLiteral(": %1: %2").arg(fileName, reason);
 }
 
-QString FirmwareTooLongReason() {
-    return QCoreApplication::translate("ProtocolTexts", "файл длиннее %1 блоков по %2 байта (%3 байт)")
-        .arg(kFirmwareMaxBlocks)
-        .arg(kFirmwareBlockSize)
-        .arg(kFirmwareMaxBlocks * kFirmwareBlockSize);
-}
-
 QString CalibErrorText(uint8_t calibError) {
     switch (calibError) {
     case 1:

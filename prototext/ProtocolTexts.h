@@ -24,8 +24,6 @@ QString SearchRowText(int number, const QString &portName, uint8_t address, uint
 QString FirmwareProgressText(int done, int total, const QLocale &locale = QLocale());
 // "Ошибка открытия файла: fw.bin: why": a firmware file that cannot be taken, named with the reason.
 QString FirmwareFileErrorText(const QString &fileName, const QString &reason);
-// Why a file longer than any firmware is refused.
-QString FirmwareTooLongReason();
 
 // The text for a calibration result code the sensor reported.
 QString CalibErrorText(uint8_t calibError);

@@ -51,9 +51,12 @@ SensorOutcome ReadSensorTableRows(TDUT &sensor, QList<TableRow> &rows, const Blo
     rows.clear();
     const TableReadPlan plan = planTableRead(sensor.TableRows);
     const int blocks = tareBlockCount(plan.rowCount);
+    // Block by block into a grid as the tare page reads: the rows are the ones it would show.
+    TareTable grid = TareTable::cleared();
     for (int block = 0; block < blocks; ++block) {
         if (!sensor.ReadTableRows(uint8_t(tareBlockStart(block))))
             return SensorOutcome::Failed;
+        mergeReadBlock(grid, sensor.Table, tareBlockStart(block));
         if (progress)
             progress(block + 1, blocks);
     }
@@ -61,8 +64,8 @@ SensorOutcome ReadSensorTableRows(TDUT &sensor, QList<TableRow> &rows, const Blo
         return reportDamaged(sensor);
     if (const int empty = firstEmptyReportedRow(sensor.Table, plan.rowCount); empty >= 0)
         return reportDamaged(sensor, emptyReportedRowText(sensor.Table, plan.rowCount, empty));
-    // The rows the tare page shows after the same read.
-    rows = tableReadRows(sensor.Table, plan.rowCount);
+    if (blocks > 0)
+        rows = readGridRows(grid);
     return SensorOutcome::Done;
 }
 

@@ -12,7 +12,14 @@ namespace orsa::sim {
 
 namespace {
 
-uint32_t baudFromSpeed(speed_t speed) {
+void setError(std::string *error, const std::string &what) {
+    if (error)
+        *error = what + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+uint32_t BaudFromSpeed(speed_t speed) {
     switch (speed) {
     case B1200:
         return 1200;
@@ -36,13 +43,6 @@ uint32_t baudFromSpeed(speed_t speed) {
         return 0;
     }
 }
-
-void setError(std::string *error, const std::string &what) {
-    if (error)
-        *error = what + ": " + std::strerror(errno);
-}
-
-} // namespace
 
 bool PtyPort::open(std::string *error) {
     close();
@@ -83,7 +83,7 @@ uint32_t PtyPort::lineBaud() const {
     termios attributes{};
     if (m_slave < 0 || tcgetattr(m_slave, &attributes) != 0)
         return 0;
-    return baudFromSpeed(cfgetospeed(&attributes));
+    return BaudFromSpeed(cfgetospeed(&attributes));
 }
 
 bool PlaceLink(const std::string &target, const std::string &link, std::string *error) {

@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include <termios.h>
+
 namespace orsa::sim {
+
+// The rate in baud of a terminal's speed constant (B19200 is 19200); 0 for one that is no standard
+// rate. The simulator and the tests' scripted peer read the speed a client set this way.
+uint32_t BaudFromSpeed(speed_t speed);
 
 class PtyPort {
 public:

@@ -16,9 +16,8 @@ namespace orsa {
 namespace {
 
 GeometryTableResult refusal(GeometryField field, const QString &why) {
-    GeometryTableResult result;
+    GeometryTableResult result = Outcome::failure<GeometryTableResult>(why);
     result.badField = field;
-    result.error = why;
     return result;
 }
 
@@ -145,7 +144,7 @@ GeometryTableResult tareTableFromGeometry(const GeometryTableRequest &request) {
         return refusal(GeometryField::None,
                        QCoreApplication::translate("GeometryTable",
                                                    "в пределах зонда объём бака меняется меньше чем на 1 л"));
-    GeometryTableResult result;
+    GeometryTableResult result = Outcome::success<GeometryTableResult>();
     result.fullLitres = full;
     result.table = TareTable::fromRows(rows);
     return result;

@@ -7,6 +7,7 @@
 
 #include "TankGeometry.h"
 #include "TareTable.h"
+#include "files/Outcome.h"
 
 #include <QString>
 
@@ -43,13 +44,11 @@ enum class GeometryField {
     Rows
 };
 
-struct GeometryTableResult {
-    QString error;                                // set: refused, and why
+// The table, or why it is refused (error) and which input is at fault.
+struct GeometryTableResult : Outcome {
     GeometryField badField = GeometryField::None; // the input at fault, None for the sizes together
     TareTable table = TareTable::cleared();       // rows of whole litres and N, both rising strictly
     double fullLitres = 0;                        // the whole tank with the dead volume
-
-    bool ok() const { return error.isEmpty(); }
 };
 
 // The table for the request. Refused with a message when a size the shape uses is not above 0, the

@@ -25,8 +25,8 @@ Outcome writeOle2File(const QString &, const QString &, const QByteArray &) {
     return Outcome::failure(notInThisBuildText(".xls"));
 }
 
-std::optional<QByteArray> readOle2Stream(const QString &, const char *, qint64) {
-    return std::nullopt;
+Loaded<QByteArray> readOle2Stream(const QString &, const char *, qint64) {
+    return Loaded<QByteArray>::failure(notInThisBuildText(".xls"));
 }
 
 TareFileResult readXlsTable(const QString &) {

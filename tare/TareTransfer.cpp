@@ -86,12 +86,30 @@ void mergeReadTable(TareTable &grid, const TableImage &image, int tableRows) {
 }
 
 QList<TableRow> tableReadRows(const TableImage &image, int tableRows) {
-    const int end = tareBlockStart(tareBlockCount(std::min(tableRows, kTableRows)));
+    if (tareBlockCount(std::min(tableRows, kTableRows)) == 0)
+        return {};
+    TareTable grid = TareTable::cleared();
+    mergeReadTable(grid, image, tableRows);
+    return readGridRows(grid);
+}
+
+QList<TableRow> readGridRows(const TareTable &grid) {
     QList<TableRow> rows;
-    for (int k = 0; k < end; ++k)
-        if (!IsEmptyTableRow(image[std::size_t(k)]))
-            rows.append(image[std::size_t(k)]);
+    for (const TareRow &text : grid.rows()) {
+        bool volumeOk = false, valueOk = false;
+        const uint16_t volume = text.volume.toUShort(&volumeOk);
+        const uint16_t value = text.value.toUShort(&valueOk);
+        rows.append(volumeOk && valueOk ? TableRow{volume, value} : TableRow{kUnusedRowWord, kUnusedRowWord});
+    }
     return rows;
+}
+
+TareTable readRowsGrid(const QList<TableRow> &rows) {
+    QList<TareRow> texts;
+    for (const TableRow &row : rows)
+        texts.append(IsEmptyTableRow(row) ? TareRow{}
+                                          : TareRow{QString::number(row.Volume), QString::number(row.Value)});
+    return TareTable::fromRows(texts);
 }
 
 int firstEmptyReportedRow(const TableImage &image, int tableRows) {

@@ -63,10 +63,18 @@ void mergeReadBlock(TareTable &grid, const TableImage &image, int firstRow);
 // A whole table read of tableRows rows, block after block, into grid.
 void mergeReadTable(TareTable &grid, const TableImage &image, int tableRows);
 
-// The rows a whole read of tableRows rows gives, as the grid shows them after mergeReadTable: every
-// row of the blocks read whose volume is below 60000, the rows past tableRows in the last block too
-// (a row after an empty one there is taken in its place).
+// The rows a whole read of tableRows rows gives: the grid's rows after mergeReadTable, as the tare
+// page shows them, for the callers that need the rows and not the grid (orsa-cli, profiles, the
+// passport). Every row keeps its place in the sensor: the rows of the last block past tableRows are
+// taken when their volume is below 60000, and an empty row between them (a gap, which only rows past
+// tableRows can leave) stays in the list as the empty row the sensor returned, {0xFFFF, 0xFFFF}, as
+// the grid keeps an empty row there. Such a table is refused when written back, from the grid or from
+// a file, until the gap is filled or removed: no row is ever moved to another place.
 QList<TableRow> tableReadRows(const TableImage &image, int tableRows);
+// The same rows from a grid that blocks of a read were merged into (mergeReadBlock).
+QList<TableRow> readGridRows(const TareTable &grid);
+// The grid that shows rows of a read: numbers in decimal, an empty row as empty cells.
+TareTable readRowsGrid(const QList<TableRow> &rows);
 
 // The first row below tableRows (counted from 0) that the read returned empty, -1 when there is
 // none. A sensor that reports rows it then returns as empty gave a damaged reply: reading such a

@@ -77,7 +77,7 @@ constexpr qint64 kMaxCheckedWorkbook = 32 << 20;
 // read of the first sheet comes from that stream (BiffCells.h).
 std::variant<SheetCellOverrides, QString> checkedWorkbook(const QString &path) {
     for (const char *name : {"Workbook", "Book"}) {
-        if (const std::optional<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook)) {
+        if (const Loaded<QByteArray> stream = readOle2Stream(path, name, kMaxCheckedWorkbook)) {
             if (!biffFramingValid(*stream))
                 return QCoreApplication::translate("TareFile",
                                                    "книга повреждена: запись длиннее, чем допускает формат");

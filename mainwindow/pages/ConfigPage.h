@@ -5,7 +5,7 @@
 // keeps single-sensor data logging, which the polling tick runs whatever page is shown.
 
 #include "logging/DataLogFile.h"
-#include "mainwindow/HostHooks.h"
+#include "mainwindow/DataLog.h"
 #include "mainwindow/Page.h"
 
 #include <QDateTime>

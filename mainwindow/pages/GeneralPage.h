@@ -6,8 +6,8 @@
 
 #include "GeneralView.h"
 #include "catalog/uresstr.h"
-#include "mainwindow/HostHooks.h"
 #include "mainwindow/Page.h"
+#include "mainwindow/SettingsSource.h"
 #include "mainwindow/logic/LevelTrend.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "catalog/uresstr.h"
 #include "print/PrintedPage.h"
 #include "tare/ReportLayout.h"
+#include "tare/TareTransfer.h"
 #include "tare/print/TareReport.h"
 
 #include <QFont>
@@ -92,13 +93,6 @@ void drawFirstPage(QPainter &painter, const QPagedPaintDevice &device, const Pas
     // rectangle, draws data.table's curve below the sections once it is available.
 }
 
-TareTable tableOf(const QList<TableRow> &rows) {
-    QList<TareRow> texts;
-    for (const TableRow &row : rows)
-        texts.append({QString::number(row.Volume), QString::number(row.Value)});
-    return TareTable::fromRows(texts);
-}
-
 } // namespace
 
 bool paintPassport(QPagedPaintDevice *device, const PassportData &data) {
@@ -110,7 +104,7 @@ bool paintPassport(QPagedPaintDevice *device, const PassportData &data) {
     drawFirstPage(painter, *device, data);
     if (!data.table.isEmpty()) {
         device->newPage();
-        drawTareReport(painter, *device, tableOf(data.table));
+        drawTareReport(painter, *device, readRowsGrid(data.table));
     }
     return painter.end();
 }

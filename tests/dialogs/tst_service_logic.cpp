@@ -136,30 +136,6 @@ private slots:
         QCOMPARE(FirmwareFailureText({result, failedBlock}), text);
     }
 
-    void readErrorText_data() {
-        QTest::addColumn<int>("error");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("none") << int(FirmwareReadError::None) << QString() << QString();
-        QTest::newRow("cannot open") << int(FirmwareReadError::CannotOpen) << "Permission denied"
-                                     << "Ошибка открытия файла: fw.bin: Permission denied";
-        QTest::newRow("device") << int(FirmwareReadError::CannotOpen) << "это не обычный файл (устройство)"
-                                << "Ошибка открытия файла: fw.bin: это не обычный файл (устройство)";
-        QTest::newRow("too long") << int(FirmwareReadError::TooLong) << FirmwareTooLongReason()
-                                  << "Ошибка открытия файла: fw.bin: файл длиннее 638 блоков по 64 байта "
-                                     "(40832 байт)";
-        QTest::newRow("corrupt") << int(FirmwareReadError::Corrupt) << QString() << "Файл прошивки поврежден";
-    }
-    void readErrorText() {
-        QFETCH(int, error);
-        QFETCH(QString, reason);
-        QFETCH(QString, text);
-        FirmwareRead read;
-        read.error = FirmwareReadError(error);
-        read.reason = reason;
-        QCOMPARE(FirmwareReadErrorText(read, QStringLiteral("fw.bin")), text);
-    }
-
     void loadedText() {
         FirmwareImage image;
         image.major = 1;

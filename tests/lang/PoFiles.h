@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QString>
 
-namespace orsa::test {
+namespace orsa::testing {
 
 inline QByteArray poHeader(const char *charset = "UTF-8") {
     return QByteArray("msgid \"\"\nmsgstr \"\"\n\"Language: en\\n\"\n\"MIME-Version: 1.0\\n\"\n"
@@ -25,4 +25,4 @@ inline bool writeFile(const QString &path, const QByteArray &content) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-} // namespace orsa::test
+} // namespace orsa::testing

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 
@@ -103,6 +103,8 @@ private slots:
         QVERIFY(!catalog.ok);
         QVERIFY(catalog.messages.isEmpty());
         QVERIFY(!catalog.problems.isEmpty());
+        // The refusal tells why as every file result does, the reader's problems one a line.
+        QCOMPARE(catalog.error, catalog.problems.join(u'\n'));
     }
 
     void reportsFewProblemsOfAHugeBrokenFile() {
@@ -123,6 +125,7 @@ private slots:
         const PoCatalog catalog = readPoCatalog(m_dir.filePath(name));
         QVERIFY(!catalog.ok);
         QVERIFY(!catalog.problems.isEmpty());
+        QVERIFY(catalog.error.endsWith(QLatin1String(": error: no readable file")));
     }
 
     void translatesFormTexts_data() {

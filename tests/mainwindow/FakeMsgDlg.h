@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace orsa::test {
+namespace orsa::testing {
 
 struct DialogCall {
     int icon = -1;
@@ -31,4 +31,4 @@ public:
     }
 };
 
-} // namespace orsa::test
+} // namespace orsa::testing

@@ -1,8 +1,10 @@
 #pragma once
 
 // A headless main window in a fresh working directory, talking over a pseudo-terminal to simulated
-// sensors as a PC talks to sensors on its serial port. The main sensor object is selected as the
-// search dialog leaves it.
+// sensors as a PC talks to sensors on its serial port, with a stand-in for the confirmation dialog
+// that records what it was asked and gives a set answer. start() selects the main sensor object as
+// the search dialog leaves it; startUnselected() shows the window before any sensor is chosen, and
+// connectSensor() then does what a pick in the search dialog does.
 
 #include "FakeMsgDlg.h"
 #include "dialogs/MsgDlg.h"
@@ -23,10 +25,11 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-namespace orsa::test {
+namespace orsa::testing {
 
 class PageRig {
 public:
@@ -38,7 +41,7 @@ public:
     // Starts the bus with the sensors, shows the window and selects the first sensor; false (with a
     // warning) when any step fails.
     bool start(const QList<Sensor> &sensors, const AppOptions &options = {}) {
-        if (!m_dir.enter())
+        if (!dir.enter())
             return fail("no working directory");
         setBusy(false);
         sim::PtyBus::Options busOptions;
@@ -69,16 +72,56 @@ public:
         return true;
     }
 
+    // A window with one simulated sensor, none selected yet; `prepare` may change the sensor before
+    // the bus starts. The bus sits behind a link in the test's own directory, so that a dropped port
+    // stays gone (SimBus.h).
+    bool startUnselected(const sim::SensorConfig &config = {},
+                         const std::function<void(sim::SensorState &)> &prepare = {}) {
+        if (!dir.enter())
+            return fail("no working directory");
+        setBusy(false);
+        sim::PtyBus::Options options;
+        options.linkPath = dir.filePath(QStringLiteral("bus")).toStdString();
+        bus = std::make_unique<sim::PtyBus>(options);
+        sim::SensorModel model(config);
+        if (prepare)
+            prepare(model.state());
+        bus->addSensor(model);
+        if (!bus->start())
+            return fail("no bus");
+        dut = TDUT(link);
+        dlg = FakeMsgDlg();
+        window = CreateAppWindows(dut, {}, QString::fromLatin1(kFormIniName));
+        window->SetMsgDlg(&dlg);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+
+    // What a pick in the search dialog does: the port at the sensor's speed, the sensor answering.
+    void connectSensor(uint8_t address, uint32_t speed) {
+        PortAccess &port = link.port();
+        if (port.PortOpen())
+            port.close232();
+        dut.Connected = false;
+        dut.PortName = testing::portPath(*bus);
+        dut.Speed = speed;
+        dut.Address = address;
+        if (testing::openOnBus(port, *bus, speed, lineTime) && dut.Identify())
+            dut.Connected = true;
+    }
+
     void stop() {
         window.reset();
         setBusy(false);
         if (link.port().PortOpen())
             link.port().close232();
         bus.reset();
-        m_dir.leave();
+        dut = TDUT(link);
+        dlg = FakeMsgDlg();
+        dir.leave();
     }
 
-    QString dirPath(const QString &name) const { return m_dir.filePath(name); }
+    QString dirPath(const QString &name) const { return dir.filePath(name); }
 
     template <typename T> T *child(const char *name) const { return testing::childOf<T>(window.get(), name); }
     void click(const char *name) const { testing::clickIn(window.get(), name); }
@@ -128,14 +171,15 @@ public:
     std::optional<SensorLink::Hold> busy;
     std::unique_ptr<TFMain> window;
     FakeMsgDlg dlg;
+    testing::FreshWorkingDir dir;
+    // The timing connectSensor gives the port: LineTime::Protocol for tests of the line's time.
+    LineTime lineTime = LineTime::Brisk;
 
 private:
     static bool fail(const char *what) {
         qWarning("%s", what);
         return false;
     }
-
-    testing::FreshWorkingDir m_dir;
 };
 
-} // namespace orsa::test
+} // namespace orsa::testing

@@ -3,7 +3,7 @@
 // sensor's refusals and their texts, manual calibration through its dialog, and a click that meets
 // a busy port.
 
-#include "PageFixture.h"
+#include "PageRig.h"
 #include "catalog/uresstr.h"
 #include "codec/Commands.h"
 #include "dialogs/UCalibFreqChange.h"
@@ -22,7 +22,7 @@
 #include <QTimer>
 
 using namespace orsa;
-using orsa::testing::PageFixture;
+using orsa::testing::PageRig;
 
 namespace {
 
@@ -36,7 +36,7 @@ const QColor kRed(255, 200, 200);
 class TestCalibroPage : public QObject {
     Q_OBJECT
 
-    PageFixture f;
+    PageRig f;
     QList<QTimer *> m_watchers;
 
     void click(const char *name) { QTest::mouseClick(f.child<QWidget>(name), Qt::LeftButton); }
@@ -47,7 +47,7 @@ class TestCalibroPage : public QObject {
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config, prepare));
+        QVERIFY(f.startUnselected(config, prepare));
         f.connectSensor(kAddress, kSpeed);
         QVERIFY(f.dut.Connected);
         click("MBtnCalib");
@@ -227,10 +227,10 @@ private slots:
         QFETCH(int, answer);
         const uint32_t level = empty ? 98000 : 82000;
         startOnPage([level](sim::SensorState &s) { s.rawFreq = level; });
-        f.msgDlg.answer = answer;
+        f.dlg.answer = answer;
         click(button.constData());
-        QCOMPARE(f.msgDlg.calls.size(), 1);
-        const auto call = f.msgDlg.calls.first();
+        QCOMPARE(f.dlg.calls.size(), 1);
+        const auto call = f.dlg.calls.first();
         QCOMPARE(call.icon, int(MsgIconQuestion));
         QCOMPARE(call.title, QStringLiteral("Калибровка датчика"));
         QCOMPARE(call.text, empty ? QStringLiteral("Произвести перекалибровку по пустому баку?")
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(call.flags, int(MsgDlgBoth));
         QCOMPARE(call.cancelCaption, QStringLiteral("Отменить"));
         QCOMPARE(call.applyCaption, QStringLiteral("Калибровка"));
-        const sim::SensorState state = f.sensorState(kAddress);
+        const sim::SensorState state = f.sensor(kAddress);
         if (answer != DlgApplied) {
             QCOMPARE(empty ? state.freqEmpty : state.freqFull, empty ? 100000u : 80000u);
             QVERIFY(!f.window->PollEnabled());
@@ -255,26 +255,25 @@ private slots:
     void resetThenCalibrateWithoutQuestion() {
         startOnPage();
         click("MBtnCalibReset");
-        QCOMPARE(f.msgDlg.calls.size(), 1);
-        QCOMPARE(f.msgDlg.calls[0].title, QStringLiteral("Сброс калибровки"));
-        QCOMPARE(f.msgDlg.calls[0].text,
-                 QStringLiteral("Сбросить калибровку датчика по пустому/полному баку?"));
-        QCOMPARE(f.msgDlg.calls[0].applyCaption, QStringLiteral("Сбросить"));
+        QCOMPARE(f.dlg.calls.size(), 1);
+        QCOMPARE(f.dlg.calls[0].title, QStringLiteral("Сброс калибровки"));
+        QCOMPARE(f.dlg.calls[0].text, QStringLiteral("Сбросить калибровку датчика по пустому/полному баку?"));
+        QCOMPARE(f.dlg.calls[0].applyCaption, QStringLiteral("Сбросить"));
         expectColumn("Empty", false, QStringLiteral("нет данных"));
         expectColumn("Full", false, QStringLiteral("нет данных"));
         QCOMPARE(f.statusText(), QStringLiteral("Сброс калибровки датчика - ОК!"));
-        QCOMPARE(int(f.sensorState(kAddress).calibState), 0);
+        QCOMPARE(int(f.sensor(kAddress).calibState), 0);
         // A point that is not calibrated is calibrated without a question.
         click("MBtnCalibEmpty");
-        QCOMPARE(f.msgDlg.calls.size(), 1);
+        QCOMPARE(f.dlg.calls.size(), 1);
         expectColumn("Empty", true, QStringLiteral("90000 Гц"));
     }
 
     void cancelledResetKeepsCalibration() {
         startOnPage();
-        f.msgDlg.answer = DlgCancelled;
+        f.dlg.answer = DlgCancelled;
         click("MBtnCalibReset");
-        QCOMPARE(int(f.sensorState(kAddress).calibState), 3);
+        QCOMPARE(int(f.sensor(kAddress).calibState), 3);
         QVERIFY(f.window->PollEnabled());
     }
 
@@ -294,8 +293,8 @@ private slots:
         startOnPage();
         setSensor([code](sim::SensorModel &s) { s.refuse(CmdCalibrate, uint8_t(code)); });
         click("MBtnCalibFull");
-        QCOMPARE(f.msgDlg.calls.size(), 2); // the question, then the error
-        const auto call = f.msgDlg.calls.last();
+        QCOMPARE(f.dlg.calls.size(), 2); // the question, then the error
+        const auto call = f.dlg.calls.last();
         QCOMPARE(call.icon, int(MsgIconError));
         QCOMPARE(call.title, QStringLiteral("Калибровка датчика"));
         QCOMPARE(call.text, expected);
@@ -321,9 +320,9 @@ private slots:
         answerManualDialog(empty ? QStringLiteral("97000") : QStringLiteral("83000"), &shown);
         click(label.constData());
         QCOMPARE(shown, heading);
-        QCOMPARE(f.msgDlg.calls.size(), 1);
-        QCOMPARE(f.msgDlg.calls[0].text, QStringLiteral("Произвести перекалибровку датчика вручную?"));
-        const sim::SensorState state = f.sensorState(kAddress);
+        QCOMPARE(f.dlg.calls.size(), 1);
+        QCOMPARE(f.dlg.calls[0].text, QStringLiteral("Произвести перекалибровку датчика вручную?"));
+        const sim::SensorState state = f.sensor(kAddress);
         QCOMPARE(empty ? state.freqEmpty : state.freqFull, empty ? 97000u : 83000u);
         QCOMPARE(text(label.constData()), empty ? QStringLiteral("97000 Гц") : QStringLiteral("83000 Гц"));
         QCOMPARE(f.statusText(), QStringLiteral("Ручная калибровка - ОК!"));
@@ -337,7 +336,7 @@ private slots:
         click("LbCalibFullValue");
         QVERIFY(!shown.isEmpty());
         QCOMPARE(f.statusText(), QStringLiteral("Калибровка датчика по полному/пустому баку"));
-        QCOMPARE(f.sensorState(kAddress).freqFull, 80000u);
+        QCOMPARE(f.sensor(kAddress).freqFull, 80000u);
     }
 
     // The error dialog names the manual write's code although the refresh read the state again.
@@ -349,7 +348,7 @@ private slots:
         click("LbCalibFullValue");
         QCOMPARE(f.statusText(), QStringLiteral("Ошибка ручной калибровки!"));
         QCOMPARE(f.statusKind(), int(StatError));
-        QCOMPARE(f.msgDlg.calls.last().text,
+        QCOMPARE(f.dlg.calls.last().text,
                  QStringLiteral("Разность уровней пустого и полного бака слишком мала."));
     }
 
@@ -358,7 +357,7 @@ private slots:
         QString shown;
         answerManualDialog(QStringLiteral("96000"), &shown);
         click("LbCalibFullValue");
-        QVERIFY(f.msgDlg.calls.isEmpty());
+        QVERIFY(f.dlg.calls.isEmpty());
         QCOMPARE(shown, QStringLiteral("Ручная калибровка по полному баку"));
     }
 
@@ -372,13 +371,13 @@ private slots:
     }
     void noSensor() {
         QFETCH(QByteArray, control);
-        QVERIFY(f.start());
+        QVERIFY(f.startUnselected());
         click("MBtnCalib");
         QCOMPARE(text("LbCalibEmptyState"), QStringLiteral("Не калиброван"));
         click(control.constData());
         QCOMPARE(f.statusText(), QStringLiteral("Нет связи с датчиком."));
         QCOMPARE(f.statusKind(), int(StatError));
-        QVERIFY(f.msgDlg.calls.isEmpty());
+        QVERIFY(f.dlg.calls.isEmpty());
     }
 
     void clickWhilePortBusyRunsLater_data() {
@@ -391,17 +390,17 @@ private slots:
         QFETCH(QByteArray, control);
         QFETCH(int, action);
         startOnPage();
-        f.msgDlg.answer = DlgCancelled;
+        f.dlg.answer = DlgCancelled;
         f.setBusy(true);
         click(control.constData());
         QCOMPARE(f.window->NextAct(), action);
-        QVERIFY(f.msgDlg.calls.isEmpty());
+        QVERIFY(f.dlg.calls.isEmpty());
         f.setBusy(false);
         // The sequencer runs it with the main window as sender; the question belongs to the control.
-        QTRY_COMPARE(f.msgDlg.calls.size(), 1);
-        QCOMPARE(f.msgDlg.calls[0].text, action == ActCalibFull
-                                             ? QStringLiteral("Произвести перекалибровку по полному баку?")
-                                             : QStringLiteral("Произвести перекалибровку датчика вручную?"));
+        QTRY_COMPARE(f.dlg.calls.size(), 1);
+        QCOMPARE(f.dlg.calls[0].text, action == ActCalibFull
+                                          ? QStringLiteral("Произвести перекалибровку по полному баку?")
+                                          : QStringLiteral("Произвести перекалибровку датчика вручную?"));
         QCOMPARE(f.window->NextAct(), 0);
     }
 
@@ -437,7 +436,7 @@ private slots:
         QCOMPARE(titles,
                  QStringList({QStringLiteral("Калибровка датчика"), QStringLiteral("Сброс калибровки")}));
         QTRY_COMPARE(f.statusText(), QStringLiteral("Сброс калибровки датчика - ОК!"));
-        QCOMPARE(int(f.sensorState(kAddress).calibState), 0);
+        QCOMPARE(int(f.sensor(kAddress).calibState), 0);
         QCOMPARE(f.window->NextAct(), 0);
     }
 };

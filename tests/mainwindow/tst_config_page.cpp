@@ -17,7 +17,7 @@
 
 using namespace orsa;
 using orsa::testing::crLfLines;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the gauge, the password check, the settings and address writes, a sensor in its bootloader,
 // the pure display rules, and a click that meets a busy port.
 
-#include "PageFixture.h"
+#include "PageRig.h"
 #include "codec/SensorDefaults.h"
 #include "dialogs/UDevSel.h"
 #include "mainwindow/logic/DeferredActions.h"
@@ -24,7 +24,7 @@
 #include <QTimer>
 
 using namespace orsa;
-using orsa::testing::PageFixture;
+using orsa::testing::PageRig;
 
 Q_DECLARE_METATYPE(orsa::SettingsEdit)
 
@@ -50,7 +50,7 @@ QByteArray newestChange(const sim::SensorState &state, int count) {
 class TestGeneralPage : public QObject {
     Q_OBJECT
 
-    PageFixture f;
+    PageRig f;
 
     TGeneralPage *page() const { return f.child<TGeneralPage>("General"); }
     void click(const char *button) { QTest::mouseClick(f.child<QWidget>(button), Qt::LeftButton); }
@@ -66,7 +66,7 @@ class TestGeneralPage : public QObject {
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config, prepare));
+        QVERIFY(f.startUnselected(config, prepare));
         select();
         QVERIFY(f.dut.Connected);
     }
@@ -133,7 +133,7 @@ private slots:
     // --- end to end ---
 
     void startsWithFactoryPasswordMasked() {
-        QVERIFY(f.start());
+        QVERIFY(f.startUnselected());
         auto *password = f.child<QLineEdit>("EdDUTPwd");
         QCOMPARE(password->text(), CurrentSensorDefaults().factoryPassword);
         QCOMPARE(password->maxLength(), 4);
@@ -162,7 +162,7 @@ private slots:
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         auto *widget = f.child<QWidget>(qPrintable(editor));
         // The trend's value scales show no numbers while there is nothing to scale.
         const auto scaleNumbers = [this] {
@@ -194,7 +194,7 @@ private slots:
     }
     void passwordMaskFollowsTheBox() {
         QFETCH(int, key);
-        QVERIFY(f.start());
+        QVERIFY(f.startUnselected());
         auto *box = f.child<TMyChBox>("ChBPwdHide");
         auto *password = f.child<QLineEdit>("EdDUTPwd");
         box->setFocus();
@@ -253,7 +253,7 @@ private slots:
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         const QString port = QString::fromStdString(f.bus->slavePath());
         TFDevSel *search = f.window->Dialogs().FDevSel;
         QVERIFY(search);
@@ -392,7 +392,7 @@ private slots:
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         qint64 now = 0;
         page()->SetTrendClock([&now] { return now; });
         select(); // entering the page runs the first tick
@@ -443,7 +443,7 @@ private slots:
         QFETCH(int, windowHeight);
         sim::SensorConfig config;
         config.address = kAddress;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         f.window->resize(920, windowHeight);
         QCoreApplication::processEvents();
         const auto *chart = f.child<TLevelTrendChart>("ChartTrend");
@@ -461,7 +461,7 @@ private slots:
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         qint64 now = 1000;
         page()->SetTrendClock([&now] { return now; });
         select();
@@ -520,7 +520,7 @@ private slots:
         click("MBtnParamSave");
         QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
         QCOMPARE(f.statusKind(), int(StatSuccess));
-        const sim::SensorState state = f.sensorState(kAddress);
+        const sim::SensorState state = f.sensor(kAddress);
         QCOMPARE(state.baud, 57600u);
         QCOMPARE(int(state.output.outMode), 1);
         QCOMPARE(int(state.output.outInterval), 2);
@@ -586,12 +586,12 @@ private slots:
         QCOMPARE(f.statusText(), report);
         QCOMPARE(f.statusKind(), int(StatError));
 
-        const sim::SensorState before = f.sensorState(kAddress);
+        const sim::SensorState before = f.sensor(kAddress);
         click("MBtnParamSave");
         QCOMPARE(f.statusText(), report);
         QCOMPARE(f.statusKind(), int(StatError));
-        QCOMPARE(f.sensorState(kAddress).changeCount, before.changeCount);
-        QVERIFY(f.sensorState(kAddress).output == before.output);
+        QCOMPARE(f.sensor(kAddress).changeCount, before.changeCount);
+        QVERIFY(f.sensor(kAddress).output == before.output);
         QVERIFY(f.window->PollEnabled());
 
         editor->setFocus();
@@ -602,7 +602,7 @@ private slots:
         QCOMPARE(editor->maximum(), maximum);
         click("MBtnParamSave");
         QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
-        QCOMPARE(sensorField(f.sensorState(kAddress)), corrected);
+        QCOMPARE(sensorField(f.sensor(kAddress)), corrected);
     }
 
     // A write the sensor refuses part-way tells what went in before it: the sensor runs at the new
@@ -615,8 +615,8 @@ private slots:
         click("MBtnParamSave");
         QCOMPARE(f.statusText(),
                  QStringLiteral("Запись прервана; в датчик уже записано: Скорость линии: 19200 → 57600"));
-        QCOMPARE(f.sensorState(kAddress).baud, 57600u);
-        QCOMPARE(int(f.sensorState(kAddress).output.outInterval), 1);
+        QCOMPARE(f.sensor(kAddress).baud, 57600u);
+        QCOMPARE(int(f.sensor(kAddress).output.outInterval), 1);
     }
 
     void settingsWriteWithWrongPasswordStops() {
@@ -626,7 +626,7 @@ private slots:
         click("MBtnParamSave");
         QCOMPARE(f.statusText(), QStringLiteral("Неверный пароль для изменения настроек"));
         QVERIFY(isMarkedRefused(f.child<QLineEdit>("EdDUTPwd")));
-        QCOMPARE(int(f.sensorState(kAddress).output.outInterval), 1);
+        QCOMPARE(int(f.sensor(kAddress).output.outInterval), 1);
         QVERIFY(!f.window->PollEnabled());
     }
 
@@ -636,7 +636,7 @@ private slots:
         QTest::mouseClick(f.child<TMyChBox>("ChBFreqPull"), Qt::LeftButton);
         click("MBtnParamSave");
         QCOMPARE(f.statusText(), QStringLiteral("Параметры сохранены"));
-        QVERIFY(f.sensorState(kAddress).output.pullUp);
+        QVERIFY(f.sensor(kAddress).output.pullUp);
         QVERIFY(f.dut.PullUp);
     }
 
@@ -648,13 +648,13 @@ private slots:
         QCOMPARE(f.statusKind(), int(StatSuccess));
         QCOMPARE(text("LbDUTAddrCur"), QStringLiteral("Текущий адрес: 7"));
         QCOMPARE(int(f.dut.Address), 7);
-        QCOMPARE(int(f.sensorState(7).address), 7);
+        QCOMPARE(int(f.sensor(7).address), 7);
         // The same address again sends nothing.
-        const uint16_t changes = f.sensorState(7).changeCount;
+        const uint16_t changes = f.sensor(7).changeCount;
         click("MBtnNewAddr");
         QCOMPARE(f.statusText(), QStringLiteral("Текущий адрес совпадает с новым!"));
         QCOMPARE(f.statusKind(), int(StatInfo));
-        QCOMPARE(f.sensorState(7).changeCount, changes);
+        QCOMPARE(f.sensor(7).changeCount, changes);
     }
 
     void noSensor_data() {
@@ -665,14 +665,14 @@ private slots:
     }
     void noSensor() {
         QFETCH(QByteArray, button);
-        QVERIFY(f.start());
+        QVERIFY(f.startUnselected());
         click(button.constData());
         QCOMPARE(f.statusText(), QStringLiteral("Нет связи с датчиком."));
         QCOMPARE(f.statusKind(), int(StatError));
     }
 
     void closedSearchLeavesNoSensor() {
-        QVERIFY(f.start());
+        QVERIFY(f.startUnselected());
         page()->SetSensorChooser([] {});
         click("MBtnDevSel");
         QVERIFY(!f.dut.Connected);
@@ -685,10 +685,10 @@ private slots:
         config.address = kAddress;
         config.baud = kSpeed;
         config.bootloader = true;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         select();
-        QCOMPARE(f.msgDlg.calls.size(), 1);
-        const auto call = f.msgDlg.calls.first();
+        QCOMPARE(f.dlg.calls.size(), 1);
+        const auto call = f.dlg.calls.first();
         QCOMPARE(call.title, QStringLiteral("Режим загрузчика"));
         QCOMPARE(call.text, QStringLiteral("Выбранный датчик находится в режиме загрузчика. Необходимо "
                                            "обновление встроенного ПО датчика."));

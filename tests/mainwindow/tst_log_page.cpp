@@ -12,7 +12,7 @@
 #include <QProgressBar>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

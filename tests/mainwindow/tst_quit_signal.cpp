@@ -3,7 +3,7 @@
 // the middle of an exchange, nothing more goes to the sensor, and closing the port after the loop,
 // as the program does, takes the port's lock file with it.
 
-#include "PageFixture.h"
+#include "PageRig.h"
 #include "mainwindow/pages/GeneralPage.h"
 #include "serial/QuitSignals.h"
 #include "tests/support/PortLockFiles.h"
@@ -15,12 +15,12 @@
 #include <csignal>
 
 using namespace orsa;
-using orsa::testing::PageFixture;
+using orsa::testing::PageRig;
 
 class TestQuitSignal : public QObject {
     Q_OBJECT
 
-    PageFixture f;
+    PageRig f;
 
 private slots:
     void cleanup() { f.stop(); }
@@ -29,7 +29,7 @@ private slots:
         sim::SensorConfig config;
         config.address = 3;
         config.baud = 19200;
-        QVERIFY(f.start(config));
+        QVERIFY(f.startUnselected(config));
         f.child<TGeneralPage>("General")->SetSensorChooser([this] { f.connectSensor(3, 19200); });
         QTest::mouseClick(f.child<QWidget>("MBtnDevSel"), Qt::LeftButton);
         QVERIFY(f.dut.Connected);

@@ -22,7 +22,7 @@
 
 using namespace orsa;
 using orsa::testing::pdfText;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

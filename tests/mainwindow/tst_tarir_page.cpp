@@ -15,9 +15,11 @@
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "serial/SerialLink.h"
+#include "service/SensorTable.h"
 #include "settings/FormSettings.h"
 #include "sim/PtyBus.h"
 #include "tare/TareTable.h"
+#include "tare/TareTransfer.h"
 #include "tare/model/TareTableModel.h"
 #include "tests/dialogs/ModalAction.h"
 #include "tests/support/TareTables.h"
@@ -53,7 +55,7 @@
 #include <sys/stat.h>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 using orsa::testing::tableOf;
 using orsa::testing::tableOfNumbers;
 
@@ -1166,6 +1168,58 @@ private slots:
         QCOMPARE(m_page->Table().text(1, TareColVolume), QStringLiteral("0"));
         QVERIFY(!m_rig.window->TransferBusy());
         QVERIFY(m_rig.window->PollEnabled());
+    }
+
+    // The tare page and the callers that need the rows (orsa-cli, profiles, the passport) read one
+    // table the same way: rows past the sensor's count in the last block are kept when their volume
+    // is below 60000, each at its place, a gap between them left empty.
+    void readRowsAsThePageShowsThem_data() {
+        QTest::addColumn<int>("tableRows");
+        QTest::addColumn<QList<int>>("volumes"); // rows 0.. of the sensor's memory, -1 empty
+        QTest::addColumn<QStringList>("shown");  // the grid's volumes after the read, "" a gap
+        QTest::newRow("five rows, the rest of the block empty")
+            << 5 << QList<int>{0, 10, 20, 30, 40, -1, -1, -1} << QStringList{"0", "10", "20", "30", "40"};
+        QTest::newRow("five rows and two more in the block")
+            << 5 << QList<int>{0, 10, 20, 30, 40, 50, 60, -1}
+            << QStringList{"0", "10", "20", "30", "40", "50", "60"};
+        QTest::newRow("five rows, a gap, then one more")
+            << 5 << QList<int>{0, 10, 20, 30, 40, -1, 60, -1}
+            << QStringList{"0", "10", "20", "30", "40", "", "60"};
+        QTest::newRow("nine rows, two gaps, the block's last row")
+            << 9 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 11}
+            << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "", "", "11"};
+        QTest::newRow("four rows, the next block not read")
+            << 4 << QList<int>{0, 10, 20, 30, 40, 50} << QStringList{"0", "10", "20", "30"};
+    }
+    void readRowsAsThePageShowsThem() {
+        QFETCH(int, tableRows);
+        QFETCH(QList<int>, volumes);
+        QFETCH(QStringList, shown);
+        changeSensor([&](SensorState &s) {
+            s.table.fill({});
+            for (qsizetype i = 0; i < volumes.size(); ++i)
+                if (volumes[i] >= 0)
+                    s.table[std::size_t(i)] = {uint16_t(volumes[i]), uint16_t(100 + i)};
+            s.tableRows = uint8_t(tableRows);
+        });
+        m_page->SetTable(tableOf({"0:30"}));
+        click("MBtnGetTarTbl");
+        QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Загрузка тарировочной таблицы - OK!")));
+        const TareTable page = m_page->Table();
+        QStringList pageVolumes;
+        for (const TareRow &row : page.rows())
+            pageVolumes << row.volume;
+        QCOMPARE(pageVolumes, shown);
+        for (int r = 1; r <= page.rowCount(); ++r)
+            QCOMPARE(page.text(r, TareColValue),
+                     shown[r - 1].isEmpty() ? QString() : QString::number(99 + r));
+
+        QList<TableRow> rows;
+        QCOMPARE(ReadSensorTable(m_rig.dut, rows), SensorOutcome::Done);
+        QCOMPARE(rows.size(), qsizetype(shown.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            QCOMPARE(IsEmptyTableRow(rows[i]), shown[i].isEmpty());
+        QCOMPARE(readRowsGrid(rows), page);
     }
 
     void readWithoutATable() {

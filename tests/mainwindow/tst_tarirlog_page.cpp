@@ -12,7 +12,7 @@
 #include <QFile>
 
 using namespace orsa;
-using namespace orsa::test;
+using namespace orsa::testing;
 
 namespace {
 

@@ -611,7 +611,7 @@ private slots:
             // A write is never sent again: what follows it only reads back what the sensor holds.
             QCOMPARE(sent.left(frames.size()), frames);
             for (const QByteArray &request : m_port->requests().mid(c.guarded ? 2 : 1))
-                QVERIFY2(IsReadOnlyCommand(uint8_t(request[2])), request.toHex().constData());
+                QVERIFY2(FindCommand(uint8_t(request[2]))->readOnly, request.toHex().constData());
         } else {
             QCOMPARE(sent, frames);
         }

@@ -376,10 +376,10 @@ private slots:
     void firmwareTransfer() {
         startBus({{3, 115200}});
         connectTo(3, 115200);
-        const FirmwareLoad load = LoadFirmwareFile(firmwareFile(65));
-        QVERIFY(load.ok());
+        const auto load = LoadFirmwareFile(firmwareFile(65));
+        QVERIFY(load.ok);
         int last = 0;
-        const FirmwareUpdateOutcome outcome = UpdateFirmware(m_dut, load.image, [&](int done, int total) {
+        const FirmwareUpdateOutcome outcome = UpdateFirmware(m_dut, load.value, [&](int done, int total) {
             QCOMPARE(total, 64);
             last = done;
         });
@@ -390,14 +390,14 @@ private slots:
         QVERIFY(!state.boot.active);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(state.boot.image.data()),
                             qsizetype(state.boot.image.size())),
-                 load.image.data);
+                 load.value.data);
     }
 
     void firmwareBlockRefused() {
         startBus({{3, 115200}});
         connectTo(3, 115200);
         m_bus->withSensor(3, [](SensorModel &s) { s.refuse(0x41, 1); });
-        const FirmwareUpdateOutcome outcome = UpdateFirmware(m_dut, LoadFirmwareFile(firmwareFile(65)).image);
+        const FirmwareUpdateOutcome outcome = UpdateFirmware(m_dut, LoadFirmwareFile(firmwareFile(65)).value);
         QCOMPARE(outcome.result, FirmwareUpdateResult::BlockFailed);
         QCOMPARE(outcome.failedBlock, 0);
     }
@@ -406,7 +406,7 @@ private slots:
         startBus({{3, 115200}});
         connectTo(3, 115200);
         m_bus->withSensor(3, [](SensorModel &s) { s.ignore(0x40); });
-        QCOMPARE(UpdateFirmware(m_dut, LoadFirmwareFile(firmwareFile(65)).image).result,
+        QCOMPARE(UpdateFirmware(m_dut, LoadFirmwareFile(firmwareFile(65)).value).result,
                  FirmwareUpdateResult::NoBootloader);
         QCOMPARE(m_bus->framesSeen(), uint64_t{1 + kBootStartAttempts});
     }

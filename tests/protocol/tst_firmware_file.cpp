@@ -36,8 +36,6 @@ QByteArray makeFile(int blocks, const Trailer &trailer = {}) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(orsa::FirmwareFileError)
-
 class FirmwareFileTest : public QObject {
     Q_OBJECT
 
@@ -47,29 +45,39 @@ private slots:
         QCOMPARE(Crc16Modbus(reinterpret_cast<const uint8_t *>(digits.constData()), 9), uint16_t{0x4B37});
     }
 
+    // A file too long is refused as one that cannot be opened, a damaged one as a content fault;
+    // each refusal says why.
     void sizes_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<FirmwareFileError>("error");
-        QTest::addColumn<int>("dataBlocks");
-        QTest::newRow("64 blocks") << makeFile(64) << FirmwareFileError::None << 63;
-        QTest::newRow("65 blocks") << makeFile(65) << FirmwareFileError::None << 64;
-        QTest::newRow("638 blocks") << makeFile(638) << FirmwareFileError::None << 637;
-        QTest::newRow("639 blocks") << makeFile(639) << FirmwareFileError::TooLong << 0;
+        QTest::addColumn<int>("dataBlocks"); // -1: refused
+        QTest::addColumn<bool>("contentFault");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("64 blocks") << makeFile(64) << 63 << false << QString();
+        QTest::newRow("65 blocks") << makeFile(65) << 64 << false << QString();
+        QTest::newRow("638 blocks") << makeFile(638) << 637 << false << QString();
+        QTest::newRow("639 blocks") << makeFile(639) << -1 << false << FirmwareTooLongReason();
         QTest::newRow("638 blocks and a byte")
-            << makeFile(638) + QByteArray(1, 'x') << FirmwareFileError::TooLong << 0;
-        QTest::newRow("63 blocks") << makeFile(63) << FirmwareFileError::Corrupt << 0;
-        QTest::newRow("empty") << QByteArray() << FirmwareFileError::Corrupt << 0;
-        QTest::newRow("short last block") << makeFile(65).chopped(1) << FirmwareFileError::Corrupt << 0;
+            << makeFile(638) + QByteArray(1, 'x') << -1 << false << FirmwareTooLongReason();
+        QTest::newRow("63 blocks") << makeFile(63) << -1 << true << "файл короче 64 блоков";
+        QTest::newRow("empty") << QByteArray() << -1 << true << "файл короче 64 блоков";
+        QTest::newRow("short last block")
+            << makeFile(65).chopped(1) << -1 << true << "последний блок короче 64 байт";
+        QByteArray damaged = makeFile(65);
+        damaged[100] = char(damaged[100] ^ 0x10);
+        QTest::newRow("checksum") << damaged << -1 << true << "контрольная сумма не сходится";
     }
     void sizes() {
         QFETCH(QByteArray, file);
-        QFETCH(FirmwareFileError, error);
         QFETCH(int, dataBlocks);
-        const FirmwareLoad load = LoadFirmwareFile(file);
-        QCOMPARE(load.error, error);
-        if (load.ok()) {
-            QCOMPARE(load.image.dataBlocks, dataBlocks);
-            QCOMPARE(load.image.data, file.first(qsizetype{dataBlocks} * kFirmwareBlockSize));
+        QFETCH(bool, contentFault);
+        QFETCH(QString, why);
+        const Loaded<FirmwareImage> load = LoadFirmwareFile(file);
+        QCOMPARE(load.ok, dataBlocks >= 0);
+        QCOMPARE(load.contentFault, contentFault);
+        QCOMPARE(load.error, why);
+        if (load.ok) {
+            QCOMPARE(load->dataBlocks, dataBlocks);
+            QCOMPARE(load->data, file.first(qsizetype{dataBlocks} * kFirmwareBlockSize));
         }
     }
 
@@ -88,7 +96,7 @@ private slots:
         QFETCH(bool, ok);
         QByteArray file = makeFile(65);
         file[file.size() - fromEnd] = static_cast<char>(file[file.size() - fromEnd] ^ 0x5A);
-        QCOMPARE(LoadFirmwareFile(file).ok(), ok);
+        QCOMPARE(LoadFirmwareFile(file).ok, ok);
     }
 
     void versionText_data() {
@@ -108,15 +116,15 @@ private slots:
         QFETCH(int, build);
         QFETCH(int, date);
         QFETCH(QString, text);
-        const FirmwareLoad load = LoadFirmwareFile(
+        const auto load = LoadFirmwareFile(
             makeFile(64, Trailer{uint8_t(major), uint8_t(minor), uint16_t(build), uint16_t(date)}));
-        QVERIFY(load.ok());
-        QCOMPARE(load.image.versionText(), text);
+        QVERIFY(load.ok);
+        QCOMPARE(load.value.versionText(), text);
     }
 
     void blocksAreSlicesOfTheImage() {
         const QByteArray file = makeFile(66);
-        const FirmwareImage image = LoadFirmwareFile(file).image;
+        const FirmwareImage image = LoadFirmwareFile(file).value;
         QCOMPARE(image.block(0).toByteArray(), file.first(64));
         QCOMPARE(image.block(64).toByteArray(), file.sliced(64 * 64, 64));
     }

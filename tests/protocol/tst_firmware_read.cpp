@@ -2,7 +2,6 @@
 
 #include "codec/Crc16.h"
 #include "protocol/FirmwareFileRead.h"
-#include "prototext/ProtocolTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,12 +69,14 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(bytes), bytes.size());
         }
-        const FirmwareRead read = ReadFirmwareFile(path);
-        QCOMPARE(read.ok(), dataBlocks >= 0);
-        const QString refusal = FirmwareReadErrorText(read, QStringLiteral("fw.bin"));
+        const Loaded<FirmwareImage> read = ReadFirmwareFile(path, QStringLiteral("fw.bin"));
+        QCOMPARE(read.ok, dataBlocks >= 0);
+        // Only a damaged file is the file's content at fault; the others could not be taken at all.
+        QCOMPARE(read.contentFault, text == QStringLiteral("Файл прошивки поврежден"));
+        const QString refusal = read.error;
         if (dataBlocks >= 0) {
-            QCOMPARE(read.image.dataBlocks, dataBlocks);
-            QCOMPARE(read.image.versionText(), QStringLiteral("3.2.17 - 20190305"));
+            QCOMPARE(read->dataBlocks, dataBlocks);
+            QCOMPARE(read->versionText(), QStringLiteral("3.2.17 - 20190305"));
             QVERIFY(refusal.isEmpty());
         } else if (text.endsWith(QLatin1String(": "))) {
             QVERIFY2(refusal.startsWith(text) && refusal.size() > text.size(), qPrintable(refusal));

@@ -93,16 +93,16 @@ private slots:
             QCOMPARE(outcome, SensorOutcome::Done);
             QCOMPARE(int(lines.filter(QStringLiteral("Подтяжка частотного выхода")).size()), kLogRecords);
         } else {
-            const FirmwareLoad load = LoadFirmwareFile(firmwareFile(81));
-            QVERIFY(load.ok());
-            const FirmwareUpdateOutcome outcome = UpdateFirmware(dut, load.image);
+            const auto load = LoadFirmwareFile(firmwareFile(81));
+            QVERIFY(load.ok);
+            const FirmwareUpdateOutcome outcome = UpdateFirmware(dut, load.value);
             QCOMPARE(outcome.result, FirmwareUpdateResult::Done);
             sim::SensorState state;
             m_bus->withSensor(kAddress, [&](sim::SensorModel &s) { state = s.state(); });
             QVERIFY(state.boot.imageComplete);
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(state.boot.image.data()),
                                 qsizetype(state.boot.image.size())),
-                     load.image.data);
+                     load.value.data);
             // A spoilt acknowledgement of a block that arrived: refused when sent again, the next
             // block taken.
             QVERIFY(logged(QStringLiteral("принял его в первый раз")) > 0);

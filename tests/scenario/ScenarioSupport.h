@@ -4,7 +4,7 @@
 // their own event loops, a heartbeat that shows the event loop kept running through a blocking
 // exchange, firmware files, and the waits the serial link promises.
 
-#include "tests/mainwindow/PageFixture.h"
+#include "tests/mainwindow/PageRig.h"
 
 #include "codec/Crc16.h"
 #include "codec/FirmwareFile.h"

@@ -31,7 +31,7 @@
 
 using namespace orsa;
 using namespace orsa::scenario;
-using orsa::testing::PageFixture;
+using orsa::testing::PageRig;
 
 namespace {
 
@@ -77,7 +77,7 @@ uint32_t recordPcId(const sim::LogRecord &record) {
 class TestEngineerScenario : public QObject {
     Q_OBJECT
 
-    PageFixture f;
+    PageRig f;
     bool m_broken = false;
     TareTable m_table; // what the engineer built on the tare page
     QString m_tareFile;
@@ -90,7 +90,7 @@ class TestEngineerScenario : public QObject {
     QString label(PageId id, const char *name) const { return childOf<QLabel>(page(id), name)->text(); }
     TTarirPage *tarir() const { return static_cast<TTarirPage *>(page(PageTarir)); }
     QString password() const { return childOf<QLineEdit>(page(PageGeneral), "EdDUTPwd")->text(); }
-    sim::SensorState sensor() { return f.sensorState(kAddress); }
+    sim::SensorState sensor() { return f.sensor(kAddress); }
     void setRawFreq(uint32_t hz) {
         QVERIFY(f.bus->withSensor(kAddress, [hz](sim::SensorModel &s) { s.state().rawFreq = hz; }));
     }
@@ -110,7 +110,7 @@ private slots:
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config, [](sim::SensorState &s) {
+        QVERIFY(f.startUnselected(config, [](sim::SensorState &s) {
             s.serialNumber = kSerialNumber;
             s.temperature = kTemperature;
             s.rawFreq = 90000;
@@ -227,10 +227,10 @@ private slots:
             setRawFreq(hz);
             QTRY_COMPARE_WITH_TIMEOUT(label(PageCalibro, "LbCalibStab"), msg(msg_mfsc_level_stab) + hertz(hz),
                                       kTicksWaitMs);
-            const qsizetype asked = f.msgDlg.calls.size();
+            const qsizetype asked = f.dlg.calls.size();
             click(PageCalibro, button);
-            QCOMPARE(f.msgDlg.calls.size(), asked + 1);
-            QCOMPARE(f.msgDlg.calls.last().text, msg(question));
+            QCOMPARE(f.dlg.calls.size(), asked + 1);
+            QCOMPARE(f.dlg.calls.last().text, msg(question));
             QVERIFY(statusIs(StatSuccess, done));
         }
         const sim::SensorState s = sensor();
@@ -280,7 +280,7 @@ private slots:
 
     void readBack() {
         click(PageTarir, "MBtnClearTarTblPC");
-        QCOMPARE(f.msgDlg.calls.last().text, msg(msg_mfsc_tartbl_emptyquerypc));
+        QCOMPARE(f.dlg.calls.last().text, msg(msg_mfsc_tartbl_emptyquerypc));
         QCOMPARE(tarir()->Table(), TareTable::cleared());
         click(PageTarir, "MBtnGetTarTbl");
         QVERIFY(statusIs(StatSuccess, msg_mfsc_tar_table_loadok));
@@ -391,7 +391,7 @@ private slots:
         click(PageService, "MBtnFwUpd");
         QVERIFY(send.ran());
         QVERIFY(!send.leftOpen());
-        QCOMPARE(loaded, msg(msg_ffwupd_file_ver) + LoadFirmwareFile(file).image.versionText());
+        QCOMPARE(loaded, msg(msg_ffwupd_file_ver) + LoadFirmwareFile(file).value.versionText());
         QVERIFY(done.answered());
         QCOMPARE(done.shown.icon, int(MsgIconSuccess));
         QCOMPARE(done.shown.text, msg(msg_ffwupd_fw_ok1));
@@ -407,10 +407,10 @@ private slots:
 
     void factoryReset() {
         menu(PageService);
-        const qsizetype asked = f.msgDlg.calls.size();
+        const qsizetype asked = f.dlg.calls.size();
         click(PageService, "MBtnDefault");
-        QCOMPARE(f.msgDlg.calls.size(), asked + 1);
-        QCOMPARE(f.msgDlg.calls.last().text, msg(msg_serv_default_query));
+        QCOMPARE(f.dlg.calls.size(), asked + 1);
+        QCOMPARE(f.dlg.calls.last().text, msg(msg_serv_default_query));
         QVERIFY(statusIs(StatSuccess, msg_serv_default_ok));
         QCOMPARE(f.dut.Speed, kSpeed);
     }

@@ -19,7 +19,7 @@
 
 using namespace orsa;
 using namespace orsa::scenario;
-using orsa::testing::PageFixture;
+using orsa::testing::PageRig;
 
 Q_DECLARE_METATYPE(orsa::sim::FaultKind)
 Q_DECLARE_METATYPE(orsa::MsgId)
@@ -45,7 +45,7 @@ QString hertz(uint32_t hz) {
 class TestPortFaults : public QObject {
     Q_OBJECT
 
-    PageFixture f;
+    PageRig f;
 
     QWidget *page(PageId id) const { return f.window->Page(id); }
     QWidget *button(PageId id, const char *name) const { return childOf(page(id), name); }
@@ -53,7 +53,7 @@ class TestPortFaults : public QObject {
         QTest::mouseClick(f.child<QWidget>(MenuButtonName(id).toLatin1().constData()), Qt::LeftButton);
     }
     TTarirPage *tarir() const { return static_cast<TTarirPage *>(page(PageTarir)); }
-    sim::SensorState sensor() { return f.sensorState(kAddress); }
+    sim::SensorState sensor() { return f.sensor(kAddress); }
     // The status line's progress bar (the firmware dialog has one of the same name).
     QProgressBar *statusProgress() const {
         for (QProgressBar *bar :
@@ -67,7 +67,7 @@ class TestPortFaults : public QObject {
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.start(config, prepare));
+        QVERIFY(f.startUnselected(config, prepare));
         f.bus->setReplyDelay(kSensorReplyMs);
         f.connectSensor(kAddress, kSpeed);
         QVERIFY(f.dut.Connected);
@@ -317,7 +317,7 @@ private slots:
         QFETCH(bool, goneBefore);
         QFETCH(MsgId, report);
         QFETCH(int, kind);
-        QVERIFY(f.start());
+        QVERIFY(f.startUnselected());
         f.bus->setReplyDelay(kSensorReplyMs);
         const QString port = testing::portPath(*f.bus);
         if (goneBefore)

@@ -17,7 +17,7 @@
 
 using namespace orsa;
 using namespace orsa::scenario;
-using orsa::test::PageRig;
+using orsa::testing::PageRig;
 
 namespace {
 

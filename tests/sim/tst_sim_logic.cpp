@@ -3,6 +3,7 @@
 #include "SimTestUtil.h"
 #include "sim/Faults.h"
 #include "sim/FillProfile.h"
+#include "sim/PtyPort.h"
 #include "sim/RequestFraming.h"
 #include "sim/SimControl.h"
 #include "sim/SimOptions.h"
@@ -38,6 +39,8 @@ QJsonObject Json(const std::string &text) {
 class TestSimLogic : public QObject {
     Q_OBJECT
 private slots:
+    void baudFromSpeed_data();
+    void baudFromSpeed();
     void framing_data();
     void framing();
     void faultShapes_data();
@@ -369,6 +372,24 @@ void TestSimLogic::faultFromControl() {
         QCOMPARE(control.execute(bad).substr(0, 22), std::string("ERR bad fault argument"));
     QCOMPARE(control.execute("fault off"), std::string("OK"));
     QVERIFY(bus.fault().kind == FaultKind::None);
+}
+
+// The speed a client sets on the pseudo-terminal, as the simulator and the tests' scripted peer read it.
+void TestSimLogic::baudFromSpeed_data() {
+    QTest::addColumn<uint>("speed");
+    QTest::addColumn<uint>("baud");
+    QTest::newRow("1200") << uint(B1200) << 1200u;
+    QTest::newRow("4800") << uint(B4800) << 4800u;
+    QTest::newRow("19200") << uint(B19200) << 19200u;
+    QTest::newRow("115200") << uint(B115200) << 115200u;
+    QTest::newRow("230400") << uint(B230400) << 230400u;
+    QTest::newRow("no standard rate") << uint(B0) << 0u;
+}
+
+void TestSimLogic::baudFromSpeed() {
+    QFETCH(uint, speed);
+    QFETCH(uint, baud);
+    QCOMPARE(uint(BaudFromSpeed(speed_t(speed))), baud);
 }
 
 QTEST_GUILESS_MAIN(TestSimLogic)

@@ -1,5 +1,7 @@
 #include "ScriptedPty.h"
 
+#include "sim/PtyPort.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -7,27 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-
-namespace {
-
-int baudFromSpeed(speed_t speed) {
-    switch (speed) {
-    case B9600:
-        return 9600;
-    case B19200:
-        return 19200;
-    case B38400:
-        return 38400;
-    case B57600:
-        return 57600;
-    case B115200:
-        return 115200;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
 
 ScriptedPty::ScriptedPty() {
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -82,7 +63,7 @@ int ScriptedPty::clientSpeed() const {
     termios attributes{};
     if (m_slave < 0 || tcgetattr(m_slave, &attributes) != 0)
         return 0;
-    return baudFromSpeed(cfgetospeed(&attributes));
+    return int(orsa::sim::BaudFromSpeed(cfgetospeed(&attributes)));
 }
 
 void ScriptedPty::hangUp() {

@@ -2,6 +2,8 @@
 // .xlsx, .ods and text, the import rules, and clear failures for files that cannot be used.
 
 #include "SheetFixture.h"
+#include "tare/Ole2File.h"
+#include "tare/Ole2Stream.h"
 #include "tare/TareCsv.h"
 #include "tare/TareFile.h"
 #include "tare/TareImport.h"
@@ -209,6 +211,48 @@ private slots:
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("ORSA_KEEP_TEST_FILES"));
         if (!m_dir.autoRemove())
             qInfo() << "test files kept in" << m_dir.path();
+    }
+
+    // A stream of a compound document, or why not: the .xls check tells a file that is no document
+    // from a document without the stream it asks for.
+    void ole2Stream_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: a compound document with one stream "Workbook"
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("contentFault");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("the stream") << QByteArray() << QByteArray("Workbook") << qint64(10000) << true
+                                    << false << QString();
+        QTest::newRow("another stream") << QByteArray() << QByteArray("Book") << qint64(10000) << false
+                                        << true << "в документе нет потока Book";
+        QTest::newRow("too large") << QByteArray() << QByteArray("Workbook") << qint64(4999) << false << true
+                                   << "поток Workbook больше 4999 байт";
+        QTest::newRow("plain text") << QByteArray("0;30\n") << QByteArray("Workbook") << qint64(1000) << false
+                                    << false << "это не составной документ OLE2";
+    }
+    void ole2Stream() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, stream);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, ok);
+        QFETCH(bool, contentFault);
+        QFETCH(QString, why);
+        const QString file = path(QStringLiteral("stream.xls"));
+        const QByteArray data(5000, 'x');
+        if (content.isEmpty()) {
+            QVERIFY(writeOle2File(file, QStringLiteral("Workbook"), data).ok);
+        } else {
+            QFile plain(file);
+            QVERIFY(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            plain.write(content);
+        }
+        const Loaded<QByteArray> read = readOle2Stream(file, stream.constData(), maxBytes);
+        QVERIFY2(read.ok == ok, qPrintable(read.error));
+        QCOMPARE(read.contentFault, contentFault);
+        QCOMPARE(read.error, why);
+        if (ok)
+            QCOMPARE(*read, data);
     }
 
     void roundTrip_data() {

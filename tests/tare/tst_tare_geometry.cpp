@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, rows);
         const GeometryTableResult result =
             tareTableFromGeometry(request(rectangular(1000, 500, 400), 400, 0, rows));
-        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.table.rowCount(), rows);
         for (int i = 0; i < rows; ++i) {
             const double share = double(i) / (rows - 1);
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QList<int>, volumes);
         QFETCH(QList<int>, values);
         const GeometryTableResult result = tareTableFromGeometry(input);
-        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(column(result.table, TareColVolume), volumes);
         QCOMPARE(column(result.table, TareColValue), values);
         // What the sensor accepts: whole numbers rising strictly.
@@ -214,7 +214,7 @@ private slots:
         QFETCH(GeometryField, field);
         QFETCH(QString, error);
         const GeometryTableResult result = tareTableFromGeometry(input);
-        QVERIFY(!result.ok());
+        QVERIFY(!result.ok);
         QCOMPARE(result.badField, field);
         QCOMPARE(result.error, error);
         QCOMPARE(result.table, TareTable::cleared());
@@ -235,7 +235,7 @@ private slots:
         QFETCH(GeometryTableRequest, input);
         QFETCH(int, topVolume);
         const GeometryTableResult result = tareTableFromGeometry(input);
-        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(column(result.table, TareColVolume).back(), topVolume);
         QVERIFY(planTableWrite(result.table).ok());
     }
@@ -244,7 +244,7 @@ private slots:
     void aHugeTankIsRefusedAtItsSecondRow() {
         const GeometryTableResult result =
             tareTableFromGeometry(request(rectangular(1e150, 1e150, 1000), 1000, 0, 10));
-        QVERIFY(!result.ok());
+        QVERIFY(!result.ok);
         QVERIFY2(result.error.startsWith(QStringLiteral("строка 2: объём 1")), qPrintable(result.error));
         QVERIFY(result.error.endsWith(QStringLiteral(" больше 59999 л: такую строку датчик считает пустой")));
     }
@@ -254,7 +254,7 @@ private slots:
         TankGeometry tank = lying(600, 1000);
         tank.widthMm = -7;
         tank.heightMm = 0;
-        QVERIFY(tareTableFromGeometry(request(tank, 600, 0, 10)).ok());
+        QVERIFY(tareTableFromGeometry(request(tank, 600, 0, 10)).ok);
     }
 };
 

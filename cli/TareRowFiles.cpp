@@ -1,4 +1,4 @@
-#include "TareFile.h"
+#include "TareRowFiles.h"
 
 #include "tare/TareFile.h"
 #include "tare/TareTransfer.h"
@@ -63,10 +63,7 @@ Loaded<QList<TableRow>> ReadTareRows(const QString &path) {
 }
 
 Outcome WriteTareRows(const QString &path, const QList<TableRow> &rows) {
-    QList<TareRow> texts;
-    for (const TableRow &row : rows)
-        texts.append({QString::number(row.Volume), QString::number(row.Value)});
-    return writeTareFile(path, TareTable::fromRows(texts));
+    return writeTareFile(path, readRowsGrid(rows));
 }
 
 } // namespace orsa::cli
