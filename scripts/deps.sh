@@ -42,8 +42,9 @@ ORSA_WINDOWS_BUILD_TOOLS=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev dpkg-dev xz-utils tcl make qt6-translations-l10n
 )
-# Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs.
-ORSA_WINDOWS_TEST_TOOLS=(wine wine64)
+# Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs;
+# the offscreen windows draw their text with DejaVu, as on Linux.
+ORSA_WINDOWS_TEST_TOOLS=(wine wine64 fonts-dejavu-core)
 # Packing the Windows programs (scripts/windows-package): the installer's compiler.
 ORSA_WINDOWS_PACKAGE_TOOLS=(nsis)
 
