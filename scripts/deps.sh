@@ -39,14 +39,16 @@ ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@
 
 # The Windows build (scripts/windows-toolchain, scripts/windows-package) only, so not part of
 # ORSA_PACKAGES: the MinGW-w64 cross compilers (the -posix ones: std::thread and std::mutex), the
-# Windows zlib that the cross-built Qt links, and dpkg-source, which unpacks Debian's Qt sources with
-# their patches.
+# Windows zlib that the cross-built Qt links, dpkg-source, which unpacks Debian's sources with their
+# patches, tclsh, with which SQLite's source tree makes its one-file amalgamation, and Qt's
+# translations (the Russian one goes into the Windows toolchain).
 ORSA_WINDOWS_BUILD_TOOLS=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  libz-mingw-w64-dev dpkg-dev xz-utils
+  libz-mingw-w64-dev dpkg-dev xz-utils tcl make qt6-translations-l10n
 )
-# Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs.
-ORSA_WINDOWS_TEST_TOOLS=(wine wine64)
+# Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs;
+# the offscreen windows draw their text with DejaVu, as on Linux.
+ORSA_WINDOWS_TEST_TOOLS=(wine wine64 fonts-dejavu-core)
 # Packing the Windows programs (scripts/windows-package): the installer's compiler.
 ORSA_WINDOWS_PACKAGE_TOOLS=(nsis)
 # Proving the Windows programs under Wine (scripts/windows-check): a virtual display, keys typed

@@ -4,7 +4,6 @@
 #include "lang/PoCatalog.h"
 #include "lang/PoTranslator.h"
 
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,8 +76,9 @@ private slots:
     void refusesBrokenFiles_data() {
         QTest::addColumn<QByteArray>("content");
         const QByteArray good = sampleCatalogue();
-        QStringEncoder cp1251("windows-1251");
-        QByteArray cyrillic8bit = cp1251(QStringLiteral("О программе"));
+        // "О программе" in Windows-1251, as bytes: Qt without ICU (the Windows build) has no encoder
+        // for it, and an empty text would make a well-formed catalogue.
+        const QByteArray cyrillic8bit("\xce \xef\xf0\xee\xe3\xf0\xe0\xec\xec\xe5");
         QTest::newRow("garbage") << QByteArrayLiteral(
             "\x7f\x45\x4c\x46\x02\x01\x01\x00 not a catalogue \"\"\"");
         QTest::newRow("truncated in a string") << good.left(good.indexOf("About") + 3);
