@@ -9,6 +9,8 @@
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "prototext/ProtocolTexts.h"
+#include "serial/NetPortName.h"
+#include "serial/PortFault.h"
 #include "serial/URS232.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
@@ -59,6 +61,10 @@ TFDevSel::TFDevSel(ISearchHost &host, TDUT &sensor, QWidget *parent)
 
     TmrNextAct.setInterval(kNextActIntervalMs);
     connect(&TmrNextAct, &QTimer::timeout, this, &TFDevSel::TmrNextActTimer);
+    // Besides the ports found here, a network port can be typed: tcp://HOST:PORT or rfc2217://HOST:PORT.
+    ui->ComboComPort->setEditable(true);
+    connect(ui->ComboComPort, &QComboBox::editTextChanged, this,
+            [this](const QString &text) { ui->MBtnSearch->setEnabled(!text.trimmed().isEmpty()); });
     connect(ui->MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
     connect(ui->MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
     connect(ui->ChBoxSearchBroadCast, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchClick);
@@ -237,10 +243,15 @@ void TFDevSel::runSearch() {
     clearResults();
     m_host.StatMsg(StatInfo, msg(msg_devsel_searching));
     m_abort = false;
-    const QString portName = ui->ComboComPort->currentText();
+    const QString portName = ui->ComboComPort->currentText().trimmed();
     m_found = 0;
     const SearchPace pace = ui->ChBoxQuickSearch->checked() ? SearchPace::Quick : SearchPace::Full;
-    m_host.ProgressSetRange(0, SearchRequestCount(range->start, range->stop, pace));
+    m_host.ProgressSetRange(0,
+                            SearchRequestCount(range->start, range->stop, pace, SearchSpeedCount(portName)));
+    // A raw network port runs at the server's speed: the search asks the speed of the last link only.
+    const uint32_t givenSpeed = m_dut.Speed != 0 ? m_dut.Speed : 19200;
+    if (PortSpeedIsFixed(portName))
+        m_host.StatMsg(StatInfo, msg(msg_net_search_one_speed).arg(givenSpeed));
 
     SearchHooks hooks;
     hooks.step = [this] { m_host.ProgressAdvance(1); };
@@ -249,10 +260,14 @@ void TFDevSel::runSearch() {
         showResult(portName, result, number);
     };
     hooks.abortRequested = [this] { return m_abort; };
-    const SearchOutcome outcome = SearchSensors(m_dut, portName, range->start, range->stop, hooks, pace);
+    const SearchOutcome outcome =
+        SearchSensors(m_dut, portName, range->start, range->stop, hooks, pace, givenSpeed);
 
     if (outcome.portFailed) {
-        m_host.StatMsg(StatError, msg(msg_devsel_port_fail));
+        // A network port's failure has causes of its own (no server, a malformed address).
+        m_host.StatMsg(StatError, NetPortKindOf(portName) != NetPortKind::None
+                                      ? PortFaultText(m_dut.link().port().openFault(), portName)
+                                      : msg(msg_devsel_port_fail));
         m_host.ProgressHide();
         return;
     }
