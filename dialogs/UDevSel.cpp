@@ -345,7 +345,7 @@ void TFDevSel::selectResult(int slot) {
     if (port.PortOpen())
         port.close232();
     m_dut.Connected = false;
-    m_dut.PortName = ui->ComboComPort->currentText();
+    m_dut.PortName = ui->ComboComPort->currentText().trimmed();
     m_dut.Speed = picked.speed;
     m_dut.Address = picked.address;
     applyLinkTiming(); // a new session: a fast exchange that fell back is tried again
@@ -355,6 +355,7 @@ void TFDevSel::selectResult(int slot) {
     if (!answered || !isVisible())
         return;
     m_dut.Connected = true;
+    emit portChosen(m_dut.PortName);
     accept();
 }
 
