@@ -438,6 +438,25 @@ private slots:
         QCOMPARE(err.count(QStringLiteral("потеряна")), 1);
     }
 
+    // Several network ports at once, each on a worker of its own that waits in the network library
+    // while the others do: every sensor is read, every line names its port.
+    void severalNetworkPortsAtOnce() {
+        startBench({QStringLiteral("--sensor"), QStringLiteral("3:19200")});
+        SimProcess secondSim;
+        QVERIFY(secondSim.start({QStringLiteral("--sensor"), QStringLiteral("5:19200")}));
+        Ser2Net secondServer;
+        QVERIFY(secondServer.start(QFileInfo(secondSim.link()).canonicalFilePath(), 19200));
+        const QString a = portOf(QStringLiteral("rfc2217"));
+        const QString b = QStringLiteral("tcp://127.0.0.1:%1").arg(secondServer.rawPort());
+        const CliRun run =
+            RunCli({QStringLiteral("--port"), a, QStringLiteral("--port"), b, QStringLiteral("info")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(a + QStringLiteral(": address: 3")), qPrintable(run.out));
+        QVERIFY2(lines.contains(b + QStringLiteral(": address: 5")), qPrintable(run.out));
+        QVERIFY2(lines.contains(b + QStringLiteral(": serial: 001903017")), qPrintable(run.out));
+    }
+
     // set speed= over a raw port: the sensor is changed, and the user is told the server must be too.
     void setSpeedOverRawTellsToChangeTheServer_data() {
         QTest::addColumn<QString>("kind");
