@@ -17,6 +17,7 @@
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QShowEvent>
 
 namespace orsa {
@@ -55,14 +56,14 @@ TFDevSel::TFDevSel(ISearchHost &host, TDUT &sensor, QWidget *parent)
     : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFDevSel>()), m_host(host), m_dut(sensor),
       m_turn(new LinkTurn(sensor.link(), this)), m_listPorts(&GetComPortList) {
     ui->setupUi(this);
+    // Besides the ports found here, a network port can be typed: tcp://HOST:PORT or rfc2217://HOST:PORT.
+    ui->ComboComPort->setEditable(true);
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     styleControls();
     applyCatalogueTexts();
 
     TmrNextAct.setInterval(kNextActIntervalMs);
     connect(&TmrNextAct, &QTimer::timeout, this, &TFDevSel::TmrNextActTimer);
-    // Besides the ports found here, a network port can be typed: tcp://HOST:PORT or rfc2217://HOST:PORT.
-    ui->ComboComPort->setEditable(true);
     connect(ui->ComboComPort, &QComboBox::editTextChanged, this,
             [this](const QString &text) { ui->MBtnSearch->setEnabled(!text.trimmed().isEmpty()); });
     connect(ui->MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
@@ -109,6 +110,8 @@ void TFDevSel::styleControls() {
 }
 
 void TFDevSel::applyCatalogueTexts() {
+    // The typed text is the port box's own: it goes by the box's caption.
+    ui->ComboComPort->lineEdit()->setAccessibleName(ui->LbPortPanel->text());
     ui->ChBoxSearchBroadCast->setCaption(msg(msg_devsel_broadcast));
     ui->ChBoxSearchRange->setCaption(msg(msg_devsel_range));
     ui->ChBoxQuickSearch->setCaption(msg(msg_devsel_quick));
