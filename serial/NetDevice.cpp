@@ -7,6 +7,7 @@
 #include <gensio/sergensio.h>
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 #include <csignal>
@@ -212,19 +213,31 @@ private:
         QElapsedTimer clock;
         clock.start();
         if (call(m_serial, unsigned(value), done, ack) != 0) {
-            m_notes << QStringLiteral("Сервер не подтвердил настройку линии: ") + QString::fromLatin1(what);
+            note(QStringLiteral("Сервер не подтвердил настройку линии: ") + QString::fromLatin1(what));
             return false;
         }
-        while (!ack->arrived && clock.elapsed() < kSettingTimeoutMs)
+        // A server that has let one setting go unanswered is not waited for again: the settings of
+        // one request must stay within the link's wait for it.
+        while (!ack->arrived && !m_unanswering && clock.elapsed() < kSettingTimeoutMs)
             if (!take(1))
                 return false;
+        if (!ack->arrived)
+            m_unanswering = true;
         if (!ack->arrived || ack->error != 0) {
-            m_notes << QStringLiteral("Сервер не подтвердил настройку линии: ") + QString::fromLatin1(what);
+            note(QStringLiteral("Сервер не подтвердил настройку линии: ") + QString::fromLatin1(what));
             return false;
         }
         seeRoundTrip(int(clock.elapsed()));
         value = int(ack->value);
         return true;
+    }
+
+    // Each note once a session: a server that refuses a setting refuses it at every speed change.
+    void note(const QString &text) {
+        if (m_told.contains(text))
+            return;
+        m_told.insert(text);
+        m_notes << text;
     }
 
     void seeRoundTrip(int ms) {
@@ -324,6 +337,8 @@ private:
     int m_roundTripMs = -1;
     bool m_roundTripTold = false;
     QStringList m_notes;
+    QSet<QString> m_told;
+    bool m_unanswering = false;
 };
 
 } // namespace

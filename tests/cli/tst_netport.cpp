@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -214,6 +215,135 @@ private:
 
     quint16 m_upstream;
     int m_delay;
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A Telnet server in front of the device that agrees to the COM port option and then answers none of
+// its settings, as some servers in front of a virtual port do: the bytes pass, the line stays as it is.
+class MuteComPortServer {
+public:
+    explicit MuteComPortServer(const QString &device) : m_device(device.toLocal8Bit()) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = loopback(0);
+        socklen_t length = sizeof address;
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_listen, 4) != 0 ||
+            getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~MuteComPortServer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listen);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    static constexpr unsigned char kIac = 255, kWill = 251, kWont = 252, kDo = 253, kDont = 254, kSb = 250,
+                                   kSe = 240, kComPort = 44;
+
+    static QByteArray reply(unsigned char verb, unsigned char option) {
+        QByteArray bytes;
+        bytes += char(kIac);
+        bytes += char(verb);
+        bytes += char(option);
+        return bytes;
+    }
+
+    void run() {
+        while (!m_stop) {
+            pollfd listening{m_listen, POLLIN, 0};
+            if (poll(&listening, 1, 50) <= 0)
+                continue;
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            const int line = ::open(m_device.constData(), O_RDWR | O_NOCTTY);
+            if (client >= 0 && line >= 0)
+                serve(client, line);
+            ::close(line);
+            ::close(client);
+        }
+    }
+
+    void serve(int client, int line) {
+        enum { Data, Command, Option, Sub, SubIac } state = Data;
+        unsigned char verb = 0;
+        while (!m_stop) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {line, POLLIN, 0}};
+            if (poll(fds, 2, 20) < 0)
+                return;
+            unsigned char buffer[512];
+            if (fds[1].revents & POLLIN) {
+                const ssize_t count = ::read(line, buffer, sizeof buffer);
+                QByteArray out;
+                for (ssize_t i = 0; i < count; ++i) {
+                    out += char(buffer[i]);
+                    if (buffer[i] == kIac)
+                        out += char(kIac);
+                }
+                if (count > 0 && ::write(client, out.constData(), size_t(out.size())) != out.size())
+                    return;
+            }
+            if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t count = ::read(client, buffer, sizeof buffer);
+            if (count <= 0)
+                return;
+            QByteArray data, answer;
+            for (ssize_t i = 0; i < count; ++i) {
+                const unsigned char byte = buffer[i];
+                switch (state) {
+                case Data:
+                    if (byte == kIac)
+                        state = Command;
+                    else
+                        data += char(byte);
+                    break;
+                case Command:
+                    if (byte == kIac) {
+                        data += char(kIac);
+                        state = Data;
+                    } else if (byte == kSb) {
+                        state = Sub; // a COM port setting: never answered
+                    } else if (byte >= kWill && byte <= kDont) {
+                        verb = byte;
+                        state = Option;
+                    } else {
+                        state = Data;
+                    }
+                    break;
+                case Option: {
+                    const bool comPort = byte == kComPort;
+                    if (verb == kWill)
+                        answer += reply(comPort ? kDo : kDont, byte);
+                    else if (verb == kDo)
+                        answer += reply(kWont, byte);
+                    state = Data;
+                    break;
+                }
+                case Sub:
+                    if (byte == kIac)
+                        state = SubIac;
+                    break;
+                case SubIac:
+                    state = byte == kSe ? Data : Sub;
+                    break;
+                }
+            }
+            if (!answer.isEmpty() &&
+                ::write(client, answer.constData(), size_t(answer.size())) != answer.size())
+                return;
+            if (!data.isEmpty() && ::write(line, data.constData(), size_t(data.size())) != data.size())
+                return;
+        }
+    }
+
+    QByteArray m_device;
     int m_listen = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
@@ -455,6 +585,26 @@ private slots:
         QVERIFY2(lines.contains(a + QStringLiteral(": address: 3")), qPrintable(run.out));
         QVERIFY2(lines.contains(b + QStringLiteral(": address: 5")), qPrintable(run.out));
         QVERIFY2(lines.contains(b + QStringLiteral(": serial: 001903017")), qPrintable(run.out));
+    }
+
+    // A server that agrees to the COM port option but answers none of its settings does not hold
+    // the link up: the settings are told as unanswered, and the sensor is read at the line's speed.
+    void aServerThatAnswersNoSettingDoesNotStallTheLink() {
+        m_sim = std::make_unique<SimProcess>();
+        QVERIFY(m_sim->start({QStringLiteral("--sensor"), QStringLiteral("3:19200")}));
+        MuteComPortServer server(QFileInfo(m_sim->link()).canonicalFilePath());
+        const QString port = QStringLiteral("rfc2217://127.0.0.1:%1").arg(server.port());
+        // The search sets the speed five times: each must end within the link's wait for it. The
+        // server's line stays at the sensor's speed, so the sensor answers at every speed asked.
+        CliRun run = cli(port, {QStringLiteral("--verbose"), QStringLiteral("search")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral(" : 3 : 115200 \n")), qPrintable(run.out));
+        QVERIFY2(!run.err.contains(QStringLiteral("ser.config error")), qPrintable(run.err));
+        run = cli(port, {QStringLiteral("--verbose"), QStringLiteral("info")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("serial: 001903017")), qPrintable(run.out));
+        QVERIFY2(run.err.contains(QStringLiteral("Сервер не подтвердил настройку линии: speed")),
+                 qPrintable(run.err));
     }
 
     // set speed= over a raw port: the sensor is changed, and the user is told the server must be too.
