@@ -12,6 +12,8 @@ const char *const kOptionsHelp =
     "\n"
     "Options:\n"
     "  --port P          serial port (a name such as ttyUSB0, or a path); default $ORSA_PORT.\n"
+    "                    A network serial server: tcp://HOST:PORT (raw; the server sets the line\n"
+    "                    speed, search asks only --speed) or rfc2217://HOST:PORT (speed set remotely)\n"
     "                    Given several times, the command runs on every port at once, each on a\n"
     "                    link of its own: every line of output starts with its port (\"P: \"),\n"
     "                    --json gives an array of one object per port, and the exit status is the\n"
