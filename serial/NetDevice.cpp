@@ -115,9 +115,7 @@ public:
         const int asked = int(speed);
         int value = asked;
         if (setting(sergensio_baud, value, "speed") && value != asked)
-            m_notes << QStringLiteral("Сервер не подтвердил настройку линии: speed %1 (%2)")
-                           .arg(asked)
-                           .arg(value);
+            note(QStringLiteral("Сервер не подтвердил настройку линии: speed %1 (%2)").arg(asked).arg(value));
         int dataBits = 8;
         int parity = SERGENSIO_PARITY_NONE;
         int stopBits = 1;
