@@ -6,6 +6,7 @@
 #include "catalog/uresstr.h"
 #include "protocol/DeviceSearch.h"
 #include "prototext/ProtocolTexts.h"
+#include "serial/NetPortName.h"
 #include "serial/PortFault.h"
 #include "serial/URS232.h"
 
@@ -78,7 +79,7 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
     TDUT &probe = context.dut;
     const QString port = context.options.port;
     int steps = 0;
-    const int total = SearchRequestCount(range.start, range.stop, pace);
+    const int total = SearchRequestCount(range.start, range.stop, pace, SearchSpeedCount(port));
     SearchHooks hooks;
     hooks.step = [&] { context.output.progress(QStringLiteral("%1/%2").arg(++steps).arg(total)); };
     hooks.skipped = [&](int requests) { steps += requests; };
@@ -89,7 +90,10 @@ int RunSearch(CliContext &context, const QStringList &arguments) {
                               QJsonObject{{QStringLiteral("address"), result.address},
                                           {QStringLiteral("speed"), qint64(result.speed)}});
     };
-    const SearchOutcome outcome = SearchSensors(probe, port, range.start, range.stop, hooks, pace);
+    if (PortSpeedIsFixed(port))
+        host.StatMsg(StatInfo, msg(msg_net_search_one_speed).arg(context.options.speed));
+    const SearchOutcome outcome =
+        SearchSensors(probe, port, range.start, range.stop, hooks, pace, context.options.speed);
     if (outcome.portFailed) {
         host.StatMsg(StatError, PortFaultText(context.link.port().openFault(), port));
         return ExitSensor;

@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "catalog/uresstr.h"
 #include "protocol/SettingsWrite.h"
+#include "serial/NetPortName.h"
 #include "service/ProfileApply.h"
 
 #include <QCoreApplication>
@@ -163,6 +164,11 @@ int RunSet(CliContext &context, const QStringList &args) {
         context.host.StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     else
         context.host.StatMsg(StatInfo, msg(msg_mfsc_savesett_noch));
+    // The server sends and listens at its own speed: the sensor at the new one is heard only once the
+    // server's is changed too.
+    if (request.has("speed") && request.get("speed") != context.options.speed &&
+        PortSpeedIsFixed(context.options.port))
+        context.host.StatMsg(StatInfo, msg(msg_net_speed_on_server).arg(request.get("speed")));
     return ExitOk;
 }
 

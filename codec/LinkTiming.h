@@ -38,7 +38,11 @@ struct LinkTiming {
     // Pause after the bootloader has taken the start of a firmware update, before the first block.
     int bootSettleMs = 250;
 
-    int firstByteSteps(uint16_t timeoutMs) const { return timeoutMs / firstByteStepMs + 2; }
+    // The network's round trip to a serial server (0 for a local port): a reply comes that much
+    // later, and the pauses within it may be that much longer.
+    int roundTripMs = 0;
+
+    int firstByteSteps(uint16_t timeoutMs) const { return (timeoutMs + roundTripMs) / firstByteStepMs + 2; }
     int writePauseMs(int bytes) const { return bytes / writeBytesPerMs; }
 
     // This timing with the fast exchange on and the given pause after a read (raised to the minimum).
@@ -46,6 +50,14 @@ struct LinkTiming {
         LinkTiming timing = *this;
         timing.fastReply = true;
         timing.turnaroundMs = turnaround < kMinTurnaroundMs ? kMinTurnaroundMs : turnaround;
+        return timing;
+    }
+    // This timing over a network with the given round trip: the first byte waited for and the quiet
+    // that ends a reply longer by it.
+    LinkTiming overRoundTrip(int ms) const {
+        LinkTiming timing = *this;
+        timing.quietMs += ms - roundTripMs;
+        timing.roundTripMs = ms;
         return timing;
     }
     // This timing back on the protocol's waits: what a link falls back to when a fast exchange fails.

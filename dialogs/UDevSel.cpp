@@ -9,12 +9,15 @@
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
 #include "prototext/ProtocolTexts.h"
+#include "serial/NetPortName.h"
+#include "serial/PortFault.h"
 #include "serial/URS232.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QShowEvent>
 
 namespace orsa {
@@ -53,12 +56,16 @@ TFDevSel::TFDevSel(ISearchHost &host, TDUT &sensor, QWidget *parent)
     : TBorderlessDialog(parent), ui(std::make_unique<Ui::TFDevSel>()), m_host(host), m_dut(sensor),
       m_turn(new LinkTurn(sensor.link(), this)), m_listPorts(&GetComPortList) {
     ui->setupUi(this);
+    // Besides the ports found here, a network port can be typed: tcp://HOST:PORT or rfc2217://HOST:PORT.
+    ui->ComboComPort->setEditable(true);
     setupFrame({ui->PanBorder, ui->BCPTitle, ui->LbTitle, ui->ImgFClose, look::dialogBackground()});
     styleControls();
     applyCatalogueTexts();
 
     TmrNextAct.setInterval(kNextActIntervalMs);
     connect(&TmrNextAct, &QTimer::timeout, this, &TFDevSel::TmrNextActTimer);
+    connect(ui->ComboComPort, &QComboBox::editTextChanged, this,
+            [this](const QString &text) { ui->MBtnSearch->setEnabled(!text.trimmed().isEmpty()); });
     connect(ui->MBtnPortList, &TMyBCP::clicked, this, &TFDevSel::MBtnPortListClick);
     connect(ui->MBtnSearch, &TMyBCP::clicked, this, &TFDevSel::MBtnSearchClick);
     connect(ui->ChBoxSearchBroadCast, &TMyChBox::clicked, this, &TFDevSel::ChBoxSearchClick);
@@ -103,6 +110,8 @@ void TFDevSel::styleControls() {
 }
 
 void TFDevSel::applyCatalogueTexts() {
+    // The typed text is the port box's own: it goes by the box's caption.
+    ui->ComboComPort->lineEdit()->setAccessibleName(ui->LbPortPanel->text());
     ui->ChBoxSearchBroadCast->setCaption(msg(msg_devsel_broadcast));
     ui->ChBoxSearchRange->setCaption(msg(msg_devsel_range));
     ui->ChBoxQuickSearch->setCaption(msg(msg_devsel_quick));
@@ -237,10 +246,15 @@ void TFDevSel::runSearch() {
     clearResults();
     m_host.StatMsg(StatInfo, msg(msg_devsel_searching));
     m_abort = false;
-    const QString portName = ui->ComboComPort->currentText();
+    const QString portName = ui->ComboComPort->currentText().trimmed();
     m_found = 0;
     const SearchPace pace = ui->ChBoxQuickSearch->checked() ? SearchPace::Quick : SearchPace::Full;
-    m_host.ProgressSetRange(0, SearchRequestCount(range->start, range->stop, pace));
+    m_host.ProgressSetRange(0,
+                            SearchRequestCount(range->start, range->stop, pace, SearchSpeedCount(portName)));
+    // A raw network port runs at the server's speed: the search asks the speed of the last link only.
+    const uint32_t givenSpeed = m_dut.Speed != 0 ? m_dut.Speed : 19200;
+    if (PortSpeedIsFixed(portName))
+        m_host.StatMsg(StatInfo, msg(msg_net_search_one_speed).arg(givenSpeed));
 
     SearchHooks hooks;
     hooks.step = [this] { m_host.ProgressAdvance(1); };
@@ -249,10 +263,14 @@ void TFDevSel::runSearch() {
         showResult(portName, result, number);
     };
     hooks.abortRequested = [this] { return m_abort; };
-    const SearchOutcome outcome = SearchSensors(m_dut, portName, range->start, range->stop, hooks, pace);
+    const SearchOutcome outcome =
+        SearchSensors(m_dut, portName, range->start, range->stop, hooks, pace, givenSpeed);
 
     if (outcome.portFailed) {
-        m_host.StatMsg(StatError, msg(msg_devsel_port_fail));
+        // A network port's failure has causes of its own (no server, a malformed address).
+        m_host.StatMsg(StatError, NetPortKindOf(portName) != NetPortKind::None
+                                      ? PortFaultText(m_dut.link().port().openFault(), portName)
+                                      : msg(msg_devsel_port_fail));
         m_host.ProgressHide();
         return;
     }
@@ -336,7 +354,7 @@ void TFDevSel::selectResult(int slot) {
     if (port.PortOpen())
         port.close232();
     m_dut.Connected = false;
-    m_dut.PortName = ui->ComboComPort->currentText();
+    m_dut.PortName = ui->ComboComPort->currentText().trimmed();
     m_dut.Speed = picked.speed;
     m_dut.Address = picked.address;
     applyLinkTiming(); // a new session: a fast exchange that fell back is tried again
@@ -346,6 +364,7 @@ void TFDevSel::selectResult(int slot) {
     if (!answered || !isVisible())
         return;
     m_dut.Connected = true;
+    emit portChosen(m_dut.PortName);
     accept();
 }
 

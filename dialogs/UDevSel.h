@@ -63,6 +63,9 @@ public:
 signals:
     // The user has turned the fast exchange on or off (already on the link): the choice to keep.
     void fastExchangeChosen(bool fast);
+    // A sensor on this port answered the pick: the port to offer first next time (a typed network
+    // address included).
+    void portChosen(const QString &portName);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -14,6 +14,7 @@
 #include "dialogs/UPwdChange.h"
 #include "lang/LanguageSwitch.h"
 #include "protocol/SensorLink.h"
+#include "serial/URS232.h"
 #include "settings/ConfigOverrides.h"
 #include "settings/FormSettings.h"
 #include "settings/LinkSettings.h"
@@ -50,12 +51,18 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     dialogs.FLogs = new TFLogs(dut.link().port().log(), FMain.get());
     dialogs.FAbout = new TFAbout(maker, FMain.get());
     dialogs.FMyMsgDlg = new TFMyMsgDlg(FMain.get());
-    auto *searchHost = new WindowSearchHost(*FMain, options.preselectedPort());
-    dialogs.FDevSel = new TFDevSel(*searchHost, dut, FMain.get());
     const LinkSettings link = LoadLinkSettings(iniPath);
+    // The port given on the command line first, else the last one chosen, listed even when the
+    // system does not list it (a network address, a link that is gone for now).
+    const QString preselected = options.preselectedPort().isEmpty() ? link.port : options.preselectedPort();
+    AddExtraPortName(preselected);
+    auto *searchHost = new WindowSearchHost(*FMain, preselected);
+    dialogs.FDevSel = new TFDevSel(*searchHost, dut, FMain.get());
     dialogs.FDevSel->setFastExchange(link.fast, link.turnaroundMs);
     QObject::connect(dialogs.FDevSel, &TFDevSel::fastExchangeChosen,
                      [iniPath](bool fast) { SaveLinkFast(fast, iniPath); });
+    QObject::connect(dialogs.FDevSel, &TFDevSel::portChosen,
+                     [iniPath](const QString &port) { SaveLinkPort(port, iniPath); });
     // The service page is the password and firmware dialogs' way back to the window.
     IServiceHost *service = FMain->Page(PageService)->serviceHost();
     dialogs.FPwdChange = new TFPwdChange(dut, *service, FMain.get());

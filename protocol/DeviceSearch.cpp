@@ -4,6 +4,7 @@
 #include "protocol/QuickSearch.h"
 #include "protocol/SensorLink.h"
 #include "protocol/TDUT.h"
+#include "serial/NetPortName.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +13,6 @@ namespace orsa {
 
 namespace {
 
-constexpr uint32_t kFirstSearchSpeed = 9600;
 constexpr int kSpeedCount = static_cast<int>(std::size(kSpeeds));
 
 // Gives the link its first-byte time-out back when the search ends, however it ends.
@@ -120,8 +120,9 @@ private:
     bool m_ended = false;
 };
 
-void fullSearch(Search &search, SensorLink &link, uint8_t start, uint8_t stop) {
-    for (uint32_t speed : kSpeeds) {
+void fullSearch(Search &search, SensorLink &link, const std::vector<uint32_t> &speeds, uint8_t start,
+                uint8_t stop) {
+    for (uint32_t speed : speeds) {
         if (search.ended())
             return;
         link.setSpeed(speed);
@@ -129,10 +130,11 @@ void fullSearch(Search &search, SensorLink &link, uint8_t start, uint8_t stop) {
     }
 }
 
-void quickSearch(Search &search, SensorLink &link, uint8_t start, uint8_t stop, const SearchHooks &hooks) {
+void quickSearch(Search &search, SensorLink &link, const std::vector<uint32_t> &speeds, uint8_t start,
+                 uint8_t stop, const SearchHooks &hooks) {
     PortAccess &port = link.port();
     std::vector<QuickSpeedPass> passes;
-    for (uint32_t speed : kSpeeds) {
+    for (uint32_t speed : speeds) {
         if (search.ended())
             return;
         link.setSpeed(speed);
@@ -140,35 +142,44 @@ void quickSearch(Search &search, SensorLink &link, uint8_t start, uint8_t stop, 
     }
     ReplyTimeoutKeeper timeout(port);
     const int rangeRequests = stop - start + 1;
-    for (int i = 0; i < kSpeedCount && !search.ended(); ++i) {
+    for (size_t i = 0; i < passes.size() && !search.ended(); ++i) {
         if (!passes[i].worthSearching()) {
             if (hooks.skipped)
                 hooks.skipped(rangeRequests);
             continue;
         }
-        link.setSpeed(kSpeeds[i]);
-        search.rangePass(kSpeeds[i], start, stop, &passes[i], &timeout);
+        link.setSpeed(speeds[i]);
+        search.rangePass(speeds[i], start, stop, &passes[i], &timeout);
     }
 }
 
 } // namespace
 
-int SearchRequestCount(uint8_t start, uint8_t stop, SearchPace pace) {
-    const int full = (stop - start) * kSpeedCount + kSpeedCount;
+int SearchRequestCount(uint8_t start, uint8_t stop, SearchPace pace, int speedCount) {
+    const int full = (stop - start) * speedCount + speedCount;
     const bool broadcastOnly = start == kBroadcastAddress && stop == kBroadcastAddress;
-    return pace == SearchPace::Quick && !broadcastOnly ? full + kSpeedCount : full;
+    return pace == SearchPace::Quick && !broadcastOnly ? full + speedCount : full;
+}
+
+int SearchSpeedCount(const QString &portName) {
+    return PortSpeedIsFixed(portName) ? 1 : kSpeedCount;
 }
 
 SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start, uint8_t stop,
-                            const SearchHooks &hooks, SearchPace pace) {
+                            const SearchHooks &hooks, SearchPace pace, uint32_t givenSpeed) {
     SensorLink &link = probe.link();
     const SensorLink::Hold hold(link);
     const SensorLink::Probing probing(link);
     PortAccess &port = link.port();
     if (port.PortOpen())
         port.close232();
+    // A port whose line speed is the server's is searched at the speed given only: asking the others
+    // would send the same requests at that one speed five times over.
+    std::vector<uint32_t> speeds(std::begin(kSpeeds), std::end(kSpeeds));
+    if (PortSpeedIsFixed(portName))
+        speeds = {givenSpeed};
     link.clearSeen();
-    if (link.open(portName, kFirstSearchSpeed) != 0) {
+    if (link.open(portName, speeds.front()) != 0) {
         if (port.PortOpen())
             port.close232();
         SearchOutcome failed;
@@ -178,9 +189,9 @@ SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start,
     Search search(probe, hooks);
     const bool broadcastOnly = start == kBroadcastAddress && stop == kBroadcastAddress;
     if (pace == SearchPace::Quick && !broadcastOnly)
-        quickSearch(search, link, start, stop, hooks);
+        quickSearch(search, link, speeds, start, stop, hooks);
     else
-        fullSearch(search, link, start, stop);
+        fullSearch(search, link, speeds, start, stop);
     return search.outcome;
 }
 

@@ -41,15 +41,19 @@ struct SearchOutcome {
     int faultyReplies = 0;   // requests that got bytes back, but no valid reply
 };
 
-// Requests a search of the range start..stop makes at most (5 per address, and a quick search's
-// 5 broadcasts), the progress maximum.
-int SearchRequestCount(uint8_t start, uint8_t stop, SearchPace pace = SearchPace::Full);
+// Requests a search of the range start..stop makes at most (one per address and speed, and a quick
+// search's broadcast per speed), the progress maximum.
+int SearchRequestCount(uint8_t start, uint8_t stop, SearchPace pace = SearchPace::Full, int speedCount = 5);
+// The speeds a search of the port asks: the five, or only the speed given where the line speed is a
+// network server's own (tcp://).
+int SearchSpeedCount(const QString &portName);
 
 // Searches portName with the probe object, holding its link meanwhile (its Address is left at the
 // last address asked; the port stays open at the last speed tried). start 255 = stop 255 is the broadcast
 // search (always at full pace: it is one broadcast per speed already); the caller makes sure
-// start <= stop.
+// start <= stop. givenSpeed is the one speed asked on a port whose speed is the server's.
 SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start, uint8_t stop,
-                            const SearchHooks &hooks = {}, SearchPace pace = SearchPace::Full);
+                            const SearchHooks &hooks = {}, SearchPace pace = SearchPace::Full,
+                            uint32_t givenSpeed = 19200);
 
 } // namespace orsa

@@ -14,6 +14,7 @@ ORSA_LIBRARIES=(
   libgsf-1-dev libfreexl-dev liborcus-dev libboost-dev
   libixion-dev # liborcus' pkg-config file requires libixion-0.17
   libgettextpo-dev
+  libgensio-dev # the network ports (tcp://, rfc2217://): the client library of ser2net
 )
 
 # What the programs need at run time besides the libraries.
@@ -34,6 +35,8 @@ ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils python3)
 ORSA_TEST_TOOLS+=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
 # The shared service history's test starts a PostgreSQL server of its own (initdb, pg_ctl).
 ORSA_TEST_TOOLS+=(postgresql)
+# The network ports' test (tests/cli/tst_netport): a real serial device server on loopback.
+ORSA_TEST_TOOLS+=(ser2net)
 
 ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@]}" "${ORSA_TEST_TOOLS[@]}")
 

@@ -94,6 +94,17 @@ QString PortFaultText(PortFault fault, const QString &portName) {
     case PortFault::NotSerialPort:
         return QCoreApplication::translate("PortFault", "%1 не является последовательным портом")
             .arg(portName);
+    case PortFault::NetUnreachable:
+        return QCoreApplication::translate("PortFault", "Сервер %1 не отвечает или не принимает соединение")
+            .arg(portName);
+    case PortFault::BadNetAddress:
+        return QCoreApplication::translate(
+                   "PortFault", "%1: сетевой порт задаётся как tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ")
+            .arg(portName);
+    case PortFault::NetNotBuilt:
+        return QCoreApplication::translate("PortFault",
+                                           "Порт %1: сетевые порты в этой сборке программы не поддерживаются")
+            .arg(portName);
     case PortFault::Other:
         break;
     }

@@ -1,13 +1,9 @@
 #include "TVCOMThread.h"
 
 #include "PortState.h"
-#ifdef Q_OS_WIN
-#include "URS232.h"
-#endif
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSerialPort>
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +68,7 @@ TVCOMThread::Request TVCOMThread::takeRequest() {
     Request request = std::move(m_pending);
     m_pending = Request{};
     if (request.kind != RequestKind::None)
-        m_timing = request.timing;
+        m_timing = portTiming(request.timing);
     return request;
 }
 
@@ -110,15 +106,9 @@ bool TVCOMThread::startUp() {
     LogText = QStringLiteral("Инициализация порта ввода\\вывода ") + PortName + QStringLiteral("...");
     ShowLog();
     try {
-        Port = new QSerialPort;
-        // Opened, and so locked, by the device's own path; the log keeps the name the user gave.
-#ifdef Q_OS_WIN
-        Port->setPortName(WindowsDevicePath(PortName));
-#else
-        Port->setPortName(PortDevicePath(PortName));
-#endif
-        if (!Port->open(QIODevice::ReadWrite)) {
-            fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName, openFault());
+        Port = MakeLineDevice(PortName);
+        if (!Port->open()) {
+            fail(QStringLiteral("1 Ошибка инициализация порта ввода/вывода ") + PortName, Port->openFault());
             return false;
         }
     } catch (...) {
@@ -134,13 +124,15 @@ bool TVCOMThread::startUp() {
     try {
         // Whatever waits in the input now was meant for an earlier session: a late reply read as the
         // first reply of this one would put every later reply one transaction behind.
-        configured = configurePort(Speed) && Port->clear(QSerialPort::Input);
+        configured = configurePort(Speed) && Port->clearInput();
     } catch (...) {
     }
     if (!configured) {
-        fail(QStringLiteral("Ошибка подключения к ") + PortName, openFault());
+        fail(QStringLiteral("Ошибка подключения к ") + PortName, Port ? Port->openFault() : PortFault::Other);
         return false;
     }
+    m_timing = portTiming(m_timing);
+    logDeviceNotes();
     LogText = QStringLiteral("Подключение к ") + PortName + QStringLiteral(" - успех!");
     m_channel->portOpen = true;
     State = PsIdle;
@@ -157,9 +149,7 @@ bool TVCOMThread::serveSend(const Request &request) {
     ShowLog();
     bool written = false;
     try {
-        Port->clearError();
-        written =
-            Port->write(request.tx) == request.tx.size() && Port->waitForBytesWritten(1000) && !portFailed();
+        written = Port->write(request.tx);
         m_sinceSent.start();
         QThread::msleep(static_cast<unsigned long>(m_timing.writePauseMs(int(request.tx.size()))));
     } catch (...) {
@@ -201,7 +191,6 @@ bool TVCOMThread::serveReceive(const Request &request) {
     m_replyLatencyMs = -1;
     QByteArray received;
     try {
-        Port->clearError();
         if (!AwaitReply(*this, m_timing, request.wait)) {
             // A read error other than a time-out: the port is gone. No line, no state change.
             StopPort();
@@ -242,6 +231,7 @@ bool TVCOMThread::serveConfigure(const Request &request) {
         fail(QStringLiteral("ser.config error!"));
         return false;
     }
+    logDeviceNotes();
     State = PsIdle;
     LogText.clear();
     ShowLog(true);
@@ -249,8 +239,7 @@ bool TVCOMThread::serveConfigure(const Request &request) {
 }
 
 void TVCOMThread::shutDown() {
-    delete Port;
-    Port = nullptr;
+    Port.reset();
     State = PsIdle;
     LogText = QStringLiteral("Поток завершен");
     m_channel->portOpen = false;
@@ -258,29 +247,21 @@ void TVCOMThread::shutDown() {
 }
 
 bool TVCOMThread::configurePort(uint32_t speed) {
-    return Port->setBaudRate(static_cast<qint32>(speed)) && Port->setDataBits(QSerialPort::Data8) &&
-           Port->setParity(QSerialPort::NoParity) && Port->setStopBits(QSerialPort::OneStop) &&
-           Port->setFlowControl(QSerialPort::NoFlowControl) && !portFailed();
+    return Port->configure(speed);
 }
 
-bool TVCOMThread::portFailed() const {
-    const QSerialPort::SerialPortError error = Port->error();
-    return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+LinkTiming TVCOMThread::portTiming(const LinkTiming &timing) const {
+    return Port ? timing.overRoundTrip(Port->roundTripMs()) : timing;
 }
 
-PortFault TVCOMThread::openFault() const {
-    PortOpenReport report = PortOpenReport::Other;
-    if (Port && Port->error() == QSerialPort::DeviceNotFoundError)
-        report = PortOpenReport::DeviceNotFound;
-    else if (Port && Port->error() == QSerialPort::PermissionError)
-        report = PortOpenReport::Permission;
-    else if (Port && Port->error() == QSerialPort::UnsupportedOperationError)
-        report = PortOpenReport::NotTerminal; // the terminal settings were refused (ENOTTY)
-#ifdef Q_OS_WIN
-    return ClassifyComOpenFailure(report);
-#else
-    return ClassifyOpenFailure(InspectPortPath(PortSystemLocation(PortName)), report);
-#endif
+// What the device has to say beyond success, each as a line of its own.
+void TVCOMThread::logDeviceNotes() {
+    const QString kept = LogText;
+    for (const QString &note : Port->takeNotes()) {
+        LogText = note;
+        ShowLog();
+    }
+    LogText = kept;
 }
 
 // A reply already waiting when the read began gets the time up to then: more than it took, never less.
@@ -289,17 +270,7 @@ void TVCOMThread::firstByteArrived() {
 }
 
 bool TVCOMThread::pumpFor(int ms, qint64 enough) {
-    QElapsedTimer clock;
-    clock.start();
-    for (qint64 left = ms; left > 0; left = ms - clock.elapsed()) {
-        if (enough > 0 && Port->bytesAvailable() >= enough)
-            return true;
-        if (!Port->waitForReadyRead(static_cast<int>(left))) {
-            if (portFailed())
-                return false;
-        }
-    }
-    return true;
+    return Port->pump(ms, enough);
 }
 
 // The port is closed before the failure is told, so that whoever the notice releases already finds
@@ -312,8 +283,7 @@ void TVCOMThread::fail(const QString &text, PortFault fault) {
 }
 
 void TVCOMThread::StopPort() {
-    delete Port;
-    Port = nullptr;
+    Port.reset();
     m_channel->portOpen = false;
 }
 

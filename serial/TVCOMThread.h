@@ -2,6 +2,7 @@
 
 // Internal to the serial link: the one thread that owns a link's serial port.
 
+#include "LineDevice.h"
 #include "PortAccess.h"
 #include "ReplyRead.h"
 #include "WorkerChannel.h"
@@ -16,8 +17,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-class QSerialPort;
 
 namespace orsa {
 
@@ -61,8 +60,10 @@ private:
     Request takeRequest();
     void post(Request request);
     bool configurePort(uint32_t speed);
-    bool portFailed() const;
-    PortFault openFault() const;
+    // The timing of a request on this port: over a network, its waits for a reply longer by the
+    // round trip measured when the port opened.
+    LinkTiming portTiming(const LinkTiming &timing) const;
+    void logDeviceNotes();
     // The port as the line a reply is awaited on (ReplyRead.h).
     qint64 waiting() override;
     QByteArray peek(qint64 count) override;
@@ -86,7 +87,7 @@ private:
     uint32_t Speed;
     QString LogText;
     uint8_t State = 0;
-    QSerialPort *Port = nullptr;
+    std::unique_ptr<LineDevice> Port;
     quint64 m_activeRequest;
     // Runs from the end of the last request written; the reply's latency is read from it.
     QElapsedTimer m_sinceSent;

@@ -27,6 +27,7 @@ LinkSettings LoadLinkSettings(const QString &path) {
     const int turnaround = ini.value(QStringLiteral("TurnaroundMs")).toString().trimmed().toInt(&ok);
     if (ok)
         stored.turnaroundMs = std::clamp(turnaround, kMinTurnaroundMs, kMaxTurnaroundMs);
+    stored.port = ini.value(QStringLiteral("Port")).toString().trimmed();
     return stored;
 }
 
@@ -37,6 +38,16 @@ void SaveLinkFast(bool fast, const QString &path) {
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QLatin1String(kSection));
     ini.setValue(QStringLiteral("Fast"), fast ? 1 : 0);
+    ini.endGroup();
+    ini.sync();
+}
+
+void SaveLinkPort(const QString &port, const QString &path) {
+    if (port.trimmed().isEmpty() || !NothingOrRegularFile(path))
+        return;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QLatin1String(kSection));
+    ini.setValue(QStringLiteral("Port"), port.trimmed());
     ini.endGroup();
     ini.sync();
 }

@@ -498,6 +498,66 @@ private slots:
         QVERIFY(m_dialog->isVisible());
     }
 
+    // A network address typed into the port box is searched; a raw port asks one speed and says
+    // so, and a failed open names its network cause.
+    void typedNetworkAddressIsSearched_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QList<Report>>("reports");
+        const QString unreachable = QStringLiteral("Сервер %1 не отвечает или не принимает соединение");
+        const QString tcp = QStringLiteral("tcp://127.0.0.1:1");
+        const QString rfc = QStringLiteral("rfc2217://127.0.0.1:1");
+        QTest::newRow("raw, nobody listens")
+            << tcp
+            << QList<Report>{{2, kSearching},
+                             {2, QStringLiteral(
+                                     "Скорость линии задаёт сетевой сервер: поиск только на скорости 19200")},
+                             {1, unreachable.arg(tcp)}};
+        QTest::newRow("RFC 2217, nobody listens")
+            << rfc << QList<Report>{{2, kSearching}, {1, unreachable.arg(rfc)}};
+        QTest::newRow("no port number")
+            << "rfc2217://127.0.0.1"
+            << QList<Report>{
+                   {2, kSearching},
+                   {1, QStringLiteral("rfc2217://127.0.0.1: сетевой порт задаётся как tcp://УЗЕЛ:ПОРТ или "
+                                      "rfc2217://УЗЕЛ:ПОРТ")}};
+    }
+    void typedNetworkAddressIsSearched() {
+        QFETCH(QString, port);
+        QFETCH(QList<Report>, reports);
+        m_ports = {};
+        openDialog();
+        QVERIFY(!searchButton()->isEnabled());
+        auto *combo = child<QComboBox>("ComboComPort");
+        QVERIFY(combo->isEditable());
+        combo->setEditText(port);
+        QVERIFY(searchButton()->isEnabled());
+        search();
+        QCOMPARE(m_host.reports, reports);
+        QVERIFY(shownRows().isEmpty());
+        QVERIFY(!m_link.port().PortOpen());
+    }
+
+    // A pick that the sensor answers names its port to keep for the next start; one it does not
+    // names none.
+    void pickNamesThePortToKeep_data() {
+        QTest::addColumn<bool>("stillAnswers");
+        QTest::newRow("sensor answers") << true;
+        QTest::newRow("sensor silent") << false;
+    }
+    void pickNamesThePortToKeep() {
+        QFETCH(bool, stillAnswers);
+        startBus({{7, 38400}});
+        openDialog();
+        QSignalSpy chosen(m_dialog.get(), &TFDevSel::portChosen);
+        search();
+        if (!stillAnswers)
+            m_bus->setFault(silence());
+        QTest::mouseClick(row(0), Qt::LeftButton);
+        QCOMPARE(chosen.size(), stillAnswers ? 1 : 0);
+        if (stillAnswers)
+            QCOMPARE(chosen.first().first().toString(), m_port);
+    }
+
     // The two options: named by their captions, reached with Tab after the range, unchecked by default.
     void optionsBesideTheSearch() {
         m_ports = {"ttyS0"};

@@ -194,6 +194,31 @@ private slots:
         QVERIFY(LoadFormSettings().english());
     }
 
+    // The port of the last sensor chosen, a network address as well as a local name, is kept for
+    // the next start beside the other settings; nothing chosen stores nothing.
+    void lastPortIsRemembered_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("local port") << "/dev/ttyUSB0"
+                                    << "/dev/ttyUSB0";
+        QTest::newRow("raw network port") << "tcp://192.168.1.20:4001"
+                                          << "tcp://192.168.1.20:4001";
+        QTest::newRow("RFC 2217 port, blanks around") << " rfc2217://bench:2217 "
+                                                      << "rfc2217://bench:2217";
+        QTest::newRow("no port") << ""
+                                 << "";
+    }
+    void lastPortIsRemembered() {
+        QFETCH(QString, port);
+        QFETCH(QString, stored);
+        writeIni("[MainForm]\nLang=EN\n[Link]\nFast=1\n");
+        SaveLinkPort(port, QString::fromLatin1(kFormIniName));
+        const LinkSettings link = LoadLinkSettings(QString::fromLatin1(kFormIniName));
+        QCOMPARE(link.port, stored);
+        QVERIFY(link.fast);
+        QVERIFY(LoadFormSettings().english());
+    }
+
     // A Form.ini that is no file (a pipe nobody writes to would hold the start for ever, a device
     // would be read without end) gives the defaults, and saving leaves it as it is.
     void formIniThatIsNoFileIsLeftAlone_data() {
