@@ -65,6 +65,7 @@ public:
         bus->addSensor(sensor);
         if (!bus->start())
             return false;
+        testing::PresetEngineer(QStringLiteral("Form.ini"));
         window = CreateAppWindows(dut, {}, QStringLiteral("Form.ini"));
         window->SetMsgDlg(&msgDlg);
         window->show();

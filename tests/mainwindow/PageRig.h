@@ -51,6 +51,7 @@ public:
             return fail("no bus");
         dut = TDUT(link);
         dlg = FakeMsgDlg();
+        testing::PresetEngineer(QString::fromLatin1(kFormIniName));
         window = CreateAppWindows(dut, options, QString::fromLatin1(kFormIniName));
         window->SetMsgDlg(&dlg);
         window->show();

@@ -146,6 +146,8 @@ private slots:
                                        << "Применить профиль";
         QTest::newRow("passport") << "BCPServicePassport" << QRect(8, 344, 560, 48) << "MBtnPassport"
                                   << "Паспорт датчика";
+        QTest::newRow("history") << "BCPServiceHistory" << QRect(8, 400, 560, 48) << "MBtnHistory"
+                                 << "История обслуживания";
     }
     void panels() {
         QFETCH(QString, panel);
@@ -349,10 +351,12 @@ private slots:
         m_rig.child<QWidget>("BCPServiceDAC")->show();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 446);
         QCOMPARE(m_rig.child<QWidget>("BCPServicePassport")->y(), 502);
-        QCOMPARE(page()->minimumHeight(), 558); // scrolled to, not cut off
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->y(), 558);
+        QCOMPARE(page()->minimumHeight(), 614); // scrolled to, not cut off
         m_rig.child<QWidget>("BCPServiceDAC")->hide();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 288);
-        QCOMPARE(page()->minimumHeight(), 446);
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->y(), 400);
+        QCOMPARE(page()->minimumHeight(), 456);
     }
 
     void documentButtonsNeedASensor_data() {

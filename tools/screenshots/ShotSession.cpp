@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -89,6 +90,8 @@ ShotSession::~ShotSession() {
 bool ShotSession::start() {
     if (!m_workDir.isValid() || !QDir::setCurrent(m_workDir.path()))
         return fail(QStringLiteral("no working directory"));
+    // The service history of the pictures stays in the session's folder, not in the user's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_workDir.filePath(QStringLiteral("data"))));
     writeFormIni(m_lang);
     sim::PtyBus::Options options;
     options.linkPath = kPortLink;
@@ -110,6 +113,9 @@ bool ShotSession::start() {
     appOptions.service = true;
     AddExtraPortName(appOptions.ports.first());
     m_dut.ReadPcId();
+    // The engineer of the pictures: the window records their changes without asking for a name.
+    QSettings(QString::fromLatin1(kFormIniName), QSettings::IniFormat)
+        .setValue(QStringLiteral("History/Engineer"), QStringLiteral("Иванов И. И."));
     m_window = CreateAppWindows(m_dut, appOptions, QString::fromLatin1(kFormIniName));
     m_window->SetMsgDlg(&m_consent);
     m_window->show();
