@@ -204,9 +204,8 @@ PassportData HistoryPassportData(const HistoryEntry &entry, const SensorProfile 
     // The calibration as the last records up to the entry left it; a reset forgets both points.
     for (const HistoryEntry &earlier : entries) {
         const ChangeRecord &change = earlier.change;
-        if (change.result != ChangeResult::Done && change.result != ChangeResult::Partial)
-            continue;
-        for (const ValueChange &value : change.changes) {
+        const bool written = change.result == ChangeResult::Done || change.result == ChangeResult::Partial;
+        for (const ValueChange &value : written ? change.changes : QList<ValueChange>{}) {
             const std::optional<uint32_t> hz = recordedNumber(value.after);
             if (value.key == QLatin1String("freqEmpty") && hz) {
                 data.freqEmpty = *hz;
