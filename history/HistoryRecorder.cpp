@@ -1,31 +1,175 @@
 #include "HistoryRecorder.h"
 
+#include "protocol/TDUT.h"
+#include "service/ProfileApply.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
 namespace orsa {
+
+namespace {
+
+QString number(uint32_t value) {
+    return QString::number(value);
+}
+
+// A sensor object of the sink's own on the sensor's link and line: reads through it leave the
+// command's object (its table rows about to be committed, its settings) as they are.
+struct Probe {
+    explicit Probe(const TDUT &sensor) : dut(sensor.link()) {
+        dut.PortName = sensor.PortName;
+        dut.Speed = sensor.Speed;
+        dut.Address = sensor.Address;
+        dut.Connected = sensor.Connected;
+    }
+    TDUT dut;
+};
+
+} // namespace
 
 HistoryRecorder::HistoryRecorder(std::shared_ptr<HistoryStore> store, HistoryContext context)
     : m_store(std::move(store)), m_context(std::move(context)) {}
 
 void HistoryRecorder::setNotSavedHandler(std::function<void(const QString &)> handler) {
+    std::lock_guard lock(m_mutex);
     m_notSaved = std::move(handler);
 }
+
 void HistoryRecorder::setContext(const HistoryContext &context) {
     std::lock_guard lock(m_mutex);
     m_context = context;
 }
+
 HistoryContext HistoryRecorder::context() const {
     std::lock_guard lock(m_mutex);
     return m_context;
 }
-void HistoryRecorder::ChangeRecorded(const TDUT &, const ChangeRecord &) {}
-void HistoryRecorder::SensorIdentified(TDUT &) {}
-HistoryEntry HistoryRecorder::entryOf(const TDUT &, const ChangeRecord &record) const {
+
+HistoryEntry HistoryRecorder::entryOf(const TDUT &sensor, const ChangeRecord &record) const {
+    HistoryContext context;
+    uint32_t pcId = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        context = m_context;
+        pcId = m_pcId;
+    }
     HistoryEntry entry;
+    entry.id = NewHistoryEntryId();
+    entry.time = QDateTime::currentDateTimeUtc();
+    if (!context.pcId.isEmpty())
+        entry.pcId = context.pcId;
+    else {
+        const uint32_t id = sensor.PcId != 0 ? sensor.PcId : pcId;
+        entry.pcId =
+            QStringLiteral("%1 %2").arg(id, 8, 16, QLatin1Char('0')).arg(QSysInfo::machineHostName());
+    }
+    entry.engineer = context.engineer;
+    entry.program = context.program;
+    entry.programVersion = context.programVersion;
+    entry.port = sensor.PortName;
+    entry.serialNumber = sensor.SerialNumber;
+    entry.address = sensor.Address;
+    entry.firmware = sensor.FwVersion;
+    entry.vehicle = context.vehicle;
+    entry.tank = context.tank;
     entry.change = record;
     return entry;
 }
-void HistoryRecorder::save(const HistoryEntry &) {}
+
+void HistoryRecorder::ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) {
+    save(entryOf(sensor, record));
+}
+
+void HistoryRecorder::save(const HistoryEntry &entry) {
+    std::function<void(const QString &)> notSaved;
+    {
+        std::lock_guard lock(m_mutex);
+        notSaved = m_notSaved;
+    }
+    Outcome saved = m_store ? m_store->append(entry)
+                            : Outcome::failure(QCoreApplication::translate("History", "история не открыта"));
+    if (!saved && notSaved)
+        notSaved(HistoryNotSavedText(saved.error));
+}
+
+void HistoryRecorder::BeforeChange(TDUT &sensor) {
+    if (!m_store)
+        return;
+    if (sensor.SerialNumber == 0 || sensor.FwVersion.isEmpty() || sensor.PcId == 0) {
+        Probe probe(sensor);
+        if (sensor.SerialNumber == 0 && probe.dut.ReadSerialNumber())
+            sensor.SerialNumber = probe.dut.SerialNumber;
+        if (sensor.FwVersion.isEmpty() && probe.dut.ReadFirmwareInfo()) {
+            sensor.FwVersion = probe.dut.FwVersion;
+            sensor.FwDate = probe.dut.FwDate;
+        }
+        probe.dut.ReadPcId();
+        std::lock_guard lock(m_mutex);
+        m_pcId = probe.dut.PcId;
+    }
+    snapshot(sensor);
+}
+
+void HistoryRecorder::SensorIdentified(TDUT &sensor) {
+    if (!m_store || sensor.SerialNumber == 0)
+        return;
+    snapshot(sensor);
+}
+
+void HistoryRecorder::snapshot(TDUT &sensor) {
+    if (sensor.SerialNumber == 0)
+        return; // a sensor that does not tell its serial number has no history to join
+    const QDate today = QDate::currentDate();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_snapshotDay != today) {
+            m_snapshotDay = today;
+            m_snapshotDone.clear();
+        }
+        if (m_snapshotDone.count(sensor.SerialNumber))
+            return;
+    }
+    const QDateTime dayStart = today.startOfDay();
+    if (m_store->hasEntrySince(sensor.SerialNumber, dayStart)) {
+        std::lock_guard lock(m_mutex);
+        m_snapshotDone.insert(sensor.SerialNumber);
+        return;
+    }
+    Probe probe(sensor);
+    probe.dut.SerialNumber = sensor.SerialNumber;
+    probe.dut.FwVersion = sensor.FwVersion;
+    probe.dut.PcId = sensor.PcId;
+    SensorSetup state;
+    // Read without a host: a failed read here is no failure of the user's operation, and the
+    // snapshot waits for the next identification.
+    if (ReadSensorSetup(probe.dut, state) != SensorOutcome::Done)
+        return;
+    ChangeRecord record;
+    record.operation = ChangeOperation::Snapshot;
+    record.result = ChangeResult::Done;
+    record.changes = {
+        {QStringLiteral("address"), QString(), number(state.address)},
+        {QStringLiteral("speed"), QString(), number(state.settings.speed)},
+        {QStringLiteral("outMode"), QString(), QString::number(state.settings.outMode)},
+        {QStringLiteral("outInterval"), QString(), number(state.settings.outInterval)},
+        {QStringLiteral("filter"), QString(), number(state.settings.filterInterval)},
+        {QStringLiteral("freqMax"), QString(), number(state.settings.freqOutMax)},
+        {QStringLiteral("pullUp"), QString(), QString::number(state.settings.pullUp ? 1 : 0)},
+    };
+    if (probe.dut.ReadCalibFreqs()) {
+        record.changes.append({QStringLiteral("freqEmpty"), QString(), number(probe.dut.FreqEmpty)});
+        record.changes.append({QStringLiteral("freqFull"), QString(), number(probe.dut.FreqFull)});
+    }
+    record.hasTable = true;
+    record.table = state.table;
+    save(entryOf(probe.dut, record));
+    std::lock_guard lock(m_mutex);
+    m_snapshotDone.insert(sensor.SerialNumber);
+}
+
 QString HistoryNotSavedText(const QString &reason) {
-    return reason;
+    return QCoreApplication::translate("History", "Запись истории обслуживания не сохранена: %1").arg(reason);
 }
 
 } // namespace orsa

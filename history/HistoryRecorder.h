@@ -11,11 +11,13 @@
 #include "history/HistoryStore.h"
 #include "protocol/ChangeSink.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace orsa {
 
@@ -43,6 +45,9 @@ public:
     HistoryContext context() const;
 
     void ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) override;
+    // Before the first change to a sensor: reads its serial number and firmware when the object does
+    // not know them, and takes the day's snapshot (as SensorIdentified) when none was taken yet.
+    void BeforeChange(TDUT &sensor) override;
 
     // After a sensor was identified (its serial number and firmware read): on the first
     // identification of its serial number in the day (local time), reads its settings and tare
@@ -56,6 +61,11 @@ public:
 
 private:
     void save(const HistoryEntry &entry);
+    void snapshot(TDUT &sensor);
+
+    uint32_t m_pcId = 0;
+    std::set<uint32_t> m_snapshotDone; // serial numbers looked at today by this recorder
+    QDate m_snapshotDay;
 
     std::shared_ptr<HistoryStore> m_store;
     HistoryContext m_context;

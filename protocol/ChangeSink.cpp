@@ -88,26 +88,37 @@ void ChangeScope::noteFailed(bool refused) {
     m_refused |= refused && !m_anyDone;
 }
 
-void TDUT::recordDone(ChangeOperation operation, const ValueChange &change) {
-    if (!m_sink && !m_scope)
-        return;
-    ChangeScope scope(*this, operation);
-    scope.noteDone(change);
+TDUT::CommandChange::CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key,
+                                   const QString &before, const QString &after)
+    : sensor(sensor), transactionsBefore(sensor.m_transactions) {
+    if (sensor.m_sink)
+        sensor.m_sink->BeforeChange(sensor);
+    sensor.m_guardRefused = false;
+    record.operation = operation;
+    if (!key.isEmpty())
+        record.changes.append({key, before, after});
 }
 
-void TDUT::recordDone(ChangeOperation operation) {
-    if (!m_sink && !m_scope)
+TDUT::CommandChange::~CommandChange() {
+    if (!sensor.m_sink && !sensor.m_scope)
         return;
-    ChangeScope scope(*this, operation);
-    scope.noteDoneWithoutValue();
-}
-
-void TDUT::recordFailed(ChangeOperation operation, bool refused) {
-    // A transaction skipped because the link was busy did nothing and asked nothing of the sensor.
-    if ((!m_sink && !m_scope) || Skipped())
+    // Nothing reached the sensor: a value refused before sending, or a transaction the busy link
+    // skipped.
+    if (!done && (sensor.m_transactions == transactionsBefore || sensor.Skipped()))
         return;
-    ChangeScope scope(*this, operation);
-    scope.noteFailed(refused);
+    ChangeScope scope(sensor, record.operation);
+    if (!done) {
+        scope.noteFailed(sensor.m_guardRefused);
+        return;
+    }
+    if (record.hasTable) {
+        scope.record().hasTable = true;
+        scope.record().table = record.table;
+    }
+    if (record.changes.isEmpty())
+        scope.noteDoneWithoutValue();
+    for (const ValueChange &change : record.changes)
+        scope.noteDone(change);
 }
 
 } // namespace orsa

@@ -97,6 +97,11 @@ class IChangeSink {
 public:
     virtual ~IChangeSink() = default;
     virtual void ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) = 0;
+    // Called before a command that changes the sensor sends anything: the sink may read what it
+    // needs to know of the sensor first (its serial number, the day's snapshot), through a sensor
+    // object of its own on the same link, so that the command's own object and frames stay as they
+    // were.
+    virtual void BeforeChange(TDUT &sensor) { (void)sensor; }
 };
 
 // Makes the commands run on sensor while it lives one record of operation, handed to the sensor's

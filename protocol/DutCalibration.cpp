@@ -24,6 +24,10 @@ bool TDUT::ReadCalibState() {
 }
 
 bool TDUT::Calibrate(uint8_t kind) {
+    CommandChange change(*this, ChangeOperation::Calibration, QStringLiteral("calibration"), QString(),
+                         kind == CalibEmpty  ? QStringLiteral("empty")
+                         : kind == CalibFull ? QStringLiteral("full")
+                                             : QStringLiteral("reset"));
     if (!passwordGuard())
         return false;
     tx()[2] = CmdCalibrate;
@@ -38,6 +42,7 @@ bool TDUT::Calibrate(uint8_t kind) {
             return false;
         CalibState = 0;
         stamp(ChangeCalibReset);
+        change.done = true;
         return true;
     case CalibEmpty:
     case CalibFull:
@@ -45,6 +50,7 @@ bool TDUT::Calibrate(uint8_t kind) {
             return false;
         CalibState = state;
         stamp(kind == CalibEmpty ? ChangeCalibEmpty : ChangeCalibFull);
+        change.done = true;
         return true;
     default:
         return false;
@@ -61,6 +67,10 @@ bool TDUT::ReadCalibFreqs() {
 }
 
 bool TDUT::WriteManualCalib(uint8_t point, uint32_t hz) {
+    const uint32_t before = point == 0 ? FreqEmpty : FreqFull;
+    CommandChange change(*this, ChangeOperation::ManualCalibration,
+                         point == 0 ? QStringLiteral("freqEmpty") : QStringLiteral("freqFull"),
+                         before != 0 ? QString::number(before) : QString(), QString::number(hz));
     if (!passwordGuard())
         return false;
     const uint8_t values[] = {static_cast<uint8_t>(point + 1), static_cast<uint8_t>(hz),
@@ -74,6 +84,7 @@ bool TDUT::WriteManualCalib(uint8_t point, uint32_t hz) {
     if (rx()[3] != 0)
         return false;
     stamp(ChangeManualCalib, values, std::size(values));
+    change.done = true;
     return true;
 }
 

@@ -54,11 +54,13 @@ QString TDUT::NoValidReplyText() const {
 }
 
 uint16_t TDUT::run(std::size_t n) const {
+    ++m_transactions;
     m_lastResult = m_link->Transact(Address, n);
     return m_lastResult;
 }
 
 uint16_t TDUT::runSecret(std::size_t n) const {
+    ++m_transactions;
     m_lastResult = m_link->Transact(Address, n, kPasswordMask);
     return m_lastResult;
 }
@@ -88,6 +90,7 @@ bool TDUT::passwordGuard() {
     static SilentHost silent;
     IDutHost &host = m_host ? *m_host : silent;
     const int check = CheckPassword(host.SettingsPassword());
+    m_guardRefused = check == PwdRefused;
     if (check == PwdAccepted)
         return true;
     if (check == PwdNoReply && failureTold())

@@ -39,6 +39,8 @@ bool TDUT::ChangePassword(const QString &newPassword) {
         report(StatError, msg(msg_dutcmd_pwd_4));
         return false;
     }
+    // The password itself is never recorded: the entry says only that it changed.
+    CommandChange change(*this, ChangeOperation::PasswordChange, QStringLiteral("password"));
     if (!passwordGuard())
         return false;
     putPassword(tx(), CmdChangePassword, newPassword);
@@ -48,10 +50,12 @@ bool TDUT::ChangePassword(const QString &newPassword) {
         return false;
     report(StatSuccess, msg(msg_dutcmd_pwd_save));
     stamp(ChangePasswordChanged);
+    change.done = true;
     return true;
 }
 
 bool TDUT::MasterReset(const QString &masterPassword) {
+    CommandChange change(*this, ChangeOperation::MasterReset, QStringLiteral("password"));
     if (!putPassword(tx(), CmdMasterReset, masterPassword)) {
         report(StatError, msg(msg_dutcmd_pwd_4));
         return false;
@@ -59,14 +63,17 @@ bool TDUT::MasterReset(const QString &masterPassword) {
     if (runSecret(5) != 5)
         return dataError();
     if (rx()[3] != 0) {
+        m_guardRefused = true; // the sensor refused the master password
         report(StatError, msg(msg_dutcmd_master_err));
         return false;
     }
     stamp(ChangeMasterReset);
+    change.done = true;
     return true;
 }
 
 bool TDUT::Restart() {
+    CommandChange change(*this, ChangeOperation::Restart);
     const auto &code = CurrentSensorDefaults().restartCode;
     tx()[2] = CmdRestart;
     std::copy(code.begin(), code.end(), tx() + 3);
@@ -76,10 +83,12 @@ bool TDUT::Restart() {
         report(StatError, msg(msg_dutcmd_rstcode_err));
         return false;
     }
+    change.done = true;
     return true;
 }
 
 bool TDUT::FactoryReset() {
+    CommandChange change(*this, ChangeOperation::FactoryReset);
     if (!passwordGuard())
         return false;
     tx()[2] = CmdFactoryReset;
@@ -92,10 +101,16 @@ bool TDUT::FactoryReset() {
     Speed = kFactorySpeed;
     link().port().rs232conf(Speed); // the sensor answers at its factory speed from now on
     stamp(ChangeFactoryReset);
+    change.done = true;
     return true;
 }
 
 bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
+    const auto analog = [](uint16_t vdd, uint16_t vmax, uint16_t vmin) {
+        return QStringLiteral("%1/%2/%3").arg(vdd).arg(vmax).arg(vmin);
+    };
+    CommandChange change(*this, ChangeOperation::AnalogOutput, QStringLiteral("analog"),
+                         DacVdd != 0 ? analog(DacVdd, DacVMax, DacVMin) : QString(), analog(vdd, vmax, vmin));
     if (!passwordGuard())
         return false;
     const AnalogOutput value{vdd, vmin, vmax};
@@ -112,10 +127,13 @@ bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
     DacVMin = vmin;
     const auto packed = PackAnalogOutput(value);
     stamp(ChangeAnalogOutput, packed.data(), packed.size());
+    change.done = true;
     return true;
 }
 
 bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
+    CommandChange change(*this, ChangeOperation::SerialNumber, QStringLiteral("serialNumber"),
+                         QString::number(SerialNumber), QString::number(serialNumber));
     tx()[2] = CmdWriteSerialNumber;
     for (int i = 0; i < 4; ++i)
         tx()[3 + i] = static_cast<uint8_t>(serialNumber >> (24 - 8 * i));
@@ -125,6 +143,7 @@ bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
         report(StatError, msg(msg_dutcmd_answ_err));
         return false;
     }
+    change.done = true;
     return true;
 }
 
@@ -137,12 +156,15 @@ bool TDUT::ReadDeltaStab() {
 }
 
 bool TDUT::WriteDeltaStab(uint16_t delta) {
+    CommandChange change(*this, ChangeOperation::Delta, QStringLiteral("delta"), QString::number(DeltaStab),
+                         QString::number(delta));
     tx()[2] = CmdWriteDeltaStab;
     putLe16(tx() + 3, delta);
     const auto holds = [delta](TDUT &dut) { return dut.ReadDeltaStab() && dut.DeltaStab == delta; };
     if (!statusWrite(3, 0, holds))
         return false;
     DeltaStab = delta;
+    change.done = true;
     return true;
 }
 

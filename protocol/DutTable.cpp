@@ -46,6 +46,9 @@ bool TDUT::CommitTable(uint8_t count) {
         report(StatError, msg(msg_dutcmd_tbl_fail));
         return false;
     }
+    CommandChange change(*this, ChangeOperation::TareWrite);
+    change.record.hasTable = true;
+    change.record.table = QList<TableRow>(Table.begin(), Table.begin() + count);
     if (!passwordGuard())
         return false;
     tx()[2] = CmdCommitTable;
@@ -53,6 +56,7 @@ bool TDUT::CommitTable(uint8_t count) {
     if (!statusWrite(2, 0, [count](TDUT &dut) { return dut.holdsTable(count); }))
         return false;
     stamp(ChangeTableCommitted);
+    change.done = true;
     return true;
 }
 
@@ -73,6 +77,8 @@ bool TDUT::holdsTable(uint8_t count) {
 }
 
 bool TDUT::ClearTable() {
+    CommandChange change(*this, ChangeOperation::TareClear);
+    change.record.hasTable = true; // an empty table
     if (!passwordGuard())
         return false;
     tx()[2] = CmdClearTable;
@@ -80,15 +86,19 @@ bool TDUT::ClearTable() {
     if (!statusWrite(1, 0, holds))
         return false;
     stamp(ChangeTableCleared);
+    change.done = true;
     return true;
 }
 
 bool TDUT::WriteUseTable(bool on) {
     const uint8_t value = on ? 1 : 0;
+    CommandChange change(*this, ChangeOperation::TareUse, QStringLiteral("useTable"),
+                         QString::number(UseTable ? 1 : 0), QString::number(value));
     if (!guardedByteWrite(CmdWriteUseTable, value))
         return false;
     UseTable = on;
     stamp(ChangeUseTable, {value});
+    change.done = true;
     return true;
 }
 

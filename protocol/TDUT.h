@@ -9,6 +9,7 @@
 
 #include "catalog/StatKind.h"
 #include "codec/Codecs.h"
+#include "protocol/ChangeSink.h"
 #include "protocol/SettingsEdit.h"
 #include "prototext/ProtocolTexts.h"
 
@@ -71,10 +72,6 @@ enum PasswordCheck : int {
 };
 
 class SensorLink;
-class IChangeSink;
-class ChangeScope;
-struct ValueChange;
-enum class ChangeOperation : int;
 
 class TDUT {
 public:
@@ -223,17 +220,29 @@ private:
     // as done only when the sensor holds it; the port log says which.
     bool statusWrite(std::size_t n, uint8_t success = 0, const ReadBack &holds = {});
 
-    // A command's end for the service history: added to the open scope, or recorded alone as an
-    // operation of its own.
-    void recordDone(ChangeOperation operation, const ValueChange &change);
-    void recordDone(ChangeOperation operation);
-    void recordFailed(ChangeOperation operation, bool refused = false);
+    // One command that changes the sensor, for the service history: made before the command sends
+    // anything, marked done when the sensor took it. When it ends it is added to the open scope, or
+    // recorded alone as an operation of its own; a command that failed before it sent anything, or
+    // was skipped, records nothing.
+    struct CommandChange {
+        CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key = QString(),
+                      const QString &before = QString(), const QString &after = QString());
+        ~CommandChange();
+        CommandChange(const CommandChange &) = delete;
+        CommandChange &operator=(const CommandChange &) = delete;
+        TDUT &sensor;
+        ChangeRecord record;
+        bool done = false;
+        uint32_t transactionsBefore;
+    };
 
     friend class ChangeScope;
     SensorLink *m_link;
     IDutHost *m_host = nullptr;
     IChangeSink *m_sink = nullptr;
     ChangeScope *m_scope = nullptr;
+    mutable uint32_t m_transactions = 0; // counted for CommandChange
+    bool m_guardRefused = false;         // the last password guard met a refusal
     mutable uint16_t m_lastResult = 0;
 };
 
