@@ -6,6 +6,17 @@
 
 namespace orsa {
 
+namespace {
+
+// An unknown name is recorded as an empty one, never as a missing value: the history's columns
+// hold text.
+QString known(const QString &text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isNull() ? QStringLiteral("") : trimmed;
+}
+
+} // namespace
+
 WindowHistory::WindowHistory(QString iniPath, QString localPath) : m_iniPath(std::move(iniPath)) {
     const HistorySettings settings = LoadHistorySettings(m_iniPath);
     Loaded<std::unique_ptr<HistoryStore>> opened = HistoryStore::Open({localPath, settings.url});
@@ -16,7 +27,9 @@ WindowHistory::WindowHistory(QString iniPath, QString localPath) : m_iniPath(std
         m_openingNotices << msg(msg_hist_unavailable) + opened.error;
     }
     HistoryContext context;
-    context.engineer = settings.engineer;
+    context.engineer = known(settings.engineer);
+    context.vehicle = known(QString());
+    context.tank = known(QString());
     context.program = QStringLiteral("orsa-configurator");
     context.programVersion = QString::fromLatin1(kAppVersionText);
     m_recorder = std::make_unique<HistoryRecorder>(m_store, context);
@@ -34,8 +47,8 @@ void WindowHistory::setNotice(Notice notice) {
 
 void WindowHistory::SetInstallation(const QString &vehicle, const QString &tank) {
     HistoryContext context = m_recorder->context();
-    context.vehicle = vehicle.trimmed();
-    context.tank = tank.trimmed();
+    context.vehicle = known(vehicle);
+    context.tank = known(tank);
     m_recorder->setContext(context);
 }
 
@@ -62,6 +75,11 @@ void WindowHistory::ensureEngineer() {
 void WindowHistory::SensorIdentified(TDUT &sensor) {
     ensureEngineer();
     m_recorder->SensorIdentified(sensor);
+}
+
+void WindowHistory::BeforeChange(TDUT &sensor) {
+    ensureEngineer();
+    m_recorder->BeforeChange(sensor);
 }
 
 void WindowHistory::ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) {

@@ -48,7 +48,8 @@ public:
     IChangeSink &Sink() override { return *this; }
     std::shared_ptr<HistoryStore> Store() const override { return m_store; }
 
-    // IChangeSink
+    // IChangeSink: the name is asked before the first change is sent, so that its entry has it.
+    void BeforeChange(TDUT &sensor) override;
     void ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) override;
 
 private:

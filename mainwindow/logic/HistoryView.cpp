@@ -207,7 +207,15 @@ PassportData HistoryPassportData(const HistoryEntry &entry, const SensorProfile 
         const bool written = change.result == ChangeResult::Done || change.result == ChangeResult::Partial;
         for (const ValueChange &value : written ? change.changes : QList<ValueChange>{}) {
             const std::optional<uint32_t> hz = recordedNumber(value.after);
-            if (value.key == QLatin1String("freqEmpty") && hz) {
+            // A point taken on a tank: its frequency is the sensor's own, known from a later look.
+            if (value.key == QLatin1String("calibration")) {
+                if (value.after == QLatin1String("empty"))
+                    data.calibState |= kEmptyPoint;
+                else if (value.after == QLatin1String("full"))
+                    data.calibState |= kFullPoint;
+                else if (value.after == QLatin1String("reset"))
+                    data.calibState = 0;
+            } else if (value.key == QLatin1String("freqEmpty") && hz) {
                 data.freqEmpty = *hz;
                 data.calibState =
                     uint8_t(*hz ? data.calibState | kEmptyPoint : data.calibState & ~kEmptyPoint);

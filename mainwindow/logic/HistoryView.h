@@ -89,7 +89,8 @@ std::optional<TareTable> HistoryTableOf(const HistoryEntry &entry);
 
 // The passport of the sensor as the entry left it: profile is its configuration at that entry
 // (ProfileAtEntry over entries, oldest first up to it), the calibration frequencies the last ones
-// recorded up to it, the installation as recorded with the entry.
+// recorded up to it (a point taken or reset, a frequency typed in or found by a snapshot), the
+// installation as recorded with the entry.
 PassportData HistoryPassportData(const HistoryEntry &entry, const SensorProfile &profile,
                                  const QList<HistoryEntry> &entries);
 

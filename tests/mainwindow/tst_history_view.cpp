@@ -94,7 +94,9 @@ private slots:
         model.setEntries({first, second});
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.columnCount(), int(HistoryTableModel::ColCount));
-        const auto cell = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
+        const auto cell = [&](int row, int column) {
+            return model.data(model.index(row, column)).toString();
+        };
         QCOMPARE(cell(0, HistoryTableModel::ColSerial), QStringLiteral("4242"));
         QCOMPARE(cell(0, HistoryTableModel::ColInstallation), QStringLiteral("КамАЗ А123ВС, бак 1"));
         QCOMPARE(cell(1, HistoryTableModel::ColInstallation), QString());
@@ -120,17 +122,21 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("settings, partly done")
             << 0
-            << QStringList{QStringLiteral("Запись настроек — "), QStringLiteral("Скорость линии: 19200 → 38400"),
-                           QStringLiteral("Время усреднения: 4 → 7"), QStringLiteral("Инженер: Петров"),
-                           QStringLiteral("Порт: /dev/ttyUSB0"), QStringLiteral("Серийный номер: 4242"),
+            << QStringList{QStringLiteral("Запись настроек — "),
+                           QStringLiteral("Скорость линии: 19200 → 38400"),
+                           QStringLiteral("Время усреднения: 4 → 7"),
+                           QStringLiteral("Инженер: Петров"),
+                           QStringLiteral("Порт: /dev/ttyUSB0"),
+                           QStringLiteral("Серийный номер: 4242"),
                            QStringLiteral("Транспорт, бак: КамАЗ А123ВС, бак 1"),
                            QStringLiteral("Программа: orsa-configurator 2.1.0")}
             << QStringList{QStringLiteral("Файл прошивки"), QStringLiteral("Тарировочная таблица")};
-        QTest::newRow("firmware")
-            << 1
-            << QStringList{QStringLiteral("Файл прошивки: orsa-3.08.bin"), QStringLiteral("Размер, байт: 15360"),
-                           QStringLiteral("SHA-256: 9f86d081"), QStringLiteral("Версия до и после: 3.07 → 3.08")}
-            << QStringList{QStringLiteral("Изменено")};
+        QTest::newRow("firmware") << 1
+                                  << QStringList{QStringLiteral("Файл прошивки: orsa-3.08.bin"),
+                                                 QStringLiteral("Размер, байт: 15360"),
+                                                 QStringLiteral("SHA-256: 9f86d081"),
+                                                 QStringLiteral("Версия до и после: 3.07 → 3.08")}
+                                  << QStringList{QStringLiteral("Изменено")};
         QTest::newRow("table written") << 2 << QStringList{QStringLiteral("Тарировочная таблица, строк: 3")}
                                        << QStringList{QStringLiteral("очищена")};
         QTest::newRow("table cleared") << 3 << QStringList{QStringLiteral("Тарировочная таблица очищена")}
@@ -188,12 +194,15 @@ private slots:
         HistoryEntry snapshot = entryOf(ChangeOperation::Snapshot, ChangeResult::Done,
                                         {{QStringLiteral("freqEmpty"), QString(), QStringLiteral("1000")},
                                          {QStringLiteral("freqFull"), QString(), QStringLiteral("0")}});
-        HistoryEntry full = entryOf(ChangeOperation::Calibration, ChangeResult::Done,
-                                    {{QStringLiteral("freqFull"), QStringLiteral("0"), QStringLiteral("5200")}});
-        HistoryEntry refused = entryOf(ChangeOperation::ManualCalibration, ChangeResult::Refused,
-                                       {{QStringLiteral("freqEmpty"), QStringLiteral("1000"), QStringLiteral("1100")}});
-        HistoryEntry later = entryOf(ChangeOperation::Calibration, ChangeResult::Done,
-                                     {{QStringLiteral("freqEmpty"), QStringLiteral("1000"), QStringLiteral("0")}});
+        HistoryEntry full =
+            entryOf(ChangeOperation::Calibration, ChangeResult::Done,
+                    {{QStringLiteral("freqFull"), QStringLiteral("0"), QStringLiteral("5200")}});
+        HistoryEntry refused =
+            entryOf(ChangeOperation::ManualCalibration, ChangeResult::Refused,
+                    {{QStringLiteral("freqEmpty"), QStringLiteral("1000"), QStringLiteral("1100")}});
+        HistoryEntry later =
+            entryOf(ChangeOperation::Calibration, ChangeResult::Done,
+                    {{QStringLiteral("freqEmpty"), QStringLiteral("1000"), QStringLiteral("0")}});
         SensorProfile profile;
         profile.settings.speed = 19200;
         profile.address = 7;
@@ -219,6 +228,14 @@ private slots:
         // Later the empty point was reset.
         const PassportData last = HistoryPassportData(later, profile, entries);
         QCOMPARE(last.calibState, uint8_t(0x02));
+        // A point taken on the tank, then the whole calibration reset.
+        HistoryEntry taken = entryOf(ChangeOperation::Calibration, ChangeResult::Done,
+                                     {{QStringLiteral("calibration"), QString(), QStringLiteral("empty")}});
+        HistoryEntry reset = entryOf(ChangeOperation::Calibration, ChangeResult::Done,
+                                     {{QStringLiteral("calibration"), QString(), QStringLiteral("reset")}});
+        const QList<HistoryEntry> onTank{later, taken, reset};
+        QCOMPARE(HistoryPassportData(taken, profile, onTank).calibState, uint8_t(0x01));
+        QCOMPARE(HistoryPassportData(reset, profile, onTank).calibState, uint8_t(0));
     }
 };
 
