@@ -128,6 +128,7 @@ THistoryWindow::THistoryWindow(QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -271,6 +272,7 @@ void THistoryWindow::refresh() {
             tell(false, msg(msg_hist_unavailable) + found.error);
     }
     m_model->setEntries(std::move(entries));
+    m_table->resizeColumnsToContents();
     const qsizetype shown = m_model->entries().size();
     m_count->setText(msg(msg_hist_shown) + QString::number(shown) +
                      (shown >= kShownEntries ? QStringLiteral("+") : QString()));

@@ -4,6 +4,11 @@
 #include "ShotSensor.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/pages/GeneralPage.h"
+#ifdef ORSA_HAVE_HISTORY
+#include "mainwindow/logic/HistoryView.h"
+#include "mainwindow/pages/HistoryWindow.h"
+#include "mainwindow/pages/ServicePage.h"
+#endif
 #include "mainwindow/pages/TareCurveWindow.h"
 #include "mainwindow/pages/TarirPage.h"
 #include "protocol/UDUTCmd.h"
@@ -15,6 +20,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QTableView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSettings>
@@ -214,6 +221,44 @@ bool ShotSession::tareCurve(const QString &picture) {
     const bool saved = save(*tare->CurveWindow(), picture);
     tare->CurveWindow()->hide();
     return saved;
+}
+
+bool ShotSession::history(const QString &picture) {
+#ifdef ORSA_HAVE_HISTORY
+    const bool english = m_lang == QLatin1String("EN");
+    if (!click("MBtnService"))
+        return false;
+    WaitMs(300);
+    auto *service = qobject_cast<TServicePage *>(m_window->Page(PageService));
+    auto *vehicle = m_window->findChild<QLineEdit *>(QStringLiteral("EdPassVehicle"));
+    auto *tank = m_window->findChild<QLineEdit *>(QStringLiteral("EdPassTank"));
+    if (!service || !vehicle || !tank || !m_window->History())
+        return fail(QStringLiteral("no service history"));
+    vehicle->setText(english ? QStringLiteral("Truck KA 123") : QStringLiteral("КамАЗ А123ВС"));
+    tank->setText(english ? QStringLiteral("left tank") : QStringLiteral("левый бак"));
+    // The table read again: the curve's picture left a break in the one on screen.
+    if (!click("MBtnTarir") || !click("MBtnGetTarTbl"))
+        return false;
+    WaitMs(1500);
+    if (!click("MBtnTarTblWrite"))
+        return false;
+    WaitMs(1500);
+    if (!click("MBtnService") || !click("MBtnRestartDUT"))
+        return false;
+    WaitMs(500);
+    THistoryWindow *window = service->historyWindow();
+    window->setStore(m_window->History()->Store());
+    window->refresh();
+    for (int row = 0; row < window->model()->rowCount(); ++row)
+        if (window->model()->entryAt(row)->change.operation == ChangeOperation::TareWrite) {
+            window->findChild<QTableView *>(QStringLiteral("TblHistory"))->selectRow(row);
+            break;
+        }
+    return dialog(window, picture);
+#else
+    (void)picture;
+    return true;
+#endif
 }
 
 bool ShotSession::dialog(QWidget *dialog, const QString &picture) {
