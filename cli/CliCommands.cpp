@@ -34,6 +34,11 @@ const char *const kOptionsHelp =
     "                    1 error, 2 information, 3 bad usage (\"usage\" then holds the synopsis).\n"
     "                    A command that fails gives the object without results\n"
     "  --verbose         the port log on standard error\n"
+    "  --engineer NAME   the engineer the service history records the changes under; default\n"
+    "                    Engineer of [History] in ./Form.ini\n"
+    "  --history URL     a shared service history, postgresql://USER@HOST[:PORT]/DATABASE; default\n"
+    "                    Url of [History] in ./Form.ini. Without it, or while the server does not\n"
+    "                    answer, entries are kept in this user's history file and sent when it does\n"
     "  --help            this text\n"
     "  --version         the version of the program\n"
     "\n"
@@ -120,6 +125,20 @@ const QList<CliCommand> &Commands() {
              "rows leaves the sensor's table alone. --with-address refuses (exit 2, nothing sent) when\n"
              "another sensor answers at the profile's address, unless --force."),
          RunProfile},
+        {QStringLiteral("history"),
+         QStringLiteral("history list|show ID|export FILE.csv|profile ID FILE.json"),
+         QStringLiteral(
+             "The service history: every change this program and orsa-configurator made to a sensor, with\n"
+             "its time, engineer, PC, port, serial number, result and each value before and after (kept\n"
+             "in the user's data folder, or on the --history server). list: the entries, newest first,\n"
+             "of one serial number, a period (DATE is YYYY-MM-DD, local time) or an operation; show: one\n"
+             "entry whole; export: the entries as CSV; profile: the sensor's settings and tare table as\n"
+             "of that entry, as a profile file for profile apply on a replacement sensor. A command that\n"
+             "changes a sensor records its entry; an entry that cannot be saved is told on standard error\n"
+             "and the command's exit status stays its own.\n"
+             "list and export take [--serial N] [--since DATE] [--until DATE] [--operation OP]; list and\n"
+             "show take --json."),
+         RunHistory, false},
         {QStringLiteral("passport"),
          QStringLiteral("passport FILE.pdf [--vehicle TEXT] [--tank TEXT] [--engineer TEXT]"),
          QStringLiteral(

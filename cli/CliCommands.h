@@ -36,6 +36,7 @@ int RunCalibrateManual(CliContext &context, const QStringList &args);
 int RunTare(CliContext &context, const QStringList &args);
 int RunProfile(CliContext &context, const QStringList &args);
 int RunPassport(CliContext &context, const QStringList &args);
+int RunHistory(CliContext &context, const QStringList &args);
 int RunLog(CliContext &context, const QStringList &args);
 int RunFirmware(CliContext &context, const QStringList &args);
 int RunPassword(CliContext &context, const QStringList &args);

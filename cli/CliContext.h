@@ -11,6 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+namespace orsa {
+class HistoryRecorder;
+}
+
 namespace orsa::cli {
 
 enum ExitCode : int {
@@ -31,6 +37,12 @@ struct GlobalOptions {
     // The fast exchange (--fast) and its pause after each reply (--turnaround).
     bool fast = false;
     int turnaroundMs = kProtocolTurnaroundMs;
+    // The service history: the engineer entries are recorded under (--engineer, else [History]
+    // Engineer of Form.ini) and a shared server (--history, else [History] Url).
+    QString engineer;
+    QString historyUrl;
+    // The history every port of the run records to, once opened (StartHistory); none without.
+    std::shared_ptr<HistoryRecorder> history;
 };
 
 // The sensor object's host on a terminal: reports go to the output, the settings password comes

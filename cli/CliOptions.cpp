@@ -4,6 +4,9 @@
 #include "codec/SensorDefaults.h"
 #include "serial/PortFault.h"
 #include "settings/FormSettings.h"
+#ifdef ORSA_HAVE_HISTORY
+#include "history/HistorySettings.h"
+#endif
 
 #include <QCommandLineParser>
 #include <QLocale>
@@ -63,6 +66,10 @@ QString applyOptions(const QCommandLineParser &parser, GlobalOptions &options) {
     }
     if (parser.isSet(QStringLiteral("password")))
         options.password = parser.value(QStringLiteral("password"));
+    if (parser.isSet(QStringLiteral("engineer")))
+        options.engineer = parser.value(QStringLiteral("engineer")).trimmed();
+    if (parser.isSet(QStringLiteral("history")))
+        options.historyUrl = parser.value(QStringLiteral("history")).trimmed();
     options.fast = parser.isSet(QStringLiteral("fast"));
     if (parser.isSet(QStringLiteral("turnaround"))) {
         const auto turnaround =
@@ -83,12 +90,18 @@ ParsedCommandLine ParseCommandLine(const QStringList &arguments, GlobalOptions &
     if (const QString port = qEnvironmentVariable("ORSA_PORT"); !port.isEmpty())
         options.ports = QStringList{port};
     options.password = CurrentSensorDefaults().factoryPassword;
+#ifdef ORSA_HAVE_HISTORY
+    const HistorySettings history = LoadHistorySettings(QString::fromLatin1(kFormIniName));
+    options.engineer = history.engineer;
+    options.historyUrl = history.url;
+#endif
 
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({valueOption("port"), valueOption("speed"), valueOption("address"),
                        valueOption("password"), valueOption("lang"), valueOption("turnaround"),
+                       valueOption("engineer"), valueOption("history"),
                        QCommandLineOption(QStringLiteral("fast")), QCommandLineOption(QStringLiteral("json")),
                        QCommandLineOption(QStringLiteral("verbose")),
                        QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),

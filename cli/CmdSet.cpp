@@ -142,6 +142,10 @@ int RunSet(CliContext &context, const QStringList &args) {
         return status;
     if (const int status = OpenSensor(context); status != ExitOk)
         return status;
+    // One entry of the service history for the whole command.
+    ChangeScope change(context.dut, request.values.size() == 1 && request.has("address")
+                                        ? ChangeOperation::Address
+                                        : ChangeOperation::Settings);
     QList<ProfileChange> written;
     if (request.has("address")) {
         if (const int status = writeAddress(context, uint8_t(request.get("address")), written);

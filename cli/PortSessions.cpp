@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "HistoryHook.h"
 #include "PortLogText.h"
 #include "Session.h"
 
@@ -52,6 +53,7 @@ void useFastExchange(CliContext &context) {
 
 int RunOnPort(CliContext &context, const CliCommand &command, const QStringList &args) {
     context.host.password = context.options.password;
+    InstallHistory(context);
     useFastExchange(context);
     if (context.options.verbose)
         QObject::connect(&context.link.port().log(), &PortLog::line,

@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "CliOptions.h"
+#include "HistoryHook.h"
 #include "PortSessions.h"
 #include "catalog/AppVersion.h"
 #include "codec/SensorOverrides.h"
@@ -98,6 +99,7 @@ int run(CliContext &context, const ParsedCommandLine &parsed, const QString &ini
     if (const int status = checkCommand(context, parsed); status != ExitOk)
         return context.output.finish(parsed.command, status);
     const CliCommand &command = *FindCommand(parsed.command);
+    StartHistory(context, command);
     if (command.perPort && context.options.ports.size() > 1)
         return endedBySignal(context, RunOnPorts(command, context.options, parsed.args));
     const int status = RunOnPort(context, command, parsed.args);

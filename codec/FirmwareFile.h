@@ -33,6 +33,10 @@ struct FirmwareImage {
     uint16_t build = 0;
     uint16_t date = 0; // bits 0..4 day, 5..8 month, 9..14 year - 2000; bit 15 ignored
     uint16_t crc = 0;
+    // The file it was read from (ReadFirmwareFile), for the service history's entry of the update.
+    QString fileName; // without its folder
+    qint64 fileSize = 0;
+    QByteArray sha256; // lower-case hexadecimal
 
     // "major.minor.build - YYYYMMDD", the text after "Загружен файл v. ".
     QString versionText() const;

@@ -246,14 +246,14 @@ Loaded<HistoryEntry> HistoryEntryFromJson(const QJsonObject &object) {
     entry.tank = object.value(kTank).toString();
     entry.change.operation = *operation;
     entry.change.result = *result;
-    for (const QJsonValue &value : object.value(kChanges).toArray()) {
+    for (const auto &value : object.value(kChanges).toArray()) {
         const QJsonObject change = value.toObject();
         entry.change.changes.append({change.value(kKey).toString(), change.value(kBefore).toString(),
                                      change.value(kAfter).toString()});
     }
     if (object.contains(kTable)) {
         entry.change.hasTable = true;
-        for (const QJsonValue &value : object.value(kTable).toArray()) {
+        for (const auto &value : object.value(kTable).toArray()) {
             const QJsonArray row = value.toArray();
             const qint64 volume = row.at(0).toInteger(-1);
             const qint64 level = row.at(1).toInteger(-1);

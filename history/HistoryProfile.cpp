@@ -25,29 +25,41 @@ bool takesEffect(const HistoryEntry &entry) {
 
 } // namespace
 
-Loaded<SensorProfile> ProfileAtEntry(const QList<HistoryEntry> &entries) {
-    if (entries.isEmpty())
-        return Loaded<SensorProfile>::failure(tr(QT_TRANSLATE_NOOP("History", "нет записей датчика")));
-    QHash<QString, QString> values;
-    QList<TableRow> table;
-    bool tableKnown = false;
+HistoryState StateAtEntry(const QList<HistoryEntry> &entries) {
+    HistoryState state;
     for (const HistoryEntry &entry : entries) {
+        state.serialNumber = entry.serialNumber;
+        state.address = entry.address;
+        state.firmware = entry.firmware;
+        state.time = entry.time;
         if (!takesEffect(entry))
             continue;
         // A factory reset puts back settings no entry lists: what came before no longer holds.
         if (entry.change.operation == ChangeOperation::FactoryReset) {
-            values.clear();
-            tableKnown = false;
+            state.values.clear();
+            state.tableKnown = false;
             continue;
         }
         for (const ValueChange &change : entry.change.changes)
             if (!change.after.isEmpty())
-                values.insert(change.key, change.after);
+                state.values.insert(change.key, change.after);
         if (entry.change.hasTable) {
-            table = entry.change.table;
-            tableKnown = true;
+            state.table = entry.change.table;
+            state.tableKnown = true;
         }
+        if (const auto &firmware = entry.change.firmware; firmware && !firmware->versionAfter.isEmpty())
+            state.firmware = firmware->versionAfter;
     }
+    return state;
+}
+
+Loaded<SensorProfile> ProfileAtEntry(const QList<HistoryEntry> &entries) {
+    if (entries.isEmpty())
+        return Loaded<SensorProfile>::failure(tr(QT_TRANSLATE_NOOP("History", "нет записей датчика")));
+    const HistoryState state = StateAtEntry(entries);
+    const QHash<QString, QString> &values = state.values;
+    const QList<TableRow> &table = state.table;
+    const bool tableKnown = state.tableKnown;
     QStringList missing;
     for (const QString &key : profileKeys())
         if (!values.contains(key))

@@ -41,6 +41,17 @@ void HistoryRecorder::setContext(const HistoryContext &context) {
     m_context = context;
 }
 
+void HistoryRecorder::setInstallation(const QString &vehicle, const QString &tank) {
+    std::lock_guard lock(m_mutex);
+    m_context.vehicle = vehicle;
+    m_context.tank = tank;
+}
+
+void HistoryRecorder::setEngineerProvider(std::function<QString()> provider) {
+    std::lock_guard lock(m_mutex);
+    m_engineerProvider = std::move(provider);
+}
+
 HistoryContext HistoryRecorder::context() const {
     std::lock_guard lock(m_mutex);
     return m_context;
@@ -49,10 +60,20 @@ HistoryContext HistoryRecorder::context() const {
 HistoryEntry HistoryRecorder::entryOf(const TDUT &sensor, const ChangeRecord &record) const {
     HistoryContext context;
     uint32_t pcId = 0;
+    std::function<QString()> provider;
     {
         std::lock_guard lock(m_mutex);
         context = m_context;
         pcId = m_pcId;
+        provider = m_engineerProvider;
+    }
+    // Asked outside the lock: the window's question runs an event loop.
+    if (context.engineer.isEmpty() && provider) {
+        context.engineer = provider().trimmed();
+        if (!context.engineer.isEmpty()) {
+            std::lock_guard lock(m_mutex);
+            m_context.engineer = context.engineer;
+        }
     }
     HistoryEntry entry;
     entry.id = NewHistoryEntryId();
@@ -96,17 +117,34 @@ void HistoryRecorder::save(const HistoryEntry &entry) {
 void HistoryRecorder::BeforeChange(TDUT &sensor) {
     if (!m_store)
         return;
-    if (sensor.SerialNumber == 0 || sensor.FwVersion.isEmpty() || sensor.PcId == 0) {
+    bool known = false;
+    {
+        std::lock_guard lock(m_mutex);
+        known = m_known.count({&sensor, sensor.Address}) > 0 && sensor.SerialNumber != 0;
+    }
+    if (!known) {
+        // Once per sensor object and address: its identity for the entries, and the values a
+        // command's "before" is taken from that the program may not have read (orsa-cli reads only
+        // what its command needs). Reads that fail leave the object's values as they were.
         Probe probe(sensor);
-        if (sensor.SerialNumber == 0 && probe.dut.ReadSerialNumber())
+        if (probe.dut.ReadSerialNumber())
             sensor.SerialNumber = probe.dut.SerialNumber;
-        if (sensor.FwVersion.isEmpty() && probe.dut.ReadFirmwareInfo()) {
+        if (probe.dut.ReadFirmwareInfo()) {
             sensor.FwVersion = probe.dut.FwVersion;
             sensor.FwDate = probe.dut.FwDate;
+        }
+        if (probe.dut.ReadDeltaStab())
+            sensor.DeltaStab = probe.dut.DeltaStab;
+        if (probe.dut.ReadPullUp())
+            sensor.PullUp = probe.dut.PullUp;
+        if (probe.dut.ReadCalibFreqs()) {
+            sensor.FreqEmpty = probe.dut.FreqEmpty;
+            sensor.FreqFull = probe.dut.FreqFull;
         }
         probe.dut.ReadPcId();
         std::lock_guard lock(m_mutex);
         m_pcId = probe.dut.PcId;
+        m_known.insert({&sensor, sensor.Address});
     }
     snapshot(sensor);
 }

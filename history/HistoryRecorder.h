@@ -42,6 +42,11 @@ public:
     // не сохранена: ..."). The window shows a message; orsa-cli writes a line on standard error.
     void setNotSavedHandler(std::function<void(const QString &text)> handler);
     void setContext(const HistoryContext &context);
+    // The installation the next entries are recorded with (the passport's vehicle and tank fields).
+    void setInstallation(const QString &vehicle, const QString &tank);
+    // Asked for the engineer's name when an entry is made and the context has none (the window
+    // asks its user once); the name it gives is kept for the later entries.
+    void setEngineerProvider(std::function<QString()> provider);
     HistoryContext context() const;
 
     void ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) override;
@@ -64,12 +69,14 @@ private:
     void snapshot(TDUT &sensor);
 
     uint32_t m_pcId = 0;
-    std::set<uint32_t> m_snapshotDone; // serial numbers looked at today by this recorder
+    std::set<uint32_t> m_snapshotDone;                  // serial numbers looked at today by this recorder
+    std::set<std::pair<const TDUT *, uint8_t>> m_known; // sensor objects whose values were read
     QDate m_snapshotDay;
 
     std::shared_ptr<HistoryStore> m_store;
-    HistoryContext m_context;
+    mutable HistoryContext m_context; // the engineer is filled in once asked
     std::function<void(const QString &)> m_notSaved;
+    std::function<QString()> m_engineerProvider;
     mutable std::mutex m_mutex;
 };
 

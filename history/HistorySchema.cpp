@@ -61,7 +61,7 @@ Outcome failed(const QSqlError &error) {
 
 // Version 1 kept the engineer's name as typed only: its key is made here, where Unicode lowering is
 // at hand.
-bool fillEngineerKeys(QSqlDatabase db) {
+bool fillEngineerKeys(const QSqlDatabase &db) {
     QSqlQuery names(db);
     if (!names.exec(QStringLiteral("SELECT DISTINCT engineer FROM entries")))
         return false;
@@ -79,12 +79,14 @@ bool fillEngineerKeys(QSqlDatabase db) {
     return true;
 }
 
-int readVersion(QSqlDatabase db, QSqlError *error) {
+int readVersion(const QSqlDatabase &db, QSqlError *error) {
+    // Asked of the catalogue first: on PostgreSQL a failed statement would spoil the migration's
+    // transaction. (A damaged SQLite file lists no tables; what then is written to it fails.)
+    if (!db.tables().contains(QStringLiteral("meta")))
+        return 0;
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'")))
         return query.next() ? query.value(0).toInt() : 0;
-    if (!db.tables().contains(QStringLiteral("meta")) && !damaged(query.lastError()))
-        return 0;
     if (error)
         *error = query.lastError();
     return -1;
@@ -92,7 +94,7 @@ int readVersion(QSqlDatabase db, QSqlError *error) {
 
 } // namespace
 
-int HistorySchemaVersion(QSqlDatabase db) {
+int HistorySchemaVersion(const QSqlDatabase &db) {
     return readVersion(db, nullptr);
 }
 

@@ -17,7 +17,7 @@ namespace orsa {
 Outcome MigrateHistorySchema(QSqlDatabase db, bool local);
 
 // The schema version a database holds: 0 for an empty one.
-int HistorySchemaVersion(QSqlDatabase db);
+int HistorySchemaVersion(const QSqlDatabase &db);
 
 // Before the local file is opened: creates it readable by its owner alone, or, when it exists but is
 // damaged or newer, moves it aside (its notice appended). A failure when it can be neither used nor

@@ -37,8 +37,13 @@ constexpr int kConnectTimeoutS = 3;
 // waits for the server's time-out only now and then.
 constexpr auto kServerRetry = std::chrono::seconds(60);
 
+// A text bound as a value: never NULL, which the schema's NOT NULL columns refuse.
+QString bound(const QString &text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString lowerKey(const QString &text) {
-    return text.trimmed().toLower();
+    return bound(text.trimmed().toLower());
 }
 
 // A LIKE pattern that finds text as given, its wildcards taken literally.
@@ -88,8 +93,10 @@ QString shownUrl(const QString &text) {
 } // namespace
 
 QString DefaultHistoryPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/history.sqlite");
+    // The configurator's data folder, whichever program asks: the window and orsa-cli keep one
+    // history. (AppDataLocation is the generic data folder and the application's name.)
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/orsa-configurator/history.sqlite");
 }
 
 struct HistoryStore::Impl {
@@ -175,9 +182,9 @@ Outcome HistoryStore::Impl::insert(QSqlDatabase db, const HistoryEntry &entry, b
         "vehicle_key, tank_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
     query.addBindValue(entry.id);
     query.addBindValue(isoTime(entry.time));
-    query.addBindValue(entry.pcId);
-    query.addBindValue(entry.engineer);
-    query.addBindValue(entry.program);
+    query.addBindValue(bound(entry.pcId));
+    query.addBindValue(bound(entry.engineer));
+    query.addBindValue(bound(entry.program));
     query.addBindValue(static_cast<qint64>(entry.serialNumber));
     query.addBindValue(static_cast<int>(entry.change.operation));
     query.addBindValue(static_cast<int>(entry.change.result));

@@ -7,8 +7,13 @@ namespace orsa {
 ChangeScope::ChangeScope(TDUT &sensor, ChangeOperation operation)
     : m_sensor(sensor), m_outer(sensor.m_scope) {
     m_record.operation = operation;
-    if (!m_outer)
-        sensor.m_scope = this;
+    if (m_outer)
+        return;
+    // Before anything of the operation is sent: the sink reads what it must know of the sensor. (A
+    // command's record made after it ran asked it before the command.)
+    if (sensor.m_sink && !sensor.m_commandEnding)
+        sensor.m_sink->BeforeChange(sensor);
+    sensor.m_scope = this;
 }
 
 ChangeScope::~ChangeScope() {
@@ -91,7 +96,7 @@ void ChangeScope::noteFailed(bool refused) {
 TDUT::CommandChange::CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key,
                                    const QString &before, const QString &after)
     : sensor(sensor), transactionsBefore(sensor.m_transactions) {
-    if (sensor.m_sink)
+    if (sensor.m_sink && !sensor.m_scope)
         sensor.m_sink->BeforeChange(sensor);
     sensor.m_guardRefused = false;
     record.operation = operation;
@@ -106,7 +111,9 @@ TDUT::CommandChange::~CommandChange() {
     // skipped.
     if (!done && (sensor.m_transactions == transactionsBefore || sensor.Skipped()))
         return;
+    sensor.m_commandEnding = true;
     ChangeScope scope(sensor, record.operation);
+    sensor.m_commandEnding = false;
     if (!done) {
         scope.noteFailed(sensor.m_guardRefused);
         return;

@@ -67,10 +67,10 @@ bool TDUT::ReadCalibFreqs() {
 }
 
 bool TDUT::WriteManualCalib(uint8_t point, uint32_t hz) {
+    CommandChange change(*this, ChangeOperation::ManualCalibration);
     const uint32_t before = point == 0 ? FreqEmpty : FreqFull;
-    CommandChange change(*this, ChangeOperation::ManualCalibration,
-                         point == 0 ? QStringLiteral("freqEmpty") : QStringLiteral("freqFull"),
-                         before != 0 ? QString::number(before) : QString(), QString::number(hz));
+    change.add(point == 0 ? QStringLiteral("freqEmpty") : QStringLiteral("freqFull"),
+               before != 0 ? QString::number(before) : QString(), QString::number(hz));
     if (!passwordGuard())
         return false;
     const uint8_t values[] = {static_cast<uint8_t>(point + 1), static_cast<uint8_t>(hz),

@@ -132,8 +132,8 @@ bool TDUT::WriteAnalogOutput(uint16_t vdd, uint16_t vmax, uint16_t vmin) {
 }
 
 bool TDUT::WriteSerialNumber(uint32_t serialNumber) {
-    CommandChange change(*this, ChangeOperation::SerialNumber, QStringLiteral("serialNumber"),
-                         QString::number(SerialNumber), QString::number(serialNumber));
+    CommandChange change(*this, ChangeOperation::SerialNumber);
+    change.add(QStringLiteral("serialNumber"), QString::number(SerialNumber), QString::number(serialNumber));
     tx()[2] = CmdWriteSerialNumber;
     for (int i = 0; i < 4; ++i)
         tx()[3 + i] = static_cast<uint8_t>(serialNumber >> (24 - 8 * i));
@@ -156,8 +156,8 @@ bool TDUT::ReadDeltaStab() {
 }
 
 bool TDUT::WriteDeltaStab(uint16_t delta) {
-    CommandChange change(*this, ChangeOperation::Delta, QStringLiteral("delta"), QString::number(DeltaStab),
-                         QString::number(delta));
+    CommandChange change(*this, ChangeOperation::Delta);
+    change.add(QStringLiteral("delta"), QString::number(DeltaStab), QString::number(delta));
     tx()[2] = CmdWriteDeltaStab;
     putLe16(tx() + 3, delta);
     const auto holds = [delta](TDUT &dut) { return dut.ReadDeltaStab() && dut.DeltaStab == delta; };

@@ -107,8 +107,8 @@ bool TDUT::WriteFilterAndFreqMax(uint8_t seconds, uint16_t hz, uint8_t spare) {
 bool TDUT::WritePullUp(bool on) {
     const uint8_t value = on ? 1 : 0;
     const auto holds = [on](TDUT &dut) { return dut.ReadPullUp() && dut.PullUp == on; };
-    CommandChange change(*this, ChangeOperation::Settings, QStringLiteral("pullUp"),
-                         QString::number(PullUp ? 1 : 0), QString::number(value));
+    CommandChange change(*this, ChangeOperation::Settings);
+    change.add(QStringLiteral("pullUp"), QString::number(PullUp ? 1 : 0), QString::number(value));
     if (!guardedByteWrite(CmdWritePullUp, value, 0, holds))
         return false;
     PullUp = on;

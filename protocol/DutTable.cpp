@@ -92,8 +92,9 @@ bool TDUT::ClearTable() {
 
 bool TDUT::WriteUseTable(bool on) {
     const uint8_t value = on ? 1 : 0;
-    CommandChange change(*this, ChangeOperation::TareUse, QStringLiteral("useTable"),
-                         QString::number(UseTable ? 1 : 0), QString::number(value));
+    // The sensor tells no command what it has: the value before is not known.
+    CommandChange change(*this, ChangeOperation::TareUse, QStringLiteral("useTable"), QString(),
+                         QString::number(value));
     if (!guardedByteWrite(CmdWriteUseTable, value))
         return false;
     UseTable = on;

@@ -5,6 +5,9 @@
 #include "files/RegularFile.h"
 #include "prototext/ProtocolTexts.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
+
 namespace orsa {
 
 namespace {
@@ -37,8 +40,12 @@ FirmwareRead ReadFirmwareFile(const QString &path) {
     read.error = fromLoader(load.error);
     if (read.error == FirmwareReadError::TooLong)
         read.reason = FirmwareTooLongReason();
-    if (read.ok())
+    if (read.ok()) {
         read.image = std::move(load.image);
+        read.image.fileName = QFileInfo(path).fileName();
+        read.image.fileSize = bytes->size();
+        read.image.sha256 = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex();
+    }
     return read;
 }
 

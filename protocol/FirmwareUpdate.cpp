@@ -188,19 +188,48 @@ bool BootFinish(const TDUT &sensor) {
 FirmwareUpdateOutcome UpdateFirmware(TDUT &sensor, const FirmwareImage &image,
                                      const std::function<void(int, int)> &progress,
                                      const std::function<void(int)> &transferStarts) {
+    ChangeScope change(sensor, ChangeOperation::Firmware);
+    change.noteAttempt();
+    change.record().firmware =
+        FirmwareChange{image.fileName, image.fileSize, image.sha256, sensor.FwVersion, {}};
+    const auto recorded = [&change, &image](FirmwareUpdateOutcome outcome) {
+        switch (outcome.result) {
+        case FirmwareUpdateResult::Done:
+            change.record().firmware->versionAfter = image.versionText();
+            change.setResult(ChangeResult::Done);
+            break;
+        case FirmwareUpdateResult::NoBootloader:
+            change.setResult(ChangeResult::Failed);
+            break;
+        case FirmwareUpdateResult::BlockFailed:
+        case FirmwareUpdateResult::Interrupted:
+        case FirmwareUpdateResult::FinishFailed:
+            // Part of the image went in: the sensor waits in its bootloader for the rest.
+            change.setResult(ChangeResult::Partial);
+            change.record().detail =
+                outcome.failedBlock >= 0
+                    ? QCoreApplication::translate("FirmwareUpdate", "передано блоков: %1 из %2")
+                          .arg(outcome.failedBlock)
+                          .arg(image.dataBlocks)
+                    : QCoreApplication::translate("FirmwareUpdate", "все блоки переданы, "
+                                                                    "завершение не подтверждено");
+            break;
+        }
+        return outcome;
+    };
     const SensorLink::Hold hold(sensor.link());
     Pass pass = transferPass(sensor, image, progress, transferStarts);
     if (!pass.lineFault)
-        return {pass.result, pass.failedBlock};
+        return recorded({pass.result, pass.failedBlock});
     // The start request makes the bootloader take the image anew from block 0, whatever it holds.
     logLine(sensor, QCoreApplication::translate(
                         "FirmwareUpdate", "Блок %1 не подтверждён: обновление начато снова с первого блока")
                         .arg(pass.failedBlock + 1));
     pass = transferPass(sensor, image, progress, transferStarts);
     if (pass.result == FirmwareUpdateResult::Done)
-        return {};
+        return recorded({});
     // Whatever stopped the second pass, the bootloader holds part of an image and waits for one.
-    return {FirmwareUpdateResult::Interrupted, pass.failedBlock};
+    return recorded({FirmwareUpdateResult::Interrupted, pass.failedBlock});
 }
 
 } // namespace orsa

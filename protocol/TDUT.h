@@ -228,6 +228,10 @@ private:
         CommandChange(TDUT &sensor, ChangeOperation operation, const QString &key = QString(),
                       const QString &before = QString(), const QString &after = QString());
         ~CommandChange();
+        // A value the command sets, its before taken now: after the sink has read what it reads.
+        void add(const QString &key, const QString &before, const QString &after) {
+            record.changes.append({key, before, after});
+        }
         CommandChange(const CommandChange &) = delete;
         CommandChange &operator=(const CommandChange &) = delete;
         TDUT &sensor;
@@ -243,6 +247,7 @@ private:
     ChangeScope *m_scope = nullptr;
     mutable uint32_t m_transactions = 0; // counted for CommandChange
     bool m_guardRefused = false;         // the last password guard met a refusal
+    bool m_commandEnding = false;        // a command's own record is being made: the sink was asked
     mutable uint16_t m_lastResult = 0;
 };
 

@@ -21,6 +21,8 @@ ORSA_RUNTIME=(
   fonts-dejavu-core # the font the windows are drawn and the screenshots made with; named, because
                     # fontconfig's dependency is met by any one of several fonts
   qt6-translations-l10n # Qt's own dialogs (file, print preview, page set-up) in Russian: qtbase_ru.qm
+  libqt6sql6-sqlite libqt6sql6-psql # the service history's Qt SQL drivers: plugins, which no linked
+                                    # library brings (SQLite file, shared PostgreSQL server)
 )
 
 # Programs the tests run: msgfmt checks the catalogues, ssconvert reads the exported spreadsheets
@@ -30,6 +32,8 @@ ORSA_TEST_TOOLS=(gettext gnumeric poppler-utils python3)
 # The accessibility test (tests/a11y): a virtual X server, a D-Bus session that starts the AT-SPI
 # buses, and the Python bindings it drives the program with.
 ORSA_TEST_TOOLS+=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
+# The shared service history's test starts a PostgreSQL server of its own (initdb, pg_ctl).
+ORSA_TEST_TOOLS+=(postgresql)
 
 ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@]}" "${ORSA_TEST_TOOLS[@]}")
 

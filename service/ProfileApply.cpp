@@ -209,10 +209,10 @@ bool ProfileMovesAddress(const SensorProfile &profile, const SensorSetup &state,
     return addressDiffers(profile, state, withAddress);
 }
 
-SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
+namespace {
+
+SensorOutcome applyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
                            bool withAddress, const std::function<void(int, int)> &progress) {
-    if (ProfileChanges(profile, state, withAddress).isEmpty())
-        return SensorOutcome::Nothing;
     // The whole apply is one transfer: polling skips its ticks until it ends.
     const SensorLink::Hold hold(sensor.link());
     ProfileStampHost stampHost(sensor.host(), profile.settings);
@@ -238,6 +238,19 @@ SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const Sen
         WriteSensorTable(sensor, profile.table, progress) != SensorOutcome::Done)
         return failed();
     return SensorOutcome::Done;
+}
+
+} // namespace
+
+SensorOutcome ApplyProfile(TDUT &sensor, const SensorProfile &profile, const SensorSetup &state,
+                           bool withAddress, const std::function<void(int, int)> &progress) {
+    if (ProfileChanges(profile, state, withAddress).isEmpty())
+        return SensorOutcome::Nothing;
+    // One entry of the service history for the whole apply, with every value it wrote.
+    ChangeScope change(sensor, ChangeOperation::ProfileApply);
+    const SensorOutcome outcome = applyProfile(sensor, profile, state, withAddress, progress);
+    change.setOutcome(outcome);
+    return outcome;
 }
 
 } // namespace orsa

@@ -24,6 +24,20 @@ SensorOutcome reportDamaged(TDUT &sensor) {
                     .arg(sensor.TableRows));
 }
 
+SensorOutcome writeSensorTable(TDUT &sensor, const QList<TableRow> &rows, const BlockProgress &progress) {
+    sensor.Table.fill(TableRow{kUnusedRowWord, kUnusedRowWord});
+    std::copy(rows.cbegin(), rows.cbegin() + std::min<qsizetype>(rows.size(), kTableRows),
+              sensor.Table.begin());
+    const int blocks = tareBlockCount(int(rows.size()));
+    for (int block = 0; block < blocks; ++block) {
+        if (!sensor.WriteTableRows(uint8_t(tareBlockStart(block))))
+            return SensorOutcome::Failed;
+        if (progress)
+            progress(block + 1, blocks);
+    }
+    return sensor.CommitTable(uint8_t(rows.size())) ? SensorOutcome::Done : SensorOutcome::Failed;
+}
+
 } // namespace
 
 SensorOutcome ReadSensorTable(TDUT &sensor, QList<TableRow> &rows, const BlockProgress &progress) {
@@ -53,17 +67,12 @@ SensorOutcome ReadSensorTableRows(TDUT &sensor, QList<TableRow> &rows, const Blo
 }
 
 SensorOutcome WriteSensorTable(TDUT &sensor, const QList<TableRow> &rows, const BlockProgress &progress) {
-    sensor.Table.fill(TableRow{kUnusedRowWord, kUnusedRowWord});
-    std::copy(rows.cbegin(), rows.cbegin() + std::min<qsizetype>(rows.size(), kTableRows),
-              sensor.Table.begin());
-    const int blocks = tareBlockCount(int(rows.size()));
-    for (int block = 0; block < blocks; ++block) {
-        if (!sensor.WriteTableRows(uint8_t(tareBlockStart(block))))
-            return SensorOutcome::Failed;
-        if (progress)
-            progress(block + 1, blocks);
-    }
-    return sensor.CommitTable(uint8_t(rows.size())) ? SensorOutcome::Done : SensorOutcome::Failed;
+    // One entry of the service history for the transfer; opened before the first row goes out, so
+    // that the day's snapshot finds the table the sensor had.
+    ChangeScope change(sensor, ChangeOperation::TareWrite);
+    const SensorOutcome outcome = writeSensorTable(sensor, rows, progress);
+    change.setOutcome(outcome);
+    return outcome;
 }
 
 } // namespace orsa

@@ -69,6 +69,10 @@ CliRun RunCli(const QStringList &args, const QByteArray &input, const QString &w
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("ORSA_PORT"));
+    // The service history the changing commands record goes to a folder of the test run's own, never
+    // the user's; a test of the history names its own.
+    static const QTemporaryDir dataHome;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
     for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
         if (it.value().isNull())
             environment.remove(it.key());

@@ -48,6 +48,7 @@ enum class CliStdout { Read, DiskFull, Closed };
 // waits for it to end. The tool speaks the system's language without --lang: the tests expect its
 // Russian, so a run without --lang gets `--lang ru` in front, with the C formats (LC_ALL=C.UTF-8);
 // `environment` is set over that (a null value removes the variable), and one that names a language
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) gets no --lang.
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) gets no --lang. The service history goes to a temporary
+// XDG_DATA_HOME unless `environment` names one.
 CliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(), const QString &workingDir = {},
               CliStdout output = CliStdout::Read, const QMap<QString, QString> &environment = {});
