@@ -4,7 +4,10 @@
 // the history window filters, shows, exports and turns an entry into a profile.
 
 #include "PageRig.h"
+#include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UEngineer.h"
+#include "dialogs/UMasterPwd.h"
+#include "dialogs/UPwdChange.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
 #include "mainwindow/WindowHistory.h"
@@ -45,6 +48,11 @@ enum class Step {
     Restart,
     SerialNumber,
     Delta,
+    ManualCalibration,
+    UseTable,
+    PasswordChange,
+    MasterReset,
+    ProfileApply,
 };
 
 } // namespace
@@ -115,6 +123,46 @@ class TestWindowHistory : public QObject {
             m_rig.child<QLineEdit>("EdNewDeltaStab")->setText(QStringLiteral("250"));
             m_rig.click("MBtnNewDeltaStab");
             break;
+        case Step::ManualCalibration: {
+            // A sensor not calibrated yet takes any frequency for its empty point.
+            m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.state().calibState = 0; });
+            TFCalibFreqChange *dialog = m_rig.window->Dialogs().FCalibFreqChange;
+            dialog->setMode(0);
+            testing::childOf<QLineEdit>(dialog, "EdNewFreq")->setText(QStringLiteral("31000"));
+            emit testing::childOf<TMyBCP>(dialog, "MBtnChange")->clicked();
+            break;
+        }
+        case Step::UseTable:
+            m_rig.click("MBtnTarir");
+            m_rig.click("ChBoxUseTarTbl");
+            break;
+        case Step::PasswordChange: {
+            TFPwdChange *dialog = m_rig.window->Dialogs().FPwdChange;
+            testing::childOf<QLineEdit>(dialog, "EdCurPwd")->setText(QStringLiteral("0000"));
+            testing::childOf<QLineEdit>(dialog, "EdNewPwd")->setText(QStringLiteral("4321"));
+            testing::childOf<QLineEdit>(dialog, "EdNewPwdConform")->setText(QStringLiteral("4321"));
+            emit testing::childOf<TMyBCP>(dialog, "MBtnChange")->clicked();
+            break;
+        }
+        case Step::MasterReset: {
+            TFMasterPwd *dialog = m_rig.window->Dialogs().FMasterPwd;
+            testing::childOf<QLineEdit>(dialog, "EdMasterPwd")->setText(QStringLiteral("1234"));
+            emit testing::childOf<TMyBCP>(dialog, "MBtnChange")->clicked();
+            break;
+        }
+        case Step::ProfileApply: {
+            // A profile of this sensor with a longer averaging time and no table.
+            SensorProfile profile = ProfileOf(m_rig.dut, {});
+            profile.settings.filterInterval = 9;
+            const QString path = m_rig.dirPath(QStringLiteral("tank.json"));
+            QVERIFY(SaveProfile(path, profile));
+            TareFileChooser chooser;
+            chooser.open = [path](QWidget *, const QString &, const QString &, QString *) { return path; };
+            m_rig.click("MBtnService");
+            dynamic_cast<TServicePage *>(m_rig.window->Page(PageService))->setFileChooser(chooser);
+            m_rig.click("MBtnProfileApply");
+            break;
+        }
         }
     }
     THistoryWindow *historyWindow() const {
@@ -157,6 +205,14 @@ private slots:
         row("serial number", Step::SerialNumber, ChangeOperation::SerialNumber, ChangeResult::Done,
             "serialNumber", "777");
         row("delta", Step::Delta, ChangeOperation::Delta, ChangeResult::Done, "delta", "250");
+        row("manual calibration", Step::ManualCalibration, ChangeOperation::ManualCalibration,
+            ChangeResult::Done, "freqEmpty", "31000");
+        row("use table", Step::UseTable, ChangeOperation::TareUse, ChangeResult::Done, "useTable", "1");
+        row("password change", Step::PasswordChange, ChangeOperation::PasswordChange, ChangeResult::Done,
+            "password", "");
+        row("master reset", Step::MasterReset, ChangeOperation::MasterReset, ChangeResult::Done);
+        row("profile apply", Step::ProfileApply, ChangeOperation::ProfileApply, ChangeResult::Done, "filter",
+            "9");
     }
     void operationsLeaveTheirEntry() {
         QFETCH(int, step);

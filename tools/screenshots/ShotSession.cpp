@@ -20,11 +20,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QLineEdit>
-#include <QTableView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
