@@ -72,9 +72,12 @@ void WindowHistory::ensureEngineer() {
     SaveHistorySettings(settings, m_iniPath);
 }
 
+// At the selection the recorder learns the sensor as it would before its first change (identity and
+// the values a change's "before" is taken from) and takes the day's snapshot: the reads go with the
+// selection's own, and the engineer's first change sends only what it asks for.
 void WindowHistory::SensorIdentified(TDUT &sensor) {
     ensureEngineer();
-    m_recorder->SensorIdentified(sensor);
+    m_recorder->BeforeChange(sensor);
 }
 
 void WindowHistory::BeforeChange(TDUT &sensor) {

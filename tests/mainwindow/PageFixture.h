@@ -92,8 +92,12 @@ public:
         dut.PortName = portPath(*bus);
         dut.Speed = speed;
         dut.Address = address;
-        if (openOnBus(port, *bus, speed, lineTime) && dut.Identify())
+        if (openOnBus(port, *bus, speed, lineTime) && dut.Identify()) {
             dut.Connected = true;
+            // As the selection does: the day's snapshot, so the test's own exchanges stay its own.
+            if (IWindowHistory *history = window ? window->History() : nullptr)
+                history->SensorIdentified(dut);
+        }
     }
 
     sim::SensorState sensorState(uint8_t address) {

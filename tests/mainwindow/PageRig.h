@@ -67,6 +67,9 @@ public:
         if (!dut.Identify())
             return fail("sensor not identified");
         dut.Connected = true;
+        // As the selection does: the day's snapshot, so the test's own exchanges stay its own.
+        if (IWindowHistory *history = window->History())
+            history->SensorIdentified(dut);
         return true;
     }
 
