@@ -27,6 +27,12 @@ using namespace orsa::test;
 namespace {
 
 constexpr uint8_t kAddress = 3;
+// The service history's panel is offered where the program keeps a history (a build with Qt SQL).
+#ifdef ORSA_HAVE_HISTORY
+constexpr bool kHistory = true;
+#else
+constexpr bool kHistory = false;
+#endif
 constexpr uint8_t kSecondAddress = 5;
 
 // The sensor of a tank: its own settings and a committed table of rows rows.
@@ -352,11 +358,12 @@ private slots:
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 446);
         QCOMPARE(m_rig.child<QWidget>("BCPServicePassport")->y(), 502);
         QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->y(), 558);
-        QCOMPARE(page()->minimumHeight(), 614); // scrolled to, not cut off
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->isHidden(), !kHistory);
+        QCOMPARE(page()->minimumHeight(), kHistory ? 614 : 558); // scrolled to, not cut off
         m_rig.child<QWidget>("BCPServiceDAC")->hide();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 288);
         QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->y(), 400);
-        QCOMPARE(page()->minimumHeight(), 456);
+        QCOMPARE(page()->minimumHeight(), kHistory ? 456 : 446);
     }
 
     void documentButtonsNeedASensor_data() {

@@ -122,7 +122,9 @@ bool ShotSession::start() {
     m_dut.ReadPcId();
     // The engineer of the pictures: the window records their changes without asking for a name.
     QSettings(QString::fromLatin1(kFormIniName), QSettings::IniFormat)
-        .setValue(QStringLiteral("History/Engineer"), QStringLiteral("Иванов И. И."));
+        .setValue(QStringLiteral("History/Engineer"), m_lang == QLatin1String("EN")
+                                                          ? QStringLiteral("I. Ivanov")
+                                                          : QStringLiteral("Иванов И. И."));
     m_window = CreateAppWindows(m_dut, appOptions, QString::fromLatin1(kFormIniName));
     m_window->SetMsgDlg(&m_consent);
     m_window->show();
