@@ -342,6 +342,26 @@ private slots:
                  qPrintable(m_rig.dlg.calls.last().text));
     }
 
+    // The Service page opens the window on the sensor at hand's entries; Esc closes it.
+    void openedFromTheServicePage() {
+        run(Step::Restart);
+        THistoryWindow *window = historyWindow();
+        bool shown = false;
+        QString serial;
+        int rows = -1;
+        QTimer::singleShot(0, window, [&] {
+            shown = window->isVisible();
+            serial = testing::childOf<QLineEdit>(window, "EdHistSerial")->text();
+            rows = window->model()->rowCount();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        m_rig.click("MBtnHistory");
+        QVERIFY(shown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(serial, QStringLiteral("4242"));
+        QVERIFY(rows >= 1);
+    }
+
     // The history window: the current sensor's entries, filtered, in detail, exported, as a profile.
     void historyWindowReadsTheHistory() {
         run(Step::TareWrite);
