@@ -4,6 +4,8 @@
 #include "catalog/uresstr.h"
 #include "history/HistorySettings.h"
 
+#include <utility>
+
 namespace orsa {
 
 namespace {
@@ -19,7 +21,7 @@ QString known(const QString &text) {
 
 WindowHistory::WindowHistory(QString iniPath, QString localPath) : m_iniPath(std::move(iniPath)) {
     const HistorySettings settings = LoadHistorySettings(m_iniPath);
-    Loaded<std::unique_ptr<HistoryStore>> opened = HistoryStore::Open({localPath, settings.url});
+    Loaded<std::unique_ptr<HistoryStore>> opened = HistoryStore::Open({std::move(localPath), settings.url});
     if (opened) {
         m_store = std::shared_ptr<HistoryStore>(std::move(opened.value));
         m_openingNotices = m_store->notices();

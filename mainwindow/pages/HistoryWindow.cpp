@@ -267,7 +267,7 @@ void THistoryWindow::refresh() {
     if (m_store) {
         Loaded<QList<HistoryEntry>> found = m_store->query(check.filter);
         if (found)
-            entries = std::move(*found);
+            entries = std::move(found.value);
         else
             tell(false, msg(msg_hist_unavailable) + found.error);
     }
