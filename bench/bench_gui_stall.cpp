@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +130,8 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir::setCurrent(dir.path()))
         return 1;
+    // The service history of the measured writes stays in the scratch folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     const QString firmware = dir.filePath(QStringLiteral("image.bin"));
     QFile file(firmware);
     if (!file.open(QIODevice::WriteOnly) ||
@@ -142,6 +145,9 @@ int main(int argc, char **argv) {
     orsa::TDUT dut(link.link());
     // The pages' questions are answered; the firmware dialog's closing message is the real dialog.
     orsa::bench::AnsweringDialogs answers;
+    // A named engineer: the service history records the measured writes without asking.
+    QSettings(QString::fromLatin1(orsa::kFormIniName), QSettings::IniFormat)
+        .setValue(QStringLiteral("History/Engineer"), QStringLiteral("bench"));
     std::unique_ptr<orsa::TFMain> window =
         orsa::CreateAppWindows(dut, {}, QString::fromLatin1(orsa::kFormIniName));
     window->SetMsgDlg(&answers);

@@ -12,6 +12,7 @@ class TFPwdChange;
 class TFMasterPwd;
 class TFFWUpd;
 class TFCalibFreqChange;
+class TFEngineer;
 
 struct AppDialogs {
     TFLogs *FLogs = nullptr;                       // port log, shown modeless
@@ -22,6 +23,7 @@ struct AppDialogs {
     TFMasterPwd *FMasterPwd = nullptr;             // password reset with the master password
     TFFWUpd *FFWUpd = nullptr;                     // firmware update
     TFCalibFreqChange *FCalibFreqChange = nullptr; // manual calibration
+    TFEngineer *FEngineer = nullptr;               // the engineer's name for the service history
 };
 
 } // namespace orsa

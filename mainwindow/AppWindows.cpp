@@ -2,11 +2,17 @@
 
 #include "Page.h"
 #include "UMain.h"
+#ifdef ORSA_HAVE_HISTORY
+#include "WindowHistory.h"
+#endif
+#include "catalog/uresstr.h"
 #include "dialogs/MakerInfo.h"
+#include "dialogs/MsgDlg.h"
 #include "dialogs/SearchHost.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UDevSel.h"
+#include "dialogs/UEngineer.h"
 #include "dialogs/UFwUpd.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMasterPwd.h"
@@ -41,6 +47,27 @@ private:
 
 } // namespace
 
+#ifdef ORSA_HAVE_HISTORY
+std::unique_ptr<IWindowHistory> OpenWindowHistory(TFMain &window, const QString &iniPath) {
+    auto history = std::make_unique<WindowHistory>(iniPath);
+    TFMain *owner = &window;
+    history->setEngineerAsker([owner, iniPath]() -> std::optional<QString> {
+        TFEngineer *dialog = owner->Dialogs().FEngineer;
+        if (!dialog)
+            return std::nullopt;
+        return dialog->AskName(QString());
+    });
+    // A message, as every other trouble a user must notice: the operation itself has gone on.
+    history->setNotice([owner](const QString &text) {
+        owner->MsgDlg().ShowMsgDlg(MsgIconWarning, msg(msg_hist_title), text, MsgDlgApply,
+                                   msg(msg_mfsc_calibrst_cancel), QStringLiteral("OK"));
+    });
+    for (const QString &notice : history->openingNotices())
+        window.StatMsg(StatError, notice);
+    return history;
+}
+#endif
+
 std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, const QString &iniPath) {
     MakerInfo maker = MakerInfo::defaults();
     maker.webAddress = MakerWebAddress(maker.webAddress, iniPath);
@@ -69,7 +96,11 @@ std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, c
     dialogs.FMasterPwd = new TFMasterPwd(dut, *service, FMain.get());
     dialogs.FFWUpd = new TFFWUpd(dut, *service, *dialogs.FMyMsgDlg, FMain.get());
     dialogs.FCalibFreqChange = new TFCalibFreqChange(dut, FMain.get());
+    dialogs.FEngineer = new TFEngineer(FMain.get());
     FMain->SetDialogs(dialogs);
+#ifdef ORSA_HAVE_HISTORY
+    FMain->SetHistory(OpenWindowHistory(*FMain, iniPath));
+#endif
     return FMain;
 }
 

@@ -14,9 +14,15 @@ namespace orsa {
 
 class TDUT;
 class TFMain;
+class IWindowHistory;
 
 // `iniPath` is "Form.ini": the maker's web address may be configured there, and the search dialog keeps
 // the choice of the fast exchange there.
+// The service history of the settings in iniPath, recording with the window's dialogs: the engineer's
+// name asked in FEngineer, an entry not saved told in the message dialog. What opening it had to tell
+// goes to the status line. CreateAppWindows installs it where the program is built with one.
+std::unique_ptr<IWindowHistory> OpenWindowHistory(TFMain &window, const QString &iniPath);
+
 std::unique_ptr<TFMain> CreateAppWindows(TDUT &dut, const AppOptions &options, const QString &iniPath);
 
 // Qt's own dialogs (file, print preview, page set-up) in the language the window will start in, the

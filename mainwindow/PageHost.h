@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QObject;
 class QWidget;
@@ -22,10 +23,28 @@ class IMsgDlg;
 class ISettingsSource;
 class TDUT;
 class TPage;
+class HistoryStore;
+class IChangeSink;
 
 // A deferred action's handler; `sender` is the control clicked, or the main window when the
 // sequencer runs the action.
 using ActionHandler = std::function<void(QObject *sender)>;
+
+// The service history as the pages use it (mainwindow/WindowHistory.h): the window records into it
+// through the main sensor's change sink and reads it in the history window.
+class IWindowHistory {
+public:
+    virtual ~IWindowHistory() = default;
+    // The sensor was selected and identified: the day's first look at its serial number records a
+    // snapshot of its settings and table, so that what is changed next has its "before".
+    virtual void SensorIdentified(TDUT &sensor) = 0;
+    // The installation the passport fields name, recorded with the entries made from now on.
+    virtual void SetInstallation(const QString &vehicle, const QString &tank) = 0;
+    // Where the main sensor's commands send their records.
+    virtual IChangeSink &Sink() = 0;
+    // The history to read; null when it could not be opened.
+    virtual std::shared_ptr<HistoryStore> Store() const = 0;
+};
 
 class IPageHost {
 public:
@@ -86,6 +105,8 @@ public:
     virtual QWidget *MainWidget() = 0;
     virtual IMsgDlg &MsgDlg() = 0;
     virtual const AppDialogs &Dialogs() const = 0;
+    // The service history the window records into and reads; nullptr when the program has none.
+    virtual IWindowHistory *History() = 0;
 };
 
 } // namespace orsa

@@ -11,6 +11,7 @@
 #include "dialogs/UAbout.h"
 #include "dialogs/ULogs.h"
 #include "dialogs/UMyMsgDlg.h"
+#include "protocol/ChangeSink.h"
 #include "protocol/SensorLink.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
@@ -66,6 +67,17 @@ TFMain::TFMain(TDUT &dut, const AppOptions &options, QWidget *parent)
 TFMain::~TFMain() {
     if (m_dut.host() == this)
         m_dut.setHost(nullptr);
+    // The sensor object outlives the window: no record may reach a history that is gone.
+    if (m_history && m_dut.changeSink() == &m_history->Sink())
+        m_dut.setChangeSink(nullptr);
+}
+
+void TFMain::SetHistory(std::unique_ptr<IWindowHistory> history) {
+    if (m_history && m_dut.changeSink() == &m_history->Sink())
+        m_dut.setChangeSink(nullptr);
+    m_history = std::move(history);
+    if (m_history)
+        m_dut.setChangeSink(&m_history->Sink());
 }
 
 void TFMain::SetDialogs(const AppDialogs &dialogs) {

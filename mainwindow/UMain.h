@@ -103,6 +103,9 @@ public:
     QWidget *MainWidget() override { return this; }
     IMsgDlg &MsgDlg() override;
     const AppDialogs &Dialogs() const override { return m_dialogs; }
+    IWindowHistory *History() override { return m_history.get(); }
+    // Installs the service history as the main sensor's change sink for the window's lifetime.
+    void SetHistory(std::unique_ptr<IWindowHistory> history);
 
 public slots:
     // The language switch of the title bar: Russian <-> English for every window, remembered in "Lang".
@@ -173,6 +176,7 @@ private:
     QString m_langFolder;
     QStringList m_desktopLanguages;
     UrlOpener m_openUrl;
+    std::unique_ptr<IWindowHistory> m_history;
 
     std::array<TPage *, PageCount> m_pages{};
     std::array<ActionHandler, ActLast + 1> m_actions{};

@@ -11,6 +11,7 @@
 #include "logging/LogLines.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
+#include "protocol/ChangeSink.h"
 #include "protocol/TDUT.h"
 #include "prototext/ProtocolTexts.h"
 #include "service/ProfileApply.h"
@@ -386,7 +387,12 @@ void TGeneralPage::MBtnDevSelClick() {
     ui->BCTBDUTAddr->setValue(sensor.Address);
     if (const int index = SpeedIndex(sensor.Speed); index >= 0)
         ui->ComboComPortSpeed->setCurrentIndex(index);
-    if (sensor.Identify() && sensor.BootMode == 1) {
+    const bool identified = sensor.Identify();
+    // The day's first look at a sensor is kept, so that what is changed next has its "before".
+    if (identified && sensor.BootMode != 1)
+        if (IWindowHistory *history = host().History())
+            history->SensorIdentified(sensor);
+    if (identified && sensor.BootMode == 1) {
         host().MsgDlg().ShowMsgDlg(MsgIconQuestion, msg(msg_mfsc_bldr_mode), msg(msg_mfsc_bldr_mode_text),
                                    MsgDlgApply, msg(msg_mfsc_calibrst_cancel), QStringLiteral("OK"));
         host().RunPageHandler(PageService);
@@ -444,6 +450,8 @@ void TGeneralPage::MBtnParamSaveClick() {
     const SettingsEdit wanted = CurrentSettings();
     const SettingsEdit before = SettingsEditOf(dut());
     const std::vector<SettingsStep> steps = SettingsWritePlan(wanted, before);
+    // The steps are one operation of the service history: one entry with every value written.
+    ChangeScope scope(dut(), ChangeOperation::Settings);
     QList<ProfileChange> written;
     for (const SettingsStep step : steps) {
         if (!writeSettingsStep(step, wanted)) {

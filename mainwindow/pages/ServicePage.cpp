@@ -3,6 +3,9 @@
 #include "ui_ServicePage.h"
 
 #include "AnalogOutputInput.h"
+#ifdef ORSA_HAVE_HISTORY
+#include "HistoryWindow.h"
+#endif
 #include "catalog/uresstr.h"
 #include "dialogs/MsgDlg.h"
 #include "dialogs/PasswordFields.h"
@@ -57,6 +60,19 @@ TServicePage::TServicePage(IPageHost &host, QWidget *parent)
     m_showDocument = [](QWidget *parent, const PrintedDocument &document) {
         showReportPreview(document, parent);
     };
+#ifdef ORSA_HAVE_HISTORY
+    m_history = new THistoryWindow(this);
+    connect(ui->MBtnHistory, &TMyBCP::clicked, this, &TServicePage::MBtnHistoryClick);
+    // The installation typed for the passport is the one the changes made now are recorded with.
+    const auto installation = [this] {
+        if (IWindowHistory *history = this->host().History())
+            history->SetInstallation(ui->EdPassVehicle->text(), ui->EdPassTank->text());
+    };
+    connect(ui->EdPassVehicle, &QLineEdit::textChanged, this, installation);
+    connect(ui->EdPassTank, &QLineEdit::textChanged, this, installation);
+#else
+    ui->BCPServiceHistory->setVisible(false);
+#endif
     m_formMinimumHeight = minimumHeight();
     ui->BCPServiceDAC->installEventFilter(this);
     placeDocumentPanels();
@@ -64,6 +80,20 @@ TServicePage::TServicePage(IPageHost &host, QWidget *parent)
 }
 
 TServicePage::~TServicePage() = default;
+
+void TServicePage::setFileChooser(TareFileChooser chooser) {
+#ifdef ORSA_HAVE_HISTORY
+    m_history->setFileChooser(chooser);
+#endif
+    m_chooseFile = std::move(chooser);
+}
+
+void TServicePage::setDocumentViewer(DocumentViewer viewer) {
+#ifdef ORSA_HAVE_HISTORY
+    m_history->setDocumentViewer(viewer);
+#endif
+    m_showDocument = std::move(viewer);
+}
 
 void TServicePage::setUpDacFields() {
     for (QLineEdit *field : {ui->EdDAC_Vdd, ui->EdDAC_VMin, ui->EdDAC_VMax}) {
@@ -93,9 +123,11 @@ void TServicePage::placeDocumentPanels() {
         above == ui->BCPServiceDAC ? above->geometry().bottom() + 1 + kPanelGap : above->y() + kPanelStep;
     ui->BCPServiceProfile->move(ui->BCPServiceProfile->x(), top);
     ui->BCPServicePassport->move(ui->BCPServicePassport->x(), top + kPanelStep);
+    ui->BCPServiceHistory->move(ui->BCPServiceHistory->x(), top + 2 * kPanelStep);
     // The page's scroll box reaches the lowest panel.
-    setMinimumHeight(
-        std::max(m_formMinimumHeight, ui->BCPServicePassport->geometry().bottom() + 1 + kPanelGap));
+    const QWidget *lowest =
+        ui->BCPServiceHistory->isHidden() ? ui->BCPServicePassport : ui->BCPServiceHistory;
+    setMinimumHeight(std::max(m_formMinimumHeight, lowest->geometry().bottom() + 1 + kPanelGap));
 }
 
 void TServicePage::Relabel() {
@@ -107,6 +139,10 @@ void TServicePage::Relabel() {
     ui->MBtnProfileSave->setCaption(msg(msg_prof_save));
     ui->MBtnProfileApply->setCaption(msg(msg_prof_apply));
     ui->MBtnPassport->setCaption(msg(msg_pass_button));
+    ui->MBtnHistory->setCaption(msg(msg_hist_button));
+#ifdef ORSA_HAVE_HISTORY
+    m_history->relabel();
+#endif
 }
 
 // --- the dialogs' way to the main window ---
@@ -276,6 +312,17 @@ void TServicePage::MBtnPassportClick() {
                                    [data](const QString &path) { return savePassportPdf(path, data); },
                                    PassportFileName(data.serialNumber)};
     m_showDocument(this, document);
+}
+
+// --- the service history ---
+
+void TServicePage::MBtnHistoryClick() {
+#ifdef ORSA_HAVE_HISTORY
+    IWindowHistory *history = host().History();
+    m_history->setStore(history ? history->Store() : nullptr);
+    // The sensor at hand first: its history is what the engineer looks for most.
+    m_history->ShowFor(dut().Connected ? dut().SerialNumber : 0);
+#endif
 }
 
 } // namespace orsa

@@ -17,6 +17,7 @@ class TServicePage;
 
 namespace orsa {
 
+class THistoryWindow;
 struct PrintedDocument;
 struct SensorProfile;
 struct SensorSetup;
@@ -40,9 +41,12 @@ public:
     void SetSettingsPassword(const QString &text) override;
     void ReturnToGeneralPage() override;
 
-    // Replace the system's file dialogs and the print preview (tests).
-    void setFileChooser(TareFileChooser chooser) { m_chooseFile = std::move(chooser); }
-    void setDocumentViewer(DocumentViewer viewer) { m_showDocument = std::move(viewer); }
+    // Replace the system's file dialogs and the print preview (tests), of the service history
+    // window too.
+    void setFileChooser(TareFileChooser chooser);
+    void setDocumentViewer(DocumentViewer viewer);
+    // The service history window; nullptr where the program keeps no history.
+    THistoryWindow *historyWindow() const { return m_history; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -58,6 +62,7 @@ private:
     void MBtnProfileSaveClick();
     void MBtnProfileApplyClick();
     void MBtnPassportClick();
+    void MBtnHistoryClick();
 
     void setUpDacFields();
     // The profile and passport panels sit below the last specified panel that is shown.
@@ -75,6 +80,7 @@ private:
     TareFileChooser m_chooseFile = TareFileChooser::system();
     DocumentViewer m_showDocument;
     int m_formMinimumHeight = 0;
+    THistoryWindow *m_history = nullptr;
 };
 
 } // namespace orsa

@@ -7,6 +7,7 @@
 #include "dialogs/MsgDlg.h"
 #include "mainwindow/PageHost.h"
 #include "mainwindow/logic/DeferredActions.h"
+#include "protocol/ChangeSink.h"
 #include "protocol/TDUT.h"
 #include "tare/TareTransfer.h"
 #include "tare/model/TareTableModel.h"
@@ -106,6 +107,10 @@ QString TTarirPage::tableErrorText(const TableWritePlan &plan) {
 // The rows go out block by block and take effect only with the commit, which the settings password
 // guards: a failure before it leaves the sensor's committed table as it was.
 bool TTarirPage::writeTableBlocks(int blocks, int rows) {
+    // The blocks and the commit are one operation of the service history, which keeps the table.
+    ChangeScope scope(dut(), ChangeOperation::TareWrite);
+    scope.record().hasTable = true;
+    scope.record().table = QList<TableRow>(dut().Table.begin(), dut().Table.begin() + rows);
     host().StatMsg(StatInfo, msg(msg_mfsc_tar_table_writing));
     host().ProgressSetRange(0, blocks);
     QCoreApplication::processEvents();

@@ -54,6 +54,7 @@ public:
             return fail("no bus");
         dut = TDUT(link);
         dlg = FakeMsgDlg();
+        testing::PresetEngineer(QString::fromLatin1(kFormIniName));
         window = CreateAppWindows(dut, options, QString::fromLatin1(kFormIniName));
         window->SetMsgDlg(&dlg);
         window->show();
@@ -69,6 +70,9 @@ public:
         if (!dut.Identify())
             return fail("sensor not identified");
         dut.Connected = true;
+        // As the selection does: the day's snapshot, so the test's own exchanges stay its own.
+        if (IWindowHistory *history = window->History())
+            history->SensorIdentified(dut);
         return true;
     }
 
@@ -91,6 +95,7 @@ public:
             return fail("no bus");
         dut = TDUT(link);
         dlg = FakeMsgDlg();
+        testing::PresetEngineer(QString::fromLatin1(kFormIniName));
         window = CreateAppWindows(dut, {}, QString::fromLatin1(kFormIniName));
         window->SetMsgDlg(&dlg);
         window->show();
@@ -106,8 +111,12 @@ public:
         dut.PortName = testing::portPath(*bus);
         dut.Speed = speed;
         dut.Address = address;
-        if (testing::openOnBus(port, *bus, speed, lineTime) && dut.Identify())
+        if (testing::openOnBus(port, *bus, speed, lineTime) && dut.Identify()) {
             dut.Connected = true;
+            // As the selection does: the day's snapshot, so the test's own exchanges stay its own.
+            if (IWindowHistory *history = window ? window->History() : nullptr)
+                history->SensorIdentified(dut);
+        }
     }
 
     void stop() {

@@ -27,6 +27,12 @@ using namespace orsa::testing;
 namespace {
 
 constexpr uint8_t kAddress = 3;
+// The service history's panel is offered where the program keeps a history (a build with Qt SQL).
+#ifdef ORSA_HAVE_HISTORY
+constexpr bool kHistory = true;
+#else
+constexpr bool kHistory = false;
+#endif
 constexpr uint8_t kSecondAddress = 5;
 
 // The sensor of a tank: its own settings and a committed table of rows rows.
@@ -146,6 +152,8 @@ private slots:
                                        << "Применить профиль";
         QTest::newRow("passport") << "BCPServicePassport" << QRect(8, 344, 560, 48) << "MBtnPassport"
                                   << "Паспорт датчика";
+        QTest::newRow("history") << "BCPServiceHistory" << QRect(8, 400, 560, 48) << "MBtnHistory"
+                                 << "История обслуживания";
     }
     void panels() {
         QFETCH(QString, panel);
@@ -349,10 +357,13 @@ private slots:
         m_rig.child<QWidget>("BCPServiceDAC")->show();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 446);
         QCOMPARE(m_rig.child<QWidget>("BCPServicePassport")->y(), 502);
-        QCOMPARE(page()->minimumHeight(), 558); // scrolled to, not cut off
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->y(), 558);
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->isHidden(), !kHistory);
+        QCOMPARE(page()->minimumHeight(), kHistory ? 614 : 558); // scrolled to, not cut off
         m_rig.child<QWidget>("BCPServiceDAC")->hide();
         QCOMPARE(m_rig.child<QWidget>("BCPServiceProfile")->y(), 288);
-        QCOMPARE(page()->minimumHeight(), 446);
+        QCOMPARE(m_rig.child<QWidget>("BCPServiceHistory")->y(), 400);
+        QCOMPARE(page()->minimumHeight(), kHistory ? 456 : 446);
     }
 
     void documentButtonsNeedASensor_data() {

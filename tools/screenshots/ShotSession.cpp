@@ -4,6 +4,11 @@
 #include "ShotSensor.h"
 #include "mainwindow/AppWindows.h"
 #include "mainwindow/pages/GeneralPage.h"
+#ifdef ORSA_HAVE_HISTORY
+#include "mainwindow/logic/HistoryView.h"
+#include "mainwindow/pages/HistoryWindow.h"
+#include "mainwindow/pages/ServicePage.h"
+#endif
 #include "mainwindow/pages/TareCurveWindow.h"
 #include "mainwindow/pages/TarirPage.h"
 #include "protocol/UDUTCmd.h"
@@ -13,10 +18,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -89,6 +97,8 @@ ShotSession::~ShotSession() {
 bool ShotSession::start() {
     if (!m_workDir.isValid() || !QDir::setCurrent(m_workDir.path()))
         return fail(QStringLiteral("no working directory"));
+    // The service history of the pictures stays in the session's folder, not in the user's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_workDir.filePath(QStringLiteral("data"))));
     writeFormIni(m_lang);
     sim::PtyBus::Options options;
     options.linkPath = kPortLink;
@@ -110,6 +120,11 @@ bool ShotSession::start() {
     appOptions.service = true;
     AddExtraPortName(appOptions.ports.first());
     m_dut.ReadPcId();
+    // The engineer of the pictures: the window records their changes without asking for a name.
+    QSettings(QString::fromLatin1(kFormIniName), QSettings::IniFormat)
+        .setValue(QStringLiteral("History/Engineer"), m_lang == QLatin1String("EN")
+                                                          ? QStringLiteral("I. Ivanov")
+                                                          : QStringLiteral("Иванов И. И."));
     m_window = CreateAppWindows(m_dut, appOptions, QString::fromLatin1(kFormIniName));
     m_window->SetMsgDlg(&m_consent);
     m_window->show();
@@ -208,6 +223,44 @@ bool ShotSession::tareCurve(const QString &picture) {
     const bool saved = save(*tare->CurveWindow(), picture);
     tare->CurveWindow()->hide();
     return saved;
+}
+
+bool ShotSession::history(const QString &picture) {
+#ifdef ORSA_HAVE_HISTORY
+    const bool english = m_lang == QLatin1String("EN");
+    if (!click("MBtnService"))
+        return false;
+    WaitMs(300);
+    auto *service = qobject_cast<TServicePage *>(m_window->Page(PageService));
+    auto *vehicle = m_window->findChild<QLineEdit *>(QStringLiteral("EdPassVehicle"));
+    auto *tank = m_window->findChild<QLineEdit *>(QStringLiteral("EdPassTank"));
+    if (!service || !vehicle || !tank || !m_window->History())
+        return fail(QStringLiteral("no service history"));
+    vehicle->setText(english ? QStringLiteral("Truck KA 123") : QStringLiteral("КамАЗ А123ВС"));
+    tank->setText(english ? QStringLiteral("left tank") : QStringLiteral("левый бак"));
+    // The table read again: the curve's picture left a break in the one on screen.
+    if (!click("MBtnTarir") || !click("MBtnGetTarTbl"))
+        return false;
+    WaitMs(1500);
+    if (!click("MBtnTarTblWrite"))
+        return false;
+    WaitMs(1500);
+    if (!click("MBtnService") || !click("MBtnRestartDUT"))
+        return false;
+    WaitMs(500);
+    THistoryWindow *window = service->historyWindow();
+    window->setStore(m_window->History()->Store());
+    window->refresh();
+    for (int row = 0; row < window->model()->rowCount(); ++row)
+        if (window->model()->entryAt(row)->change.operation == ChangeOperation::TareWrite) {
+            window->findChild<QTableView *>(QStringLiteral("TblHistory"))->selectRow(row);
+            break;
+        }
+    return dialog(window, picture);
+#else
+    (void)picture;
+    return true;
+#endif
 }
 
 bool ShotSession::dialog(QWidget *dialog, const QString &picture) {

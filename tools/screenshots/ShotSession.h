@@ -44,6 +44,9 @@ public:
     bool tareCurve(const QString &picture);
     // Pictures one of the program's dialogs as it opens.
     bool dialog(QWidget *dialog, const QString &picture);
+    // Writes the tare table on screen and restarts the sensor for a truck's tank named on the
+    // Service page, then pictures the service history window with the table's entry chosen.
+    bool history(const QString &picture);
     TFMain &window() { return *m_window; }
 
 private:

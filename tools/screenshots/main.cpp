@@ -33,7 +33,7 @@ bool takeAll(ShotSession &session, const QString &suffix) {
            session.dialog(window.Page(orsa::PageTarir)->findChild<orsa::TFTankGeometry *>(),
                           name("tank-geometry")) &&
            session.page("MBtnLog", name("changelog"), "MBtnLogLoad") &&
-           session.page("MBtnService", name("service")) &&
+           session.page("MBtnService", name("service")) && session.history(name("history")) &&
            session.dialog(window.Dialogs().FPwdChange, name("password")) &&
            session.dialog(window.Dialogs().FFWUpd, name("firmware")) &&
            session.page("MBtnConfig", name("technological")) &&
