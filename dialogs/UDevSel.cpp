@@ -18,7 +18,11 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace orsa {
 
@@ -126,6 +130,7 @@ void TFDevSel::FormCreate() {
     ui->ChBoxSearchRange->setChecked(false);
     TClickLabel *rows[] = {ui->PRes0, ui->PRes1, ui->PRes2, ui->PRes3,
                            ui->PRes4, ui->PRes5, ui->PRes6, ui->PRes7};
+    placeResultRows(rows);
     for (int i = 0; i < int(m_slots.size()); ++i) {
         TClickLabel *row = rows[i];
         m_slots[i].row = row;
@@ -144,6 +149,56 @@ void TFDevSel::FormCreate() {
     clearResults();
 }
 
+// The rows keep their place and size, inside a list that scrolls sideways: a port named by a long
+// path (given with --port, or a link under /dev/serial/by-id) is shown whole, to scroll to, rather
+// than cut in its middle, where two ports of one adapter differ.
+void TFDevSel::placeResultRows(TClickLabel *const (&rows)[8]) {
+    const QRect first = rows[0]->geometry();
+    const int pitch = rows[1]->y() - rows[0]->y();
+    m_rowList = new QScrollArea(rows[0]->parentWidget());
+    m_rowList->setObjectName(QStringLiteral("ScrollRes"));
+    m_rowListHeight = pitch * 7 + first.height();
+    m_rowList->setGeometry(first.x(), first.y(), first.width(), m_rowListHeight);
+    m_rowList->setFrameShape(QFrame::NoFrame);
+    m_rowList->setFocusPolicy(Qt::NoFocus); // the rows take the focus, and the list scrolls to them
+    setBackground(m_rowList->viewport(), look::dialogBackground());
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("PanRes"));
+    for (int i = 0; i < 8; ++i) {
+        rows[i]->setParent(content);
+        rows[i]->move(0, i * pitch);
+    }
+    m_rowList->setWidget(content);
+    m_rowList->stackUnder(ui->ChBoxFastExchange);
+}
+
+// Every row as wide as the widest text shown (at least the list's width), the list as tall as its
+// rows and its scroll bar, so that the bar sits under the last row and shows only when a row does
+// not fit; eight rows too long for the list scroll up and down as well.
+void TFDevSel::fitResultRows() {
+    const int listWidth = m_rowList->width();
+    int width = listWidth;
+    int height = 0;
+    for (const ResultSlot &slot : m_slots) {
+        if (slot.row->isHidden())
+            continue;
+        width = std::max(width, slot.row->sizeHint().width());
+        height = slot.row->geometry().bottom() + 1;
+    }
+    for (const ResultSlot &slot : m_slots)
+        slot.row->resize(width, slot.row->height());
+    // The bars are set outright rather than as needed: the list would lay them out only once the
+    // search has given the event loop its turn, and keep an upright bar that a moment needed.
+    const bool sideways = width > listWidth;
+    const int bar = sideways ? m_rowList->horizontalScrollBar()->sizeHint().height() : 0;
+    m_rowList->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_rowList->setVerticalScrollBarPolicy(height + bar > m_rowListHeight ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAlwaysOff);
+    m_rowList->resize(listWidth, std::min(m_rowListHeight, height + bar));
+    m_rowList->widget()->resize(width, height);
+    m_rowList->horizontalScrollBar()->setValue(0);
+}
+
 void TFDevSel::showEvent(QShowEvent *event) {
     if (!event->spontaneous())
         FormShow();
@@ -154,6 +209,7 @@ void TFDevSel::FormShow() {
     MBtnPortListClick();
     for (const ResultSlot &slot : m_slots)
         slot.row->hide();
+    fitResultRows();
     setSearching(false);
 }
 
@@ -295,22 +351,21 @@ void TFDevSel::clearResults() {
         slot.address = 0;
         slot.speed = 0;
     }
+    fitResultRows();
 }
 
 void TFDevSel::showResult(const QString &portName, const SearchResult &result, int number) {
     ResultSlot &slot = m_slots[number - 1];
     slot.address = result.address;
     slot.speed = result.speed;
-    const QLabel &row = *slot.row;
-    const auto width = [&row](const QString &text) { return row.fontMetrics().horizontalAdvance(text); };
-    const QString fullText = SearchRowText(number, portName, result.address, result.speed);
-    slot.row->setText(FittedSearchRowText(number, portName, result.address, result.speed,
-                                          row.contentsRect().width(), width));
-    slot.row->setToolTip(fullText);
-    // A screen reader reads the whole row, however narrow the dialog shows it.
-    slot.row->setAccessibleName(fullText.trimmed());
+    const QString text = SearchRowText(number, portName, result.address, result.speed);
+    slot.row->setText(text);
+    // The whole row at a glance, also while the list is scrolled to another part of it.
+    slot.row->setToolTip(text);
+    slot.row->setAccessibleName(text.trimmed());
     slot.row->setClickable(true);
     slot.row->show();
+    fitResultRows();
     m_found = number;
 }
 
@@ -319,6 +374,7 @@ void TFDevSel::showNotice(const QString &text) {
     m_slots[kNoticeRow].row->setClickable(false);
     m_slots[kNoticeRow].row->setText(text);
     m_slots[kNoticeRow].row->show();
+    fitResultRows();
 }
 
 void TFDevSel::PResClick(int slot) {

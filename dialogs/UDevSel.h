@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
+
 namespace Ui {
 class TFDevSel;
 }
@@ -92,6 +94,8 @@ private:
     void TmrNextActTimer();
 
     void styleControls();
+    void placeResultRows(TClickLabel *const (&rows)[8]);
+    void fitResultRows();
     void applyCatalogueTexts();
     void setSearching(bool searching);
     void runSearch();
@@ -110,6 +114,9 @@ private:
     LinkTurn *m_turn;
     PortLister m_listPorts;
     std::array<ResultSlot, 8> m_slots;
+    // The rows' list, which scrolls sideways to a row too long for it, and the height of eight rows.
+    QScrollArea *m_rowList = nullptr;
+    int m_rowListHeight = 0;
     QTimer TmrNextAct;
     int m_found = 0;
     bool m_searching = false;

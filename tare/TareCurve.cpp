@@ -11,12 +11,14 @@ bool rowBreaks(const QList<TareOrderBreak> &breaks, int gridRow) {
     return findBreakOfCell(breaks, gridRow, TareColVolume) || findBreakOfCell(breaks, gridRow, TareColValue);
 }
 
-// A range of one around a single number, so that an axis can still be drawn.
+// A single number gets a span from 0 that holds it in its middle (or 0..1 for 0), so that the axis
+// can still be drawn: a span around it would reach below 0, where no volume or sensor value lies, and
+// a span of one would have only one whole number to mark.
 void widenEmpty(double &low, double &high) {
     if (high > low)
         return;
-    low -= 0.5;
-    high += 0.5;
+    low = 0;
+    high = high > 0 ? 2 * high : 1;
 }
 
 } // namespace
@@ -90,12 +92,23 @@ double tareAxisStep(double low, double high, int count) {
     const double span = high - low;
     if (!(span > 0) || count < 1)
         return 1;
-    const double raw = span / count;
+    // The marks are labelled in whole numbers: a finer step would print the same label twice.
+    const double raw = std::max(span / count, 1.0);
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     for (double factor : {1.0, 2.0, 5.0})
         if (factor * power >= raw)
             return factor * power;
     return 10 * power;
+}
+
+QList<double> tareAxisMarks(double low, double high, int count) {
+    const double step = tareAxisStep(low, high, count);
+    QList<double> marks;
+    // The tolerance keeps the last mark that the sum of steps misses by a rounding error; + 0.0 turns
+    // a -0 (ceil of a small negative quotient) into 0.
+    for (double mark = std::ceil(low / step) * step + 0.0; mark <= high + step * 1e-9; mark += step)
+        marks.append(mark);
+    return marks;
 }
 
 } // namespace orsa

@@ -38,14 +38,18 @@ struct TareCurve {
 TareCurve tareCurve(const TareTable &table);
 
 // The axes' ranges: the points' own, widened to include the live value when there is one, and never
-// empty (a single point or equal numbers get a range of one around them).
+// empty: a single number v gets 0..2v (0..1 for 0), no points 0..1; never below 0.
 TareCurveRange tareCurveRange(const TareCurve &curve, std::optional<double> liveValue = std::nullopt);
 
 // The volume the curve gives for a sensor value: straight between the two neighbouring points of a
 // rising stretch, the first or last point's volume outside the table. Nothing without points.
 std::optional<double> tareCurveVolumeAt(const TareCurve &curve, double value);
 
-// Round steps for an axis from low to high with about `count` marks: 1, 2 or 5 times a power of ten.
+// Round steps for an axis from low to high with about `count` marks: 1, 2 or 5 times a power of ten,
+// never below 1, since the marks are labelled in whole numbers.
 double tareAxisStep(double low, double high, int count);
+
+// The marks of an axis from low to high: the multiples of that step within the range.
+QList<double> tareAxisMarks(double low, double high, int count);
 
 } // namespace orsa

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace orsa {
@@ -30,11 +29,5 @@ QStringList PortListNames(const QStringList &systemNames);
 // The entry to select: the preselected port when the list holds it, otherwise the first; -1 for an
 // empty list.
 int PortIndexToSelect(const QStringList &names, const QString &preselected);
-
-// The text of a result row " n. PORT : ADDRESS : SPEED " that fits room pixels, width giving the
-// pixels a text takes: a port name too long for the row (a path given with --port) is shortened in
-// its middle with "…", so that the address and the speed stay readable.
-QString FittedSearchRowText(int number, const QString &portName, uint8_t address, uint32_t speed, int room,
-                            const std::function<int(const QString &)> &width);
 
 } // namespace orsa

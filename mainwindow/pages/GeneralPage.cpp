@@ -100,21 +100,28 @@ void TGeneralPage::setUpControls() {
     StyleDrawnList(ui->ComboOutMode);
     for (const uint32_t speed : kPortSpeeds)
         ui->ComboComPortSpeed->addItem(QString::number(speed));
-    ui->ComboComPortSpeed->setCurrentIndex(SpeedIndex(115200));
     fillOutModeList();
-    ui->ComboOutMode->setCurrentIndex(0);
     Relabel();
     enableSettingsEditors();
 }
 
-// Without a sensor the editors show only the program's starting values, not anything read: they are
-// greyed out and locked, so that nobody takes them for the sensor's settings or edits them in vain.
+// Without a sensor there is nothing to show in the editors: a starting value there would pass for
+// the sensor's setting. They show nothing and are greyed out and locked until a selection fills
+// them from the sensor, so that nobody edits them in vain either.
 void TGeneralPage::enableSettingsEditors() {
     const bool connected = dut().Connected;
     for (QWidget *editor :
          std::initializer_list<QWidget *>{ui->ComboComPortSpeed, ui->ComboOutMode, ui->BCTBOutInterval,
                                           ui->BCTBAverageInterval, ui->BCTBOutFreqMax, ui->ChBFreqPull})
         editor->setEnabled(connected);
+    if (connected)
+        return;
+    ui->ComboComPortSpeed->setCurrentIndex(-1);
+    ui->ComboOutMode->setCurrentIndex(-1);
+    // Empties the text only: the next value shown fills it again.
+    for (TUpDown *editor : {ui->BCTBOutInterval, ui->BCTBAverageInterval, ui->BCTBOutFreqMax})
+        editor->clear();
+    ui->ChBFreqPull->setChecked(false);
 }
 
 void TGeneralPage::connectHandlers() {
@@ -202,11 +209,14 @@ void TGeneralPage::MarkPasswordRefused() {
 
 SettingsEdit TGeneralPage::CurrentSettings() const {
     SettingsEdit edit;
-    edit.speed = SpeedAtIndex(ui->ComboComPortSpeed->currentIndex());
+    // A list that shows nothing (the sensor's value is none of its items) asks for no change.
+    const int speedIndex = ui->ComboComPortSpeed->currentIndex();
+    edit.speed = speedIndex >= 0 ? SpeedAtIndex(speedIndex) : dut().Speed;
     edit.outInterval = uint8_t(ui->BCTBOutInterval->value());
     edit.filterInterval = uint8_t(ui->BCTBAverageInterval->value());
     edit.freqOutMax = uint16_t(ui->BCTBOutFreqMax->value());
-    edit.outMode = ui->ComboOutMode->currentIndex();
+    const int outMode = ui->ComboOutMode->currentIndex();
+    edit.outMode = outMode >= 0 ? outMode : dut().OutMode;
     edit.pullUp = ui->ChBFreqPull->checked();
     return edit;
 }

@@ -35,18 +35,9 @@ QString axisNumber(double number) {
     return QString::number(number, 'f', 0);
 }
 
-// The marks of an axis from low to high: multiples of a round step.
-QList<double> axisMarks(double low, double high) {
-    const double step = tareAxisStep(low, high, kAxisMarks);
-    QList<double> marks;
-    for (double mark = std::ceil(low / step) * step; mark <= high + step * 1e-9; mark += step)
-        marks.append(mark);
-    return marks;
-}
-
 void drawAxes(QPainter &painter, const QRectF &plot, const TareCurveRange &range, const CurveScale &scale,
               double fontPx) {
-    for (double mark : axisMarks(range.minValue, range.maxValue)) {
+    for (double mark : tareAxisMarks(range.minValue, range.maxValue, kAxisMarks)) {
         const double x = scale.at(mark, range.minVolume).x();
         painter.setPen(QPen(QColor(210, 210, 210), 0));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
@@ -54,7 +45,7 @@ void drawAxes(QPainter &painter, const QRectF &plot, const TareCurveRange &range
         painter.drawText(QRectF(x - 4 * fontPx, plot.bottom() + 0.3 * fontPx, 8 * fontPx, 1.4 * fontPx),
                          Qt::AlignHCenter | Qt::AlignTop, axisNumber(mark));
     }
-    for (double mark : axisMarks(range.minVolume, range.maxVolume)) {
+    for (double mark : tareAxisMarks(range.minVolume, range.maxVolume, kAxisMarks)) {
         const double y = scale.at(range.minValue, mark).y();
         painter.setPen(QPen(QColor(210, 210, 210), 0));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));

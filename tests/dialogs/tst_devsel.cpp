@@ -21,6 +21,8 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -92,10 +94,11 @@ private:
     QString m_port;
     QStringList m_ports;
 
-    // A bus whose port vanishes is linked from a directory of its own (SimBus.h, portPath).
-    // An echoing bus hands every request back ahead of the replies (an adapter without echo
-    // suppression).
-    void startBus(const QList<Sensor> &sensors, bool linked = false, bool echo = false) {
+    // A bus whose port vanishes is linked from a directory of its own (SimBus.h, portPath), under
+    // linkName. An echoing bus hands every request back ahead of the replies (an adapter without
+    // echo suppression).
+    void startBus(const QList<Sensor> &sensors, bool linked = false, bool echo = false,
+                  const QString &linkName = QStringLiteral("bus")) {
         QList<SensorConfig> configs;
         for (const Sensor &sensor : sensors)
             configs.append(testing::sensorAt(uint8_t(sensor.address), uint32_t(sensor.speed)));
@@ -104,7 +107,7 @@ private:
         if (linked) {
             m_linkDir = std::make_unique<QTemporaryDir>();
             QVERIFY(m_linkDir->isValid());
-            options.linkPath = m_linkDir->filePath(QStringLiteral("bus")).toStdString();
+            options.linkPath = m_linkDir->filePath(linkName).toStdString();
         }
         m_bus = testing::startSimBus(configs, options);
         QVERIFY(m_bus);
@@ -138,12 +141,12 @@ private:
             next = next->nextInFocusChain();
         return next;
     }
-    // The result rows in full, as their hints give them (a row shortens a long port name).
+    // The result rows as they read, whatever the pseudo-terminal's number (a row is never cut).
     QStringList shownRows() const {
         QStringList rows;
         for (int i = 0; i < 8; ++i)
             if (row(i)->isVisible())
-                rows << row(i)->toolTip();
+                rows << row(i)->text();
         return rows;
     }
     QString rowText(int number, int address, int speed) const {
@@ -252,10 +255,8 @@ private slots:
             chooseRange(start, stop);
         search();
         QCOMPARE(shownRows(), QStringList{rowText(1, address, speed)});
-        // Whatever the port's name, the row shows the address and the speed whole.
-        const QString shown = row(0)->text();
-        QVERIFY2(shown.endsWith(QStringLiteral(" : %1 : %2 ").arg(address).arg(speed)), qPrintable(shown));
-        QVERIFY(row(0)->fontMetrics().horizontalAdvance(shown) <= row(0)->contentsRect().width());
+        // However long the port's name, the row is as wide as its text.
+        QVERIFY(row(0)->fontMetrics().horizontalAdvance(row(0)->text()) <= row(0)->contentsRect().width());
         QCOMPARE(m_dialog->found(), 1);
         QCOMPARE(m_host.reports, (QList<Report>{{2, kSearching}, {0, kFinished}}));
         QCOMPARE(m_host.minimum, 0);
@@ -266,6 +267,47 @@ private slots:
         QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
         QVERIFY(!m_sensor.Connected);
         QVERIFY(m_link.port().PortOpen()); // left open at the last speed tried
+    }
+
+    // A port named by a long path is shown whole in its row, the whole text also as the row's hint:
+    // the list scrolls sideways to the row's end (the speed) and back to its start (the number).
+    void longPortNameShownWhole_data() {
+        QTest::addColumn<QString>("link"); // empty: the pseudo-terminal as the system names it
+        QTest::newRow("pseudo-terminal") << QString();
+        QTest::newRow("adapter's link by id") << "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    }
+    void longPortNameShownWhole() {
+        QFETCH(QString, link);
+        if (link.isEmpty())
+            startBus({{7, 19200}, {8, 115200}});
+        else
+            startBus({{7, 19200}, {8, 115200}}, true, false, link);
+        openDialog();
+        chooseRange(7, 8);
+        search();
+        QCOMPARE(shownRows(), (QStringList{rowText(1, 7, 19200), rowText(2, 8, 115200)}));
+        auto *list = child<QScrollArea>("ScrollRes");
+        QScrollBar *sideways = list->horizontalScrollBar();
+        const int widest = row(1)->fontMetrics().horizontalAdvance(row(1)->text());
+        for (int i : {0, 1}) {
+            QCOMPARE(row(i)->toolTip(), row(i)->text());
+            QVERIFY(row(i)->fontMetrics().horizontalAdvance(row(i)->text()) <=
+                    row(i)->contentsRect().width());
+        }
+        // Scrolls exactly when the text is wider than the list; both rows and the bar stay in view.
+        QCOMPARE(sideways->isVisible(), widest > list->viewport()->width());
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QVERIFY(list->geometry().bottom() < child<QWidget>("ChBoxFastExchange")->geometry().top());
+        const auto inView = [list](QWidget *widget, int x) {
+            return list->viewport()->rect().contains(widget->mapTo(list->viewport(), QPoint(x, 0)));
+        };
+        QVERIFY(inView(row(1), 0));
+        sideways->setValue(sideways->maximum());
+        QVERIFY(inView(row(1), row(1)->width() - 1));
+        QVERIFY(inView(row(0), row(0)->width() - 1));
+        QTest::mouseClick(row(1), Qt::LeftButton); // still a row to pick
+        QVERIFY(m_sensor.Connected);
+        QCOMPARE(int(m_sensor.Address), 8);
     }
 
     void listsSensorsInSpeedOrder() {
@@ -576,7 +618,7 @@ private slots:
         const QRect inside = m_dialog->rect().adjusted(5, 5, -5, -5);
         for (QWidget *box : {static_cast<QWidget *>(quick), static_cast<QWidget *>(fast)}) {
             QVERIFY(inside.contains(box->geometry()));
-            for (const char *other : {"BCTBStart", "BCTBStop", "MBtnSearch", "PRes7", "ChBoxSearchRange"})
+            for (const char *other : {"BCTBStart", "BCTBStop", "MBtnSearch", "ScrollRes", "ChBoxSearchRange"})
                 QVERIFY2(!box->geometry().intersects(child<QWidget>(other)->geometry()), other);
         }
     }

@@ -97,24 +97,6 @@ private slots:
             QCOMPARE(*frequency, value);
     }
 
-    // One pixel per character.
-    void fittedRow_data() {
-        QTest::addColumn<QString>("port");
-        QTest::addColumn<int>("room");
-        QTest::addColumn<QString>("row");
-        QTest::newRow("fits as it is") << "ttyUSB0" << 24 << " 1. ttyUSB0 : 5 : 19200 ";
-        QTest::newRow("long path shortened in the middle")
-            << "/tmp/orsa-sim" << 24 << " 1. /tm…sim : 5 : 19200 ";
-        QTest::newRow("no room for any of the name") << "/tmp/orsa-sim" << 10 << " 1. … : 5 : 19200 ";
-    }
-    void fittedRow() {
-        QFETCH(QString, port);
-        QFETCH(int, room);
-        QFETCH(QString, row);
-        const auto width = [](const QString &text) { return int(text.size()); };
-        QCOMPARE(FittedSearchRowText(1, port, 5, 19200, room, width), row);
-    }
-
     void frequencyKey_data() {
         QTest::addColumn<QString>("keyText");
         QTest::addColumn<bool>("shortcut");

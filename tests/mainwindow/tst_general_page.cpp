@@ -144,26 +144,60 @@ private slots:
                  int('*'));
         QCOMPARE(text("LbLevelProc"), QStringLiteral("0%"));
         QCOMPARE(text("LbGnrlRawFreq"), QStringLiteral("0 Гц"));
-        QCOMPARE(f.child<QComboBox>("ComboComPortSpeed")->currentText(), QStringLiteral("115200"));
-        QCOMPARE(f.child<QComboBox>("ComboOutMode")->currentText(), QStringLiteral("Не выдавать данные"));
+        // The lists offer their items but show none before a sensor is chosen.
+        auto *speeds = f.child<QComboBox>("ComboComPortSpeed");
+        QCOMPARE(speeds->count(), 5);
+        QCOMPARE(speeds->itemText(4), QStringLiteral("115200"));
+        QCOMPARE(speeds->currentIndex(), -1);
+        auto *modes = f.child<QComboBox>("ComboOutMode");
+        QCOMPARE(modes->itemText(0), QStringLiteral("Не выдавать данные"));
+        QCOMPARE(modes->currentIndex(), -1);
     }
 
-    // The settings editors hold only the starting values until a sensor is chosen: locked and greyed
-    // out meanwhile, usable once a selection connects, locked again when a search finds nothing. The
-    // trend's scales likewise show numbers only once there are readings.
-    void settingsEditorsLockedWithoutASensor_data() {
+    // Until a sensor is chosen the settings editors show nothing and are locked and greyed out (a
+    // starting value there would pass for the sensor's); a selection fills them from the sensor and
+    // unlocks them; a search that finds nothing empties and locks them again. The trend's scales
+    // likewise show numbers only once there are readings.
+    void settingsEditorsEmptyAndLockedWithoutASensor_data() {
         QTest::addColumn<QString>("editor");
-        for (const char *name : {"ComboComPortSpeed", "ComboOutMode", "BCTBOutInterval",
-                                 "BCTBAverageInterval", "BCTBOutFreqMax", "ChBFreqPull"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<QString>("fromSensor"); // what it shows of the sensor below
+        QTest::newRow("ComboComPortSpeed") << "ComboComPortSpeed"
+                                           << "19200";
+        QTest::newRow("ComboOutMode") << "ComboOutMode"
+                                      << "Символьный режим";
+        QTest::newRow("BCTBOutInterval") << "BCTBOutInterval"
+                                         << "7";
+        QTest::newRow("BCTBAverageInterval") << "BCTBAverageInterval"
+                                             << "9";
+        QTest::newRow("BCTBOutFreqMax") << "BCTBOutFreqMax"
+                                        << "1500";
+        QTest::newRow("ChBFreqPull") << "ChBFreqPull"
+                                     << "checked";
     }
-    void settingsEditorsLockedWithoutASensor() {
+    void settingsEditorsEmptyAndLockedWithoutASensor() {
         QFETCH(QString, editor);
+        QFETCH(QString, fromSensor);
         sim::SensorConfig config;
         config.address = kAddress;
         config.baud = kSpeed;
-        QVERIFY(f.startUnselected(config));
+        QVERIFY(f.startUnselected(config, [](sim::SensorState &s) {
+            s.output.pullUp = true;
+            s.output.outMode = 2;
+            s.output.outInterval = 7;
+            s.output.filterTime = 9;
+            s.output.freqOutMax = 1500;
+        }));
         auto *widget = f.child<QWidget>(qPrintable(editor));
+        // What the editor shows, as the user reads it.
+        const auto shown = [widget]() -> QString {
+            if (auto *list = qobject_cast<QComboBox *>(widget))
+                return list->currentText();
+            if (auto *upDown = qobject_cast<QSpinBox *>(widget))
+                return upDown->text();
+            if (auto *box = qobject_cast<TMyChBox *>(widget))
+                return box->checked() ? QStringLiteral("checked") : QString();
+            return QStringLiteral("?");
+        };
         // The trend's value scales show no numbers while there is nothing to scale.
         const auto scaleNumbers = [this] {
             QStringList shown;
@@ -172,17 +206,24 @@ private slots:
             return shown.join(QLatin1Char(' '));
         };
         QVERIFY(!widget->isEnabled());
+        QCOMPARE(shown(), QString());
         QCOMPARE(scaleNumbers(), QStringLiteral("0 0 0"));
         click("MBtnGeneral");
         QVERIFY(!widget->isEnabled());
+        QCOMPARE(shown(), QString());
         select();
         QVERIFY(f.dut.Connected);
         QVERIFY(widget->isEnabled());
+        QCOMPARE(shown(), fromSensor);
         QCOMPARE(scaleNumbers(), QStringLiteral("1 1 0")); // N and F; the temperature's is never drawn
         page()->SetSensorChooser([this] { f.dut.Connected = false; }); // the search found nothing
         click("MBtnDevSel");
         QVERIFY(!widget->isEnabled());
+        QCOMPARE(shown(), QString());
         QCOMPARE(scaleNumbers(), QStringLiteral("0 0 0"));
+        // Nothing shown is nothing to write: the save refuses for want of a sensor.
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), QStringLiteral("Нет связи с датчиком."));
     }
 
     // However the box is toggled, the field masks exactly while the box is checked.

@@ -496,9 +496,12 @@ private slots:
         const auto w = showWindow();
         QCOMPARE(m_dut.host(), static_cast<IDutHost *>(w.get()));
         QCOMPARE(w->SettingsPassword(), CurrentSensorDefaults().factoryPassword);
-        // The General page is the settings source: its controls as they start.
+        // The General page is the settings source: its controls as they start, where a list that
+        // shows nothing yet asks for the sensor's own value.
         m_dut.Speed = 38400;
-        QCOMPARE(w->CurrentSettings().speed, uint32_t(115200));
+        m_dut.OutMode = 1;
+        QCOMPARE(w->CurrentSettings().speed, uint32_t(38400));
+        QCOMPARE(w->CurrentSettings().outMode, 1);
         QCOMPARE(w->CurrentSettings().outInterval, uint8_t(2));
 
         FakeSettings settings;

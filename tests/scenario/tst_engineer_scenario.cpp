@@ -144,9 +144,9 @@ private slots:
         QString row;
         WhenModal pick(search, [&] {
             clickIn(search, "MBtnSearch");
-            // The row in full, as its hint gives it: the row itself shortens a port name too long
-            // for it, and the pseudo-terminal's number grows with the tests that run beside this.
-            row = childOf<QLabel>(search, "PRes0")->toolTip();
+            // The row as it reads, whole however long the pseudo-terminal's name (its number grows
+            // with the tests that run beside this one).
+            row = childOf<QLabel>(search, "PRes0")->text();
             clickIn(search, "PRes0");
         });
         click(PageGeneral, "MBtnDevSel");

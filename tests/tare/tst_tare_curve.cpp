@@ -160,6 +160,60 @@ private slots:
         QCOMPARE(live.maxValue, 900.0);
     }
 
+    // The axes of a table with few numbers, and the labels of their marks (whole numbers, as the
+    // window and the paper print them): from 0, each label once, never "-0".
+    void fewPointsGetReadableAxes_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("valueRange");
+        QTest::addColumn<QString>("valueLabels");
+        QTest::addColumn<QString>("volumeRange");
+        QTest::addColumn<QString>("volumeLabels");
+        QTest::newRow("no numbers") << QStringList{} << "0..1"
+                                    << "0 1"
+                                    << "0..1"
+                                    << "0 1";
+        QTest::newRow("the page's starting row") << QStringList{"0", "30"} << "0..60"
+                                                 << "0 10 20 30 40 50 60"
+                                                 << "0..1"
+                                                 << "0 1";
+        QTest::newRow("one row") << QStringList{"40", "500"} << "0..1000"
+                                 << "0 200 400 600 800 1000"
+                                 << "0..80"
+                                 << "0 20 40 60 80";
+        QTest::newRow("one row of zeros") << QStringList{"0", "0"} << "0..1"
+                                          << "0 1"
+                                          << "0..1"
+                                          << "0 1";
+        QTest::newRow("two rows of one volume") << QStringList{"10", "30", "10", "60"} << "30..60"
+                                                << "30 35 40 45 50 55 60"
+                                                << "0..20"
+                                                << "0 5 10 15 20";
+        QTest::newRow("a span of three") << QStringList{"0", "30", "3", "31"} << "30..31"
+                                         << "30 31"
+                                         << "0..3"
+                                         << "0 1 2 3";
+    }
+
+    void fewPointsGetReadableAxes() {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, valueRange);
+        QFETCH(QString, valueLabels);
+        QFETCH(QString, volumeRange);
+        QFETCH(QString, volumeLabels);
+        const auto span = [](double low, double high) { return QStringLiteral("%1..%2").arg(low).arg(high); };
+        const auto labels = [](double low, double high) {
+            QStringList out;
+            for (double mark : tareAxisMarks(low, high, 6))
+                out << QString::number(mark, 'f', 0);
+            return out.join(' ');
+        };
+        const TareCurveRange range = tareCurveRange(tareCurve(table(cells)));
+        QCOMPARE(span(range.minValue, range.maxValue), valueRange);
+        QCOMPARE(labels(range.minValue, range.maxValue), valueLabels);
+        QCOMPARE(span(range.minVolume, range.maxVolume), volumeRange);
+        QCOMPARE(labels(range.minVolume, range.maxVolume), volumeLabels);
+    }
+
     void axisStep_data() {
         QTest::addColumn<double>("low");
         QTest::addColumn<double>("high");
@@ -170,6 +224,8 @@ private slots:
         QTest::newRow("0..90 in 6") << 0.0 << 90.0 << 6 << 20.0;
         QTest::newRow("30..35 in 5") << 30.0 << 35.0 << 5 << 1.0;
         QTest::newRow("empty span") << 7.0 << 7.0 << 5 << 1.0;
+        QTest::newRow("span of one in 6: whole numbers") << 0.0 << 1.0 << 6 << 1.0;
+        QTest::newRow("span of 3 in 6: whole numbers") << 0.0 << 3.0 << 6 << 1.0;
     }
 
     void axisStep() {
