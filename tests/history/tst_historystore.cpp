@@ -290,8 +290,11 @@ void TestHistoryStore::writersAtOnceKeepEveryEntry() {
     for (auto &writer : writers) {
         QVERIFY(writer->waitForFinished(120000));
         QCOMPARE(writer->exitCode(), 0);
-        written +=
+        // A Windows writer ends its lines with CR LF.
+        const QStringList lines =
             QString::fromUtf8(writer->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines)
+            written << line.trimmed();
     }
     QCOMPARE(written.size(), kWriters * kEach);
     auto store = openAt(path());
@@ -314,7 +317,7 @@ void TestHistoryStore::killedWriterLeavesCommittedEntries() {
         pending += writer.readAllStandardOutput();
         while (pending.contains('\n')) {
             const qsizetype end = pending.indexOf('\n');
-            committed << QString::fromUtf8(pending.left(end));
+            committed << QString::fromUtf8(pending.left(end)).trimmed(); // CR LF on Windows
             pending.remove(0, end + 1);
         }
     }
