@@ -41,8 +41,8 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
 
 void CloseSensor(CliContext &context) {
     PortAccess &port = context.link.port();
-    if (port.PortOpen())
-        port.close232();
+    if (port.isOpen())
+        port.close();
 }
 
 // Not the sensor's refusal ("Неверный пароль для изменения настроек", status 1): nothing was sent.

@@ -30,7 +30,7 @@ public:
     PortAccess &port() const { return *m_port; }
 
     // Opens the port, or changes its speed, through the link, so that what the line gives back is
-    // counted at the speed it came at (seen). Results as open232 and rs232conf.
+    // counted at the speed it came at (seen). Results as open and setSpeed.
     uint8_t open(const QString &portName, uint32_t speed);
     uint8_t setSpeed(uint32_t speed);
     // The user changed the sensor's speed: a later silence at the old one is told as such.

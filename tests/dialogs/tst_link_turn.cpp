@@ -48,7 +48,7 @@ private slots:
         LinkTurn turn(m_link, this);
         bool ranInside = false;
         bool ran = false;
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_port->duringNextRead([&] {
             turn.run([&] {
                 ran = true;

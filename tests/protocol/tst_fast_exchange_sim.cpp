@@ -69,8 +69,8 @@ private slots:
         connect(&m_link->port().log(), &PortLog::line, this, [this](const QString &line) { m_log << line; });
     }
     void cleanup() {
-        if (m_link->port().PortOpen())
-            m_link->port().close232();
+        if (m_link->port().isOpen())
+            m_link->port().close();
         m_link.reset();
         m_bus.reset();
     }

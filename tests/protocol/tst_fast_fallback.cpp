@@ -66,7 +66,7 @@ private slots:
     void init() {
         m_port = new MemoryPort;
         m_link = std::make_unique<SensorLink>(std::unique_ptr<PortAccess>(m_port));
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_port->setTiming(m_port->timing().fast(2));
         m_log.clear();
         m_notices.clear();

@@ -85,7 +85,7 @@ private:
 private slots:
     void init() {
         m_port->reset();
-        QCOMPARE(m_port->open232(QStringLiteral("memory"), 115200), uint8_t{0});
+        QCOMPARE(m_port->open(QStringLiteral("memory"), 115200), uint8_t{0});
         m_dut.Address = kAddress;
     }
 

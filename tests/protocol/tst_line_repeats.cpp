@@ -61,7 +61,7 @@ private slots:
     void init() {
         m_port = new MemoryPort;
         m_link = std::make_unique<SensorLink>(std::unique_ptr<PortAccess>(m_port));
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_log.clear();
         connect(&m_port->log(), &PortLog::line, this, [this](const QString &line) { m_log << line; });
     }
