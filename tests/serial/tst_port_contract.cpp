@@ -7,6 +7,7 @@
 #include "codec/Commands.h"
 #include "codec/Frame.h"
 #include "serial/SerialLink.h"
+#include "serial/URS232.h"
 #include "sim/PtyBus.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/ModelPort.h"
@@ -184,6 +185,34 @@ private slots:
         QVERIFY(!port.isOpen());
         QCOMPARE(int(port.send(request.data(), uint8_t(request.size()), {})), 255);
         QCOMPARE(int(port.read(reply, ReplyWait{100, kIdentifyReply, {}})), 0xFFFF);
+    }
+
+    // The design's names of the calls reach the same port: code written against them still works.
+    void designNames_data() { contract_data(); }
+
+    void designNames() {
+        QFETCH(RigMaker, make);
+        PortRig rig = make();
+        QVERIFY2(rig.port, "the port could not be set up");
+        PortAccess &port = *rig.port;
+        uint8_t reply[kFrameSize] = {};
+        const std::vector<uint8_t> request = identify(kSensor);
+        const ReplyWait wait{
+            port.timing().replyTimeoutMs, kIdentifyReply,
+            QByteArray(reinterpret_cast<const char *>(request.data()), qsizetype(request.size()))};
+
+        QCOMPARE(int(rs232send(port, request.data(), uint8_t(request.size()))), 255);
+        QCOMPARE(int(open232(port, rig.name, kSpeed)), 0);
+        QVERIFY(PortOpen(port));
+        QVERIFY(!PortBusy(port));
+        QCOMPARE(PortName(port), rig.name);
+        QCOMPARE(int(rs232conf(port, kSpeed)), 0);
+        QCOMPARE(int(rs232send(port, request.data(), uint8_t(request.size()))), 0);
+        QCOMPARE(int(rs232rd(port, reply, wait)), kIdentifyReply);
+        QCOMPARE(int(CheckReply(reply, kIdentifyReply, kSensor, CmdIdentify)), kIdentifyReply);
+        close232(port);
+        QVERIFY(!PortOpen(port));
+        QCOMPARE(int(rs232rd(port, reply, wait)), 0xFFFF);
     }
 };
 
