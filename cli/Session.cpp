@@ -29,7 +29,7 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
         return ExitSensor;
     }
     if (dut.Address == kBroadcastAddress)
-        dut.Address = context.link.RxFrame[1]; // from now on only this sensor is meant
+        dut.Address = context.link.reply()[1]; // from now on only this sensor is meant
     dut.Connected = true;
     context.host.settings = SettingsEditOf(dut);
     if (dut.BootMode == 1 && !allowBootloader) {

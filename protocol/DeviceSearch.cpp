@@ -101,7 +101,7 @@ private:
     }
 
     void found(uint32_t speed) {
-        outcome.results.append(SearchResult{m_probe.link().RxFrame[1], speed});
+        outcome.results.append(SearchResult{m_probe.link().reply()[1], speed});
         if (m_hooks.found)
             m_hooks.found(outcome.results.last(), static_cast<int>(outcome.results.size()));
         if (outcome.results.size() == kMaxSearchResults)

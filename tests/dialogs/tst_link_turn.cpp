@@ -55,7 +55,7 @@ private slots:
                 ranInside = m_link.InTransaction();
             });
         });
-        m_link.TxFrame[2] = 0x93;
+        m_link.request()[0] = 0x93;
         m_link.Transact(3, 1);
         QVERIFY(!ran);
         QTRY_VERIFY(ran);

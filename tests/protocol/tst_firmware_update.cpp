@@ -258,7 +258,7 @@ private slots:
                 heldDuringProgress = heldDuringProgress && m_link.Busy();
                 if (blocksDone == 1)
                     m_port->duringNextRead([&] {
-                        m_link.TxFrame[2] = CmdIdentify;
+                        m_link.request()[0] = CmdIdentify;
                         nested = m_link.Transact(kAddress, 1);
                     });
             },

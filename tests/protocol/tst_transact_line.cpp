@@ -19,7 +19,7 @@ private:
     std::unique_ptr<SensorLink> m_link;
 
     uint16_t identify(uint8_t address) {
-        m_link->TxFrame[2] = CmdIdentify;
+        m_link->request()[0] = CmdIdentify;
         return m_link->Transact(address, 1);
     }
 
@@ -49,7 +49,7 @@ private slots:
         peer.answerNextRequest({{3, reply}});
         QCOMPARE(identify(3), uint16_t(reply.size()));
         QCOMPARE(peer.received(), requestFrame(3, hexBytes("93")).repeated(3));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->RxFrame), reply.size()), reply);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->reply()), reply.size()), reply);
     }
 
     // A late reply left on the line by an earlier session is not taken for the first reply of this
@@ -62,7 +62,7 @@ private slots:
             SensorLink earlier(std::make_unique<SerialLink>());
             QCOMPARE(earlier.port().open(peer.path(), 19200), uint8_t{0});
             peer.answerNextRequest({{160, late}});
-            earlier.TxFrame[2] = CmdFactoryReset; // sent once: nothing waits for the late reply
+            earlier.request()[0] = CmdFactoryReset; // sent once: nothing waits for the late reply
             QCOMPARE(earlier.Transact(3, 1), uint16_t{kTrNoReply});
             earlier.port().close();
         }
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(m_link->port().open(peer.path(), 19200), uint8_t{0});
         peer.answerNextRequest({{3, reply}});
         QCOMPARE(identify(3), uint16_t(reply.size()));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->RxFrame), reply.size()), reply);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->reply()), reply.size()), reply);
     }
 };
 
