@@ -89,7 +89,7 @@ bool SimLink::start(const std::vector<Sensor> &sensors, uint32_t baud, int reply
         std::fprintf(stderr, "simulator: %s\n", error.c_str());
         return false;
     }
-    if (m_link.port().open232(path(), baud) != 0) {
+    if (m_link.port().open(path(), baud) != 0) {
         std::fprintf(stderr, "cannot open %s\n", m_bus->slavePath().c_str());
         return false;
     }
@@ -97,8 +97,8 @@ bool SimLink::start(const std::vector<Sensor> &sensors, uint32_t baud, int reply
 }
 
 void SimLink::stop() {
-    if (m_link.port().PortOpen())
-        m_link.port().close232();
+    if (m_link.port().isOpen())
+        m_link.port().close();
     m_bus.reset();
 }
 

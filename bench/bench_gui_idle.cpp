@@ -97,15 +97,15 @@ int main(int argc, char **argv) {
     dut.PortName = link;
     dut.Speed = kBaud;
     dut.Address = kAddress;
-    ok = ok && sensorLink.port().open232(link, kBaud) == 0 && dut.Identify();
+    ok = ok && sensorLink.port().open(link, kBaud) == 0 && dut.Identify();
     if (!ok)
         std::fprintf(stderr, "the simulated sensor does not answer\n");
     dut.Connected = ok;
     ok = ok && measure(*window, sensorLink);
 
     window.reset();
-    if (sensorLink.port().PortOpen())
-        sensorLink.port().close232();
+    if (sensorLink.port().isOpen())
+        sensorLink.port().close();
     orsa::bench::stopSimulatorProcess(sim);
     QDir::setCurrent(QDir::tempPath());
     return ok ? 0 : 1;

@@ -114,7 +114,7 @@ int main(int argc, char **argv) {
     dut.Speed = kBaud;
     dut.Address = kAddress;
     orsa::PortAccess &port = sensorLink.port();
-    ok = ok && port.open232(link, kBaud) == 0;
+    ok = ok && port.open(link, kBaud) == 0;
     if (ok)
         port.setTiming(port.timing().fast(orsa::kMinTurnaroundMs));
     ok = ok && dut.Identify();
@@ -124,8 +124,8 @@ int main(int argc, char **argv) {
     ok = ok && measure(*window, sensorLink, requests);
 
     window.reset();
-    if (port.PortOpen())
-        port.close232();
+    if (port.isOpen())
+        port.close();
     orsa::bench::stopSimulatorProcess(sim);
     QDir::setCurrent(QDir::tempPath());
     return ok ? 0 : 1;

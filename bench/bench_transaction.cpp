@@ -35,7 +35,7 @@ bool measure(uint32_t baud, bool fast) {
     sensor.Address = 1;
     std::vector<double> times;
     for (int i = 0; i < kTransactions; ++i) {
-        link.link().TxFrame[2] = orsa::CmdIdentify;
+        link.link().request()[0] = orsa::CmdIdentify;
         QElapsedTimer clock;
         clock.start();
         const uint16_t result = orsa::Transact(sensor, 1);

@@ -30,10 +30,10 @@ void CliHost::StatMsg(int kind, const QString &text) {
 }
 
 bool CliHost::PortFailed() {
-    if (m_port.PortOpen())
+    if (m_port.isOpen())
         return false;
     if (!m_portLossReported)
-        StatMsg(StatError, PortLostText(m_port.PortName()));
+        StatMsg(StatError, PortLostText(m_port.name()));
     m_portLossReported = true;
     return true;
 }

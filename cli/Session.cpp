@@ -29,7 +29,7 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
         return ExitSensor;
     }
     if (dut.Address == kBroadcastAddress)
-        dut.Address = context.link.RxFrame[1]; // from now on only this sensor is meant
+        dut.Address = context.link.reply()[1]; // from now on only this sensor is meant
     dut.Connected = true;
     context.host.settings = SettingsEditOf(dut);
     if (dut.BootMode == 1 && !allowBootloader) {
@@ -41,8 +41,8 @@ int OpenSensor(CliContext &context, bool allowBootloader) {
 
 void CloseSensor(CliContext &context) {
     PortAccess &port = context.link.port();
-    if (port.PortOpen())
-        port.close232();
+    if (port.isOpen())
+        port.close();
 }
 
 // Not the sensor's refusal ("Неверный пароль для изменения настроек", status 1): nothing was sent.

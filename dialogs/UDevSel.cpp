@@ -407,8 +407,8 @@ void TFDevSel::selectResult(int slot) {
         return;
     m_selecting = true;
     PortAccess &port = m_dut.link().port();
-    if (port.PortOpen())
-        port.close232();
+    if (port.isOpen())
+        port.close();
     m_dut.Connected = false;
     m_dut.PortName = ui->ComboComPort->currentText().trimmed();
     m_dut.Speed = picked.speed;

@@ -16,22 +16,22 @@ FakeLink::FakeLink(FuzzBytes &input) : m_input(input) {
     setResponder([this](const QByteArray &request) { return reply(request); });
 }
 
-uint8_t FakeLink::rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) {
+uint8_t FakeLink::send(const uint8_t *bytes, uint8_t count, LogMask mask) {
     ORSA_FUZZ_CHECK(count >= 4 && bytes[0] == kRequestPrefix);
     ORSA_FUZZ_CHECK(Crc8(bytes, count) == 0);
-    if (PortOpen() && !m_input.empty() && m_input.peek() == kSendFails) {
+    if (isOpen() && !m_input.empty() && m_input.peek() == kSendFails) {
         m_input.byte();
         failAtNextSend();
     }
-    return MemoryPort::rs232send(bytes, count, mask);
+    return MemoryPort::send(bytes, count, mask);
 }
 
-uint16_t FakeLink::rs232rd(uint8_t *buffer, const ReplyWait &wait) {
-    if (PortOpen() && !m_input.empty() && m_input.peek() == kPortFailed) {
+uint16_t FakeLink::read(uint8_t *buffer, const ReplyWait &wait) {
+    if (isOpen() && !m_input.empty() && m_input.peek() == kPortFailed) {
         m_input.byte();
         failAtNextRead();
     }
-    return MemoryPort::rs232rd(buffer, wait);
+    return MemoryPort::read(buffer, wait);
 }
 
 std::optional<QByteArray> FakeLink::reply(const QByteArray &request) {

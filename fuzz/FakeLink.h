@@ -23,8 +23,8 @@ class FakeLink : public MemoryPort {
 public:
     explicit FakeLink(FuzzBytes &input);
 
-    uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) override;
-    uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) override;
+    uint8_t send(const uint8_t *bytes, uint8_t count, LogMask mask) override;
+    uint16_t read(uint8_t *buffer, const ReplyWait &wait) override;
 
 private:
     std::optional<QByteArray> reply(const QByteArray &request);

@@ -120,7 +120,7 @@ const std::vector<Operation> &operations() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     FuzzBytes in(data, size);
     SensorLink link(std::make_unique<fuzz::FakeLink>(in));
-    link.port().open232(QStringLiteral("fuzz"), 19200);
+    link.port().open(QStringLiteral("fuzz"), 19200);
     QuietHost host;
     TDUT sensor(link);
     sensor.Address = in.byte();

@@ -29,7 +29,7 @@ public:
     bool InBootloader() const override { return m_dut.BootMode == 1; }
     bool Connected() const override { return m_dut.Connected; }
     bool LinkBusy() const override { return m_dut.link().Busy(); }
-    bool PortOpen() const override { return m_dut.link().port().PortOpen(); }
+    bool isOpen() const override { return m_dut.link().port().isOpen(); }
     bool LoggingOn() const override { return m_dataLog && m_dataLog->LoggingOn(); }
     bool PollEnabled() const override { return m_window.PollEnabled(); }
 

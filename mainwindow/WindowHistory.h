@@ -7,7 +7,7 @@
 
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
-#include "mainwindow/PageHost.h"
+#include "mainwindow/WindowHistoryAccess.h"
 #include "protocol/ChangeSink.h"
 
 #include <QString>

@@ -90,7 +90,7 @@ int main(int argc, char *argv[]) {
 
     // The worker thread must not outlive the program: close the port while the window still exists
     // to receive the worker's last notifications.
-    if (link.port().PortOpen())
-        link.port().close232();
+    if (link.port().isOpen())
+        link.port().close();
     return status;
 }

@@ -101,7 +101,7 @@ private:
     }
 
     void found(uint32_t speed) {
-        outcome.results.append(SearchResult{m_probe.link().RxFrame[1], speed});
+        outcome.results.append(SearchResult{m_probe.link().reply()[1], speed});
         if (m_hooks.found)
             m_hooks.found(outcome.results.last(), static_cast<int>(outcome.results.size()));
         if (outcome.results.size() == kMaxSearchResults)
@@ -171,8 +171,8 @@ SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start,
     const SensorLink::Hold hold(link);
     const SensorLink::Probing probing(link);
     PortAccess &port = link.port();
-    if (port.PortOpen())
-        port.close232();
+    if (port.isOpen())
+        port.close();
     // A port whose line speed is the server's is searched at the speed given only: asking the others
     // would send the same requests at that one speed five times over.
     std::vector<uint32_t> speeds(std::begin(kSpeeds), std::end(kSpeeds));
@@ -180,8 +180,8 @@ SearchOutcome SearchSensors(TDUT &probe, const QString &portName, uint8_t start,
         speeds = {givenSpeed};
     link.clearSeen();
     if (link.open(portName, speeds.front()) != 0) {
-        if (port.PortOpen())
-            port.close232();
+        if (port.isOpen())
+            port.close();
         SearchOutcome failed;
         failed.portFailed = true;
         return failed;

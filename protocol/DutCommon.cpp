@@ -26,7 +26,7 @@ public:
 } // namespace
 
 const uint8_t *TDUT::replyData() const {
-    return m_link->RxFrame + 3;
+    return m_link->reply() + 3;
 }
 
 bool TDUT::Skipped() const {
@@ -55,9 +55,9 @@ TDUT::Reply TDUT::transact(Command command, const uint8_t *payload, std::size_t 
         m_lastResult = kTrBadRequest; // a routine's mistake: nothing goes out
         return {};
     }
-    uint8_t *frame = m_link->TxFrame;
-    frame[2] = command;
-    std::copy(payload, payload + bytes, frame + 3);
+    uint8_t *request = m_link->request();
+    request[0] = command;
+    std::copy(payload, payload + bytes, request + 1);
     ++m_transactions;
     m_lastResult = m_link->Transact(Address, 1 + bytes, secret ? kPasswordMask : LogMask{});
     if (m_lastResult != info->replyLength)

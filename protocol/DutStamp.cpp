@@ -13,7 +13,7 @@ namespace orsa {
 namespace {
 
 constexpr std::size_t kStampFixedBytes = 10;   // date and time, PC identifier
-constexpr std::size_t kStampChangeOffset = 13; // in the request frame: after the fixed part
+constexpr std::size_t kStampChangeOffset = 11; // in the request, after its command byte and fixed part
 
 } // namespace
 
@@ -29,7 +29,7 @@ bool TDUT::SendChangeStamp(std::size_t k) {
         payload[6 + i] = static_cast<uint8_t>(PcId >> (24 - 8 * i));
     // The change bytes the caller put in the frame; the request is then built whole from the table.
     k = std::min(k, kStampMaxChangeBytes);
-    const uint8_t *change = m_link->TxFrame + kStampChangeOffset;
+    const uint8_t *change = m_link->request() + kStampChangeOffset;
     std::copy(change, change + k, payload + kStampFixedBytes);
     const Reply d = run(CmdSendChangeStamp, payload, kStampFixedBytes + k);
     return d && d[0] == 0;
@@ -49,7 +49,7 @@ bool TDUT::stamp(uint8_t type, std::initializer_list<uint8_t> values) {
 }
 
 bool TDUT::stamp(uint8_t type, const uint8_t *values, std::size_t count) {
-    uint8_t *change = m_link->TxFrame + kStampChangeOffset;
+    uint8_t *change = m_link->request() + kStampChangeOffset;
     count = std::min(count, kStampMaxChangeBytes - 1);
     change[0] = type;
     std::copy(values, values + count, change + 1);

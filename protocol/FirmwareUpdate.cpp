@@ -23,7 +23,7 @@ Ack acknowledgement(const TDUT &sensor, std::size_t n) {
     SensorLink &link = sensor.link();
     const uint16_t result = link.Transact(sensor.Address, n);
     if (result == 5)
-        return link.RxFrame[3] == 0 ? Ack::Accepted : Ack::Refused;
+        return link.reply()[3] == 0 ? Ack::Accepted : Ack::Refused;
     return SensorLink::LostOrSpoilt(result) ? Ack::Lost : Ack::Refused;
 }
 
@@ -42,21 +42,21 @@ void settle(int milliseconds) {
 }
 
 void fillStart(const TDUT &sensor) {
-    sensor.link().TxFrame[2] = CmdBootStart;
+    sensor.link().request()[0] = CmdBootStart;
 }
 
 void fillBlock(const TDUT &sensor, int number, QByteArrayView block) {
-    uint8_t *frame = sensor.link().TxFrame;
-    frame[2] = CmdBootBlock;
-    frame[3] = static_cast<uint8_t>(number);
-    frame[4] = static_cast<uint8_t>(number >> 8);
-    std::copy(block.begin(), block.begin() + kFirmwareBlockSize, frame + 5);
+    uint8_t *request = sensor.link().request();
+    request[0] = CmdBootBlock;
+    request[1] = static_cast<uint8_t>(number);
+    request[2] = static_cast<uint8_t>(number >> 8);
+    std::copy(block.begin(), block.begin() + kFirmwareBlockSize, request + 3);
 }
 
 void fillFinish(const TDUT &sensor) {
-    uint8_t *frame = sensor.link().TxFrame;
-    frame[2] = CmdBootFinish;
-    frame[3] = 0;
+    uint8_t *request = sensor.link().request();
+    request[0] = CmdBootFinish;
+    request[1] = 0;
 }
 
 // How often a block whose acknowledgement was lost is sent again.

@@ -36,7 +36,7 @@ QString hexByte(uint8_t byte) {
 SensorLink::SensorLink(std::unique_ptr<PortAccess> port) : m_port(std::move(port)) {}
 
 bool SensorLink::InTransaction() const {
-    return m_inTransaction || m_port->PortBusy();
+    return m_inTransaction || m_port->isBusy();
 }
 
 bool SensorLink::Busy() const {
@@ -72,8 +72,8 @@ bool SensorLink::LostOrSpoilt(uint16_t result) {
 }
 
 uint8_t SensorLink::open(const QString &portName, uint32_t speed) {
-    const bool wasOpen = m_port->PortOpen();
-    const uint8_t result = m_port->open232(portName, speed);
+    const bool wasOpen = m_port->isOpen();
+    const uint8_t result = m_port->open(portName, speed);
     // A new session counts anew: what an earlier one saw tells nothing of this one.
     if (result == 0 && !wasOpen) {
         m_speed = speed;
@@ -83,7 +83,7 @@ uint8_t SensorLink::open(const QString &portName, uint32_t speed) {
 }
 
 uint8_t SensorLink::setSpeed(uint32_t speed) {
-    const uint8_t result = m_port->rs232conf(speed);
+    const uint8_t result = m_port->setSpeed(speed);
     if (result == 0)
         m_speed = speed;
     return result;
@@ -149,7 +149,7 @@ void SensorLink::count(LinkSeen &all, uint16_t received, uint16_t result) const 
 }
 
 uint16_t SensorLink::exchange(LogMask mask) {
-    if (m_port->rs232send(m_sent, m_sentLength, mask) != 0) {
+    if (m_port->send(m_sent, m_sentLength, mask) != 0) {
         count(0xFFFF, kTrPortFailure);
         return kTrPortFailure;
     }
@@ -158,7 +158,7 @@ uint16_t SensorLink::exchange(LogMask mask) {
     const uint8_t expected = m_sentAddress == kBroadcastAddress ? 0 : expectedReplyLength(m_sentCommand);
     const ReplyWait wait{m_port->timing().replyTimeoutMs, expected,
                          QByteArray(reinterpret_cast<const char *>(m_sent), m_sentLength)};
-    const uint16_t received = m_port->rs232rd(RxFrame, wait);
+    const uint16_t received = m_port->read(RxFrame, wait);
     uint16_t result = kTrPortFailure;
     if (received == 0xFFFF)
         result = kTrPortFailure;

@@ -30,7 +30,7 @@ public:
     PortAccess &port() const { return *m_port; }
 
     // Opens the port, or changes its speed, through the link, so that what the line gives back is
-    // counted at the speed it came at (seen). Results as open232 and rs232conf.
+    // counted at the speed it came at (seen). Results as open and setSpeed.
     uint8_t open(const QString &portName, uint32_t speed);
     uint8_t setSpeed(uint32_t speed);
     // The user changed the sensor's speed: a later silence at the old one is told as such.
@@ -45,13 +45,14 @@ public:
     // Seeds the counts (a speed change remembered from an earlier run).
     void setSeen(const LinkSeen &seen) { m_seen = seen; }
 
-    // A command routine writes its command byte and payload into TxFrame from offset 2, calls
-    // Transact, and reads the reply from RxFrame.
-    uint8_t TxFrame[kFrameSize] = {};
-    uint8_t RxFrame[kFrameSize] = {};
+    // A command routine writes its command byte and payload into request() (the frame from its
+    // command byte on: the address, length and checksum are the link's), calls Transact, and reads
+    // the reply, the whole frame as it came, from reply().
+    uint8_t *request() { return TxFrame + 2; }
+    const uint8_t *reply() const { return RxFrame; }
 
-    // Completes the request of n (1..252) command-and-payload bytes in TxFrame for the address,
-    // sends it, reads the reply into RxFrame and checks it against what was sent. Returns the reply
+    // Completes the request of n (1..252) command-and-payload bytes in request() for the address,
+    // sends it, reads the reply into reply() and checks it against what was sent. Returns the reply
     // length or a TransactResult. Bytes of the request that must not appear in the port log (a
     // password) are named by mask.
     //
@@ -108,6 +109,9 @@ public:
     };
 
 private:
+    uint8_t TxFrame[kFrameSize] = {};
+    uint8_t RxFrame[kFrameSize] = {};
+
     // Sends the request as it went out (m_sent) and reads and checks its reply.
     uint16_t exchange(LogMask mask);
     // A fast exchange that failed this way puts the link back on the protocol's timing.

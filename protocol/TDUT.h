@@ -105,7 +105,7 @@ public:
     bool WritePullUp(bool on);
 
     // Change stamps (DutStamp.cpp). SendChangeStamp sends the k change bytes the caller has put at
-    // the link's TxFrame offsets 13 .. 12 + k.
+    // the link's request() bytes 11 .. 10 + k.
     bool SendChangeStamp(std::size_t k);
     bool StampSettingsChange();
     void ReadPcId();
@@ -133,7 +133,7 @@ public:
     bool ClearTable();
     bool WriteUseTable(bool on);
 
-    // Change log (DutLog.cpp). ReadLogRecord leaves the record in the link's RxFrame from offset 3.
+    // Change log (DutLog.cpp). ReadLogRecord leaves the record in the link's reply() from offset 3.
     bool ReadLogSummary();
     bool ReadLogRecord(uint8_t index);
     LogRecord LastLogRecord() const;

@@ -11,7 +11,7 @@
 namespace orsa {
 
 // One transaction of the sensor object: the request of n command-and-payload bytes already in its
-// link's TxFrame goes to the sensor's address.
+// link's request() goes to the sensor's address.
 uint16_t Transact(const TDUT &sensor, std::size_t n, LogMask mask = {});
 
 } // namespace orsa

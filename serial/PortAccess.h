@@ -37,25 +37,25 @@ public:
     virtual ~PortAccess() = default;
 
     // 0 opened (or already open), 255 failed.
-    virtual uint8_t open232(const QString &portName, uint32_t speed) = 0;
-    virtual void close232() = 0;
+    virtual uint8_t open(const QString &portName, uint32_t speed) = 0;
+    virtual void close() = 0;
     // Changes the speed of the open port: 0 done, 255 failed or port not open.
-    virtual uint8_t rs232conf(uint32_t speed) = 0;
+    virtual uint8_t setSpeed(uint32_t speed) = 0;
     // Writes count (1..255) bytes: 0 sent, 255 failed or port not open.
-    virtual uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) = 0;
+    virtual uint8_t send(const uint8_t *bytes, uint8_t count, LogMask mask) = 0;
     // Reads one reply into buffer (at least 255 bytes): number of bytes (0 = no reply), 0xFFFF failed
     // or port not open.
-    virtual uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) = 0;
+    virtual uint16_t read(uint8_t *buffer, const ReplyWait &wait) = 0;
     // How long the reply of the last read took to begin, in milliseconds from the end of the request
     // before it; -1 when no byte came.
     virtual int lastReplyLatencyMs() const = 0;
 
     // True from the moment the port is open until it is closed or fails.
-    virtual bool PortOpen() const = 0;
-    // True while rs232conf, rs232send or rs232rd waits.
-    virtual bool PortBusy() const = 0;
-    // The port asked for by the last open232, and why that failed (None after a success).
-    virtual QString PortName() const = 0;
+    virtual bool isOpen() const = 0;
+    // True while setSpeed, send or read waits.
+    virtual bool isBusy() const = 0;
+    // The port asked for by the last open, and why that failed (None after a success).
+    virtual QString name() const = 0;
     virtual PortFault openFault() const = 0;
 
     virtual PortLog &log() = 0;

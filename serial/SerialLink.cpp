@@ -26,12 +26,12 @@ bool quitting() {
 SerialLink::SerialLink(QObject *parent) : QObject(parent) {}
 
 SerialLink::~SerialLink() {
-    if (PortOpen())
-        close232();
+    if (isOpen())
+        close();
     retireWorker();
 }
 
-bool SerialLink::PortOpen() const {
+bool SerialLink::isOpen() const {
     return m_channel && m_channel->portOpen;
 }
 
@@ -86,8 +86,8 @@ void SerialLink::retireWorker() {
     m_worker.reset();
 }
 
-uint8_t SerialLink::open232(const QString &portName, uint32_t speed) {
-    if (PortOpen())
+uint8_t SerialLink::open(const QString &portName, uint32_t speed) {
+    if (isOpen())
         return 0;
     if (quitting()) {
         m_openFault = PortFault::Other;
@@ -113,8 +113,8 @@ uint8_t SerialLink::open232(const QString &portName, uint32_t speed) {
     return 255;
 }
 
-void SerialLink::close232() {
-    if (!PortOpen()) {
+void SerialLink::close() {
+    if (!isOpen()) {
         m_log.appendPlain(QStringLiteral("Ошибка close232(). Поток не существует."));
         return;
     }
@@ -132,8 +132,8 @@ void SerialLink::close232() {
     processMessages();
 }
 
-uint8_t SerialLink::rs232conf(uint32_t speed) {
-    if (!PortOpen()) {
+uint8_t SerialLink::setSpeed(uint32_t speed) {
+    if (!isOpen()) {
         m_log.appendPlain(QStringLiteral("rs232conf: ошибка, порт не открыт."));
         return 255;
     }
@@ -151,8 +151,8 @@ uint8_t SerialLink::rs232conf(uint32_t speed) {
     return m_portState == PsIdle ? 0 : 255;
 }
 
-uint8_t SerialLink::rs232send(const uint8_t *bytes, uint8_t count, LogMask mask) {
-    if (!PortOpen()) {
+uint8_t SerialLink::send(const uint8_t *bytes, uint8_t count, LogMask mask) {
+    if (!isOpen()) {
         m_log.appendPlain(QStringLiteral("rs232send: ошибка, порт не открыт."));
         return 255;
     }
@@ -170,8 +170,8 @@ uint8_t SerialLink::rs232send(const uint8_t *bytes, uint8_t count, LogMask mask)
     return m_portState == PsIdle ? 0 : 255;
 }
 
-uint16_t SerialLink::rs232rd(uint8_t *buffer, const ReplyWait &wait) {
-    if (!PortOpen()) {
+uint16_t SerialLink::read(uint8_t *buffer, const ReplyWait &wait) {
+    if (!isOpen()) {
         m_log.appendPlain(QStringLiteral("rs232rd: ошибка, порт не открыт."));
         return 0xFFFF;
     }

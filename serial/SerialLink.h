@@ -32,21 +32,21 @@ public:
     // Closes the port if it is open and waits for the worker to end.
     ~SerialLink() override;
 
-    uint8_t open232(const QString &portName, uint32_t speed) override;
-    void close232() override;
-    uint8_t rs232conf(uint32_t speed) override;
-    uint8_t rs232send(const uint8_t *bytes, uint8_t count, LogMask mask = {}) override;
-    uint16_t rs232rd(uint8_t *buffer, const ReplyWait &wait) override;
-    uint16_t rs232rd(uint8_t *buffer, uint16_t firstByteTimeoutMs) {
-        return rs232rd(buffer, ReplyWait{firstByteTimeoutMs, 0, {}});
+    uint8_t open(const QString &portName, uint32_t speed) override;
+    void close() override;
+    uint8_t setSpeed(uint32_t speed) override;
+    uint8_t send(const uint8_t *bytes, uint8_t count, LogMask mask = {}) override;
+    uint16_t read(uint8_t *buffer, const ReplyWait &wait) override;
+    uint16_t read(uint8_t *buffer, uint16_t firstByteTimeoutMs) {
+        return read(buffer, ReplyWait{firstByteTimeoutMs, 0, {}});
     }
 
     int lastReplyLatencyMs() const override { return m_lastReplyLatencyMs; }
-    bool PortOpen() const override;
-    bool PortBusy() const override { return m_portBusy; }
+    bool isOpen() const override;
+    bool isBusy() const override { return m_portBusy; }
     // The worker's state code as last delivered to this link's thread.
     uint8_t PortState() const { return m_portState; }
-    QString PortName() const override { return m_portName; }
+    QString name() const override { return m_portName; }
     PortFault openFault() const override { return m_openFault; }
 
     PortLog &log() override { return m_log; }

@@ -16,7 +16,7 @@ public:
     virtual bool Connected() const = 0;
     // A transaction or a transfer holds the link.
     virtual bool LinkBusy() const = 0;
-    virtual bool PortOpen() const = 0;
+    virtual bool isOpen() const = 0;
     // The technological page's data log is on.
     virtual bool LoggingOn() const = 0;
     // The sequencer lets the pages poll.

@@ -33,7 +33,7 @@ bool preconditions(IPollTarget &target) {
         target.LogLine(QCoreApplication::translate("TFMain", "Такт опроса пропущен: идёт обмен с датчиком"));
         return false;
     }
-    if (!target.PortOpen()) {
+    if (!target.isOpen()) {
         target.StatMsg(StatError, msg(msg_mfsc_porterr));
         target.ReadingsLost();
         return false;

@@ -1674,7 +1674,7 @@ private slots:
         // (bytes 9..12 of the frame: the PC identifier).
         auto *port = new MemoryPort;
         SensorLink windowLink{std::unique_ptr<orsa::PortAccess>(port)};
-        QCOMPARE(port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
+        QCOMPARE(port->open(QStringLiteral("memory"), 19200), uint8_t{0});
         TDUT window(windowLink);
         window.ReadPcId();
         if (window.PcId == 0)

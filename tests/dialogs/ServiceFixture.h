@@ -88,8 +88,8 @@ public:
         m_started = m_bus->start();
     }
     ~SimSensor() {
-        if (m_link.port().PortOpen())
-            m_link.port().close232();
+        if (m_link.port().isOpen())
+            m_link.port().close();
     }
 
     // The link a sensor object on this bus is bound to.

@@ -82,8 +82,8 @@ private slots:
     }
     void cleanup() {
         m_dialog.reset();
-        if (m_link.port().PortOpen())
-            m_link.port().close232();
+        if (m_link.port().isOpen())
+            m_link.port().close();
         m_bus.reset();
     }
 

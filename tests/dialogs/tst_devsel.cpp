@@ -164,8 +164,8 @@ private slots:
     }
     void cleanup() {
         m_dialog.reset();
-        if (m_link.port().PortOpen())
-            m_link.port().close232();
+        if (m_link.port().isOpen())
+            m_link.port().close();
         m_bus.reset();
         m_linkDir.reset();
     }
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(int(m_bus->framesSeen()), requests);
         QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
         QVERIFY(!m_sensor.Connected);
-        QVERIFY(m_link.port().PortOpen()); // left open at the last speed tried
+        QVERIFY(m_link.port().isOpen()); // left open at the last speed tried
     }
 
     // A port named by a long path is shown whole in its row, the whole text also as the row's hint:
@@ -576,7 +576,7 @@ private slots:
         search();
         QCOMPARE(m_host.reports, reports);
         QVERIFY(shownRows().isEmpty());
-        QVERIFY(!m_link.port().PortOpen());
+        QVERIFY(!m_link.port().isOpen());
     }
 
     // A pick that the sensor answers names its port to keep for the next start; one it does not
@@ -691,7 +691,7 @@ private slots:
                                 {1, QStringLiteral("Ошибка открытия порта, возможно порт занят")}}));
         QVERIFY(shownRows().isEmpty());
         QVERIFY(!m_host.progressShown);
-        QVERIFY(!m_link.port().PortOpen());
+        QVERIFY(!m_link.port().isOpen());
         QCOMPARE(searchButton()->caption(), QStringLiteral("Поиск"));
     }
 

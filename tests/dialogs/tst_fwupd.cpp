@@ -356,7 +356,7 @@ private slots:
     }
 
     void noSensorOnTheLine() {
-        m_rig.sensor->link().port().close232();
+        m_rig.sensor->link().port().close();
         load(firmwareFile(65));
         clickUpdate();
         verifyErrorDialog(QStringLiteral("Ошибка. Не удалось получить ответ загрузчика"));

@@ -48,14 +48,14 @@ private slots:
         LinkTurn turn(m_link, this);
         bool ranInside = false;
         bool ran = false;
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_port->duringNextRead([&] {
             turn.run([&] {
                 ran = true;
                 ranInside = m_link.InTransaction();
             });
         });
-        m_link.TxFrame[2] = 0x93;
+        m_link.request()[0] = 0x93;
         m_link.Transact(3, 1);
         QVERIFY(!ran);
         QTRY_VERIFY(ran);

@@ -105,8 +105,8 @@ public:
     // What a pick in the search dialog does: the port at the sensor's speed, the sensor answering.
     void connectSensor(uint8_t address, uint32_t speed) {
         PortAccess &port = link.port();
-        if (port.PortOpen())
-            port.close232();
+        if (port.isOpen())
+            port.close();
         dut.Connected = false;
         dut.PortName = testing::portPath(*bus);
         dut.Speed = speed;
@@ -122,8 +122,8 @@ public:
     void stop() {
         window.reset();
         setBusy(false);
-        if (link.port().PortOpen())
-            link.port().close232();
+        if (link.port().isOpen())
+            link.port().close();
         bus.reset();
         dut = TDUT(link);
         dlg = FakeMsgDlg();

@@ -315,7 +315,7 @@ private slots:
         m_dut.Connected = connected;
         m_dut.BootMode = static_cast<uint8_t>(bootMode);
         if (portOpen)
-            m_port->open232(QStringLiteral("memory"), 19200);
+            m_port->open(QStringLiteral("memory"), 19200);
         w->TimerExchTimer();
         QCOMPARE(statusText(w.get()), text);
         QCOMPARE(statusIcon(w.get()), statusPicture(picture));
@@ -336,7 +336,7 @@ private slots:
         const auto w = showWindow();
         w->SetDataLog(&log);
         m_dut.Connected = true;
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         QStringList portLog;
         connect(&m_port->log(), &PortLog::line, this, [&](const QString &line) { portLog << line; });
         if (transfer)

@@ -20,7 +20,7 @@ public:
     bool InBootloader() const override { return bootloader; }
     bool Connected() const override { return connected; }
     bool LinkBusy() const override { return busy; }
-    bool PortOpen() const override { return open; }
+    bool isOpen() const override { return open; }
     bool LoggingOn() const override { return logging; }
     bool PollEnabled() const override { return polling; }
     void StatMsg(int kind, const QString &text) override {

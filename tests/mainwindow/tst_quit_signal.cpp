@@ -33,7 +33,7 @@ private slots:
         f.child<TGeneralPage>("General")->SetSensorChooser([this] { f.connectSensor(3, 19200); });
         QTest::mouseClick(f.child<QWidget>("MBtnDevSel"), Qt::LeftButton);
         QVERIFY(f.dut.Connected);
-        const QString device = QFileInfo(f.link.port().PortName()).canonicalFilePath();
+        const QString device = QFileInfo(f.link.port().name()).canonicalFilePath();
         QVERIFY(!orsa::testing::PortLockFiles(device).isEmpty());
 
         QuitEventLoopOnSignals();
@@ -57,9 +57,9 @@ private slots:
         f.window->TimerExchTimer();
         QCOMPARE(f.bus->framesSeen(), framesAtQuit);
 
-        QVERIFY(f.link.port().PortOpen());
-        f.link.port().close232();
-        QVERIFY(!f.link.port().PortOpen());
+        QVERIFY(f.link.port().isOpen());
+        f.link.port().close();
+        QVERIFY(!f.link.port().isOpen());
         QCOMPARE(orsa::testing::PortLockFiles(device), QStringList{});
     }
 };

@@ -56,7 +56,7 @@ private:
             port = new MemoryPort;
             testing::answerWithModel(*port, model);
             link = std::make_unique<SensorLink>(std::unique_ptr<PortAccess>(port));
-            port->open232(QStringLiteral("memory"), 19200);
+            port->open(QStringLiteral("memory"), 19200);
             dut = std::make_unique<TDUT>(*link);
             dut->setHost(&host);
             dut->Address = 3;

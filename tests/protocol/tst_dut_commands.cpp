@@ -525,7 +525,7 @@ private:
 private slots:
     void init() {
         m_port->reset();
-        QCOMPARE(m_port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
+        QCOMPARE(m_port->open(QStringLiteral("memory"), 19200), uint8_t{0});
         m_dut = TDUT(m_link);
         m_dut.Address = kAddress;
         m_dut.Speed = 19200;

@@ -86,8 +86,8 @@ private slots:
         m_dut.setHost(&m_host);
     }
     void cleanup() {
-        if (m_link.port().PortOpen())
-            m_link.port().close232();
+        if (m_link.port().isOpen())
+            m_link.port().close();
         m_bus.reset();
     }
 
@@ -260,7 +260,7 @@ private slots:
         auto *port = new MemoryPort;
         testing::answerWithModel(*port, model);
         SensorLink link{std::unique_ptr<PortAccess>(port)};
-        QCOMPARE(port->open232(QStringLiteral("memory"), 19200), uint8_t{0});
+        QCOMPARE(port->open(QStringLiteral("memory"), 19200), uint8_t{0});
         TDUT dut(link);
         dut.setHost(&m_host);
         dut.PcId = kPcId;
@@ -370,7 +370,7 @@ private slots:
     void searchOnAMissingPort() {
         const SearchOutcome outcome = SearchSensors(m_dut, QStringLiteral("/nonexistent/orsa"), 255, 255);
         QVERIFY(outcome.portFailed);
-        QVERIFY(!m_link.port().PortOpen());
+        QVERIFY(!m_link.port().isOpen());
     }
 
     void firmwareTransfer() {

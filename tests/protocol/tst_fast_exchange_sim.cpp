@@ -47,12 +47,12 @@ private:
     }
     // The reply to the command with its payload bytes, as read.
     QByteArray exchange(uint8_t command, const QByteArray &payload) {
-        m_link->TxFrame[2] = command;
-        std::copy(payload.cbegin(), payload.cend(), m_link->TxFrame + 3);
+        m_link->request()[0] = command;
+        std::copy(payload.cbegin(), payload.cend(), m_link->request() + 1);
         const uint16_t result = m_link->Transact(kAddress, std::size_t(1 + payload.size()));
         if (result == 0 || result > 255)
             return {};
-        return QByteArray(reinterpret_cast<const char *>(m_link->RxFrame), result);
+        return QByteArray(reinterpret_cast<const char *>(m_link->reply()), result);
     }
     int sends(uint8_t command) const {
         const QString mark = QStringLiteral("): 31 %1 %2 ")
@@ -69,8 +69,8 @@ private slots:
         connect(&m_link->port().log(), &PortLog::line, this, [this](const QString &line) { m_log << line; });
     }
     void cleanup() {
-        if (m_link->port().PortOpen())
-            m_link->port().close232();
+        if (m_link->port().isOpen())
+            m_link->port().close();
         m_link.reset();
         m_bus.reset();
     }

@@ -57,8 +57,8 @@ private:
     }
     uint16_t transact(uint8_t command) {
         const std::optional<CommandInfo> info = FindCommand(command);
-        m_link->TxFrame[2] = command;
-        std::fill_n(m_link->TxFrame + 3, info->payloadBytes, uint8_t(0x05));
+        m_link->request()[0] = command;
+        std::fill_n(m_link->request() + 1, info->payloadBytes, uint8_t(0x05));
         return m_link->Transact(3, 1 + info->payloadBytes);
     }
 
@@ -66,7 +66,7 @@ private slots:
     void init() {
         m_port = new MemoryPort;
         m_link = std::make_unique<SensorLink>(std::unique_ptr<PortAccess>(m_port));
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_port->setTiming(m_port->timing().fast(2));
         m_log.clear();
         m_notices.clear();
@@ -141,7 +141,7 @@ private slots:
     // The repeat sends the request that went out, even when a refused caller wrote the frame meanwhile.
     void theRepeatSendsTheRequestThatWentOut() {
         m_port->duringNextRead([this] {
-            m_link->TxFrame[2] = CmdWriteSpeed;
+            m_link->request()[0] = CmdWriteSpeed;
             QCOMPARE(int(m_link->Transact(3, 2)), int(kTrLinkBusy));
         });
         m_port->silenceNext();

@@ -85,7 +85,7 @@ private:
 private slots:
     void init() {
         m_port->reset();
-        QCOMPARE(m_port->open232(QStringLiteral("memory"), 115200), uint8_t{0});
+        QCOMPARE(m_port->open(QStringLiteral("memory"), 115200), uint8_t{0});
         m_dut.Address = kAddress;
     }
 
@@ -258,7 +258,7 @@ private slots:
                 heldDuringProgress = heldDuringProgress && m_link.Busy();
                 if (blocksDone == 1)
                     m_port->duringNextRead([&] {
-                        m_link.TxFrame[2] = CmdIdentify;
+                        m_link.request()[0] = CmdIdentify;
                         nested = m_link.Transact(kAddress, 1);
                     });
             },

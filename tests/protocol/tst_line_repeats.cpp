@@ -61,7 +61,7 @@ private slots:
     void init() {
         m_port = new MemoryPort;
         m_link = std::make_unique<SensorLink>(std::unique_ptr<PortAccess>(m_port));
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_log.clear();
         connect(&m_port->log(), &PortLog::line, this, [this](const QString &line) { m_log << line; });
     }
@@ -134,8 +134,8 @@ private slots:
             m_port->setTiming(m_port->timing().fast(2));
         script(*m_port, uint8_t(command), pattern);
         const std::optional<CommandInfo> info = FindCommand(uint8_t(command));
-        m_link->TxFrame[2] = uint8_t(command);
-        std::fill_n(m_link->TxFrame + 3, info->payloadBytes, uint8_t(0x05));
+        m_link->request()[0] = uint8_t(command);
+        std::fill_n(m_link->request() + 1, info->payloadBytes, uint8_t(0x05));
 
         const uint16_t got = m_link->Transact(kAddress, 1 + info->payloadBytes);
 
@@ -162,7 +162,7 @@ private slots:
     void probingRepeatsNothing() {
         const SensorLink::Probing probing(*m_link);
         script(*m_port, CmdIdentify, QStringLiteral("cv"));
-        m_link->TxFrame[2] = CmdIdentify;
+        m_link->request()[0] = CmdIdentify;
         QCOMPARE(int(m_link->Transact(kAddress, 1)), int(kTrBadChecksum));
         QCOMPARE(m_port->requests().size(), 1);
         QVERIFY(logWith(QStringLiteral("повтор")).isEmpty());

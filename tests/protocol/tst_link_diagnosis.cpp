@@ -197,7 +197,7 @@ private slots:
                 return std::nullopt;
             return answer;
         });
-        link.TxFrame[2] = CmdIdentify;
+        link.request()[0] = CmdIdentify;
         link.Transact(uint8_t(address), 1);
         QCOMPARE(link.seen().speeds.size(), 1);
         QCOMPARE(link.seen().speeds[0].speed, 19200u);
@@ -221,8 +221,8 @@ private slots:
         QCOMPARE(link.open(QStringLiteral("mem"), 19200), uint8_t(0));
         port.setTiming(port.timing().fast(2));
         port.silenceNext();
-        link.TxFrame[2] = uint8_t(command);
-        link.TxFrame[3] = 1;
+        link.request()[0] = uint8_t(command);
+        link.request()[1] = 1;
         link.Transact(kAddress, 2);
         QCOMPARE(link.seen().fastFellBackOnWrite, marked);
         QCOMPARE(DiagnoseCause(link.seen()) == LinkCause::FastFallbackWrite, marked);
@@ -236,10 +236,10 @@ private slots:
         SensorLink link(std::move(owned));
         QCOMPARE(link.open(QStringLiteral("mem"), 19200), uint8_t(0));
         port.answerNext(replyFrame(kAddress, CmdIdentify, kIdentifyData));
-        link.TxFrame[2] = CmdIdentify;
+        link.request()[0] = CmdIdentify;
         link.Transact(kAddress, 1);
         port.silenceNext();
-        link.TxFrame[2] = CmdIdentify;
+        link.request()[0] = CmdIdentify;
         link.Transact(kAddress, 1);
         QCOMPARE(DiagnoseCause(link.seen()), LinkCause::None);
         QCOMPARE(DiagnoseCause(link.seenSinceAnswer()), LinkCause::Silent);
@@ -250,7 +250,7 @@ private slots:
     void clearKeepsTheSpeedChange() {
         SensorLink link(std::make_unique<MemoryPort>());
         QCOMPARE(link.open(QStringLiteral("mem"), 19200), uint8_t(0));
-        link.TxFrame[2] = CmdIdentify;
+        link.request()[0] = CmdIdentify;
         link.Transact(kAddress, 1);
         link.noteSpeedChange(19200, 57600);
         link.clearSeen();

@@ -72,8 +72,8 @@ private slots:
         m_link->port().setTiming(testing::patientTiming());
     }
     void cleanup() {
-        if (m_link->port().PortOpen())
-            m_link->port().close232();
+        if (m_link->port().isOpen())
+            m_link->port().close();
         m_probe.reset();
         m_link.reset();
         m_bus.reset();
@@ -142,7 +142,7 @@ private slots:
     void replyLatencyIsMeasured() {
         startBus({{3, 19200, 40}}, BroadcastMode::All);
         PortAccess &port = m_link->port();
-        QCOMPARE(port.open232(testing::portPath(*m_bus), 19200), uint8_t{0});
+        QCOMPARE(port.open(testing::portPath(*m_bus), 19200), uint8_t{0});
         m_probe->Address = 3;
         QVERIFY(m_probe->Identify());
         QVERIFY2(port.lastReplyLatencyMs() >= 40, qPrintable(QString::number(port.lastReplyLatencyMs())));

@@ -20,7 +20,7 @@ private:
     QStringList m_log;
 
     uint16_t identify(uint8_t address) {
-        m_link->TxFrame[2] = CmdIdentify;
+        m_link->request()[0] = CmdIdentify;
         return m_link->Transact(address, 1);
     }
 
@@ -28,7 +28,7 @@ private slots:
     void init() {
         m_port = new MemoryPort;
         m_link = std::make_unique<SensorLink>(std::unique_ptr<PortAccess>(m_port));
-        m_port->open232(QStringLiteral("memory"), 19200);
+        m_port->open(QStringLiteral("memory"), 19200);
         m_log.clear();
         connect(&m_port->log(), &PortLog::line, this, [this](const QString &line) { m_log << line; });
     }
@@ -91,7 +91,7 @@ private slots:
     void theReadIsToldWhatToWaitFor() {
         QFETCH(int, command);
         QFETCH(int, length);
-        m_link->TxFrame[2] = uint8_t(command);
+        m_link->request()[0] = uint8_t(command);
         m_link->Transact(3, 1);
         QCOMPARE(int(m_port->lastWait().timeoutMs), 100);
         QCOMPARE(int(m_port->lastWait().expectedLength), length);
@@ -109,7 +109,7 @@ private slots:
     void requestLengthOutsideTheFrameIsNotSent() {
         QFETCH(int, n);
         QFETCH(bool, sent);
-        m_link->TxFrame[2] = CmdWriteSpeed; // sent once, whatever the reply
+        m_link->request()[0] = CmdWriteSpeed; // sent once, whatever the reply
         const uint16_t result = m_link->Transact(3, std::size_t(n));
         QCOMPARE(result == kTrBadRequest, !sent);
         QCOMPARE(m_port->requests().size(), sent ? 1 : 0);
@@ -126,7 +126,7 @@ private slots:
     void aFailedPortIsAPortFailure() {
         QFETCH(int, where);
         if (where == 0)
-            m_port->close232();
+            m_port->close();
         else if (where == 1)
             m_port->failAtNextSend();
         else
@@ -138,11 +138,11 @@ private slots:
 
     // A transaction asked for while another waits for its reply (a timer tick running inside the
     // wait) is refused, logged, and leaves the first one intact, although its caller has written
-    // its own command into TxFrame meanwhile.
+    // its own command into request() meanwhile.
     void aNestedTransactionIsRefused() {
         uint16_t nested = 0;
         m_port->duringNextRead([&] {
-            m_link->TxFrame[2] = CmdReadLiveData;
+            m_link->request()[0] = CmdReadLiveData;
             nested = m_link->Transact(5, 1);
         });
         m_port->answerNext(replyFrame(3, CmdIdentify, hexBytes("000102 07D000")));

@@ -19,7 +19,7 @@ private:
     std::unique_ptr<SensorLink> m_link;
 
     uint16_t identify(uint8_t address) {
-        m_link->TxFrame[2] = CmdIdentify;
+        m_link->request()[0] = CmdIdentify;
         return m_link->Transact(address, 1);
     }
 
@@ -29,7 +29,7 @@ private slots:
 
     void silentSensorGivesNoReplyAfterTheFirstByteWait() {
         ScriptedPty peer;
-        QCOMPARE(m_link->port().open232(peer.path(), 19200), uint8_t{0});
+        QCOMPARE(m_link->port().open(peer.path(), 19200), uint8_t{0});
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(identify(3), uint16_t{kTrNoReply});
@@ -40,7 +40,7 @@ private slots:
     // checksum, and the one after it is clean, so a read sent again gets its reply.
     void staleBytesSpoilOneReplyOnly() {
         ScriptedPty peer;
-        QCOMPARE(m_link->port().open232(peer.path(), 19200), uint8_t{0});
+        QCOMPARE(m_link->port().open(peer.path(), 19200), uint8_t{0});
         const QByteArray reply = replyFrame(3, CmdIdentify, hexBytes("0001"));
         peer.answerNextRequest({{3, reply}});
         QCOMPARE(identify(3), uint16_t(reply.size()));
@@ -49,7 +49,7 @@ private slots:
         peer.answerNextRequest({{3, reply}});
         QCOMPARE(identify(3), uint16_t(reply.size()));
         QCOMPARE(peer.received(), requestFrame(3, hexBytes("93")).repeated(3));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->RxFrame), reply.size()), reply);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->reply()), reply.size()), reply);
     }
 
     // A late reply left on the line by an earlier session is not taken for the first reply of this
@@ -60,17 +60,17 @@ private slots:
         const QByteArray reply = replyFrame(3, CmdIdentify, hexBytes("000102 07D000"));
         {
             SensorLink earlier(std::make_unique<SerialLink>());
-            QCOMPARE(earlier.port().open232(peer.path(), 19200), uint8_t{0});
+            QCOMPARE(earlier.port().open(peer.path(), 19200), uint8_t{0});
             peer.answerNextRequest({{160, late}});
-            earlier.TxFrame[2] = CmdFactoryReset; // sent once: nothing waits for the late reply
+            earlier.request()[0] = CmdFactoryReset; // sent once: nothing waits for the late reply
             QCOMPARE(earlier.Transact(3, 1), uint16_t{kTrNoReply});
-            earlier.port().close232();
+            earlier.port().close();
         }
         QTest::qWait(200); // the late reply arrives while no session has the port
-        QCOMPARE(m_link->port().open232(peer.path(), 19200), uint8_t{0});
+        QCOMPARE(m_link->port().open(peer.path(), 19200), uint8_t{0});
         peer.answerNextRequest({{3, reply}});
         QCOMPARE(identify(3), uint16_t(reply.size()));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->RxFrame), reply.size()), reply);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_link->reply()), reply.size()), reply);
     }
 };
 

@@ -88,7 +88,7 @@ class TestPortFaults : public QObject {
     void verifyPortErrorShown() {
         QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_mfsc_porterr), kTicksWaitMs);
         QCOMPARE(f.statusKind(), int(StatError));
-        QVERIFY(!f.link.port().PortOpen());
+        QVERIFY(!f.link.port().isOpen());
         HeartBeat heart;
         QTRY_VERIFY(heart.beats > 10);
         const TimedClick general = timedClick(f.child<QWidget>("MBtnGeneral"));
@@ -225,7 +225,7 @@ private slots:
         f.bus->drop();
         QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), msg(msg_mfsc_porterr), kTicksWaitMs);
         QCOMPARE(f.statusKind(), int(StatError));
-        QVERIFY(!f.link.port().PortOpen());
+        QVERIFY(!f.link.port().isOpen());
         QVERIFY(f.bus->restore());
         f.bus->withSensor(kAddress, [](sim::SensorModel &s) { s.state().rawFreq = 85000; });
         const QString port = testing::portPath(*f.bus);
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!pick.leftOpen());
         QVERIFY(f.dut.Connected);
         QCOMPARE(f.dut.PortName, port);
-        QVERIFY(f.link.port().PortOpen());
+        QVERIFY(f.link.port().isOpen());
         QTRY_COMPARE_WITH_TIMEOUT(f.child<QLabel>("LbGnrlRawFreq")->text(), hertz(85000), kTicksWaitMs);
         QVERIFY(f.statusText() != msg(msg_mfsc_porterr));
     }
@@ -270,7 +270,7 @@ private slots:
         // The error is held for three ticks, then the page's own text comes back.
         QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), PageStatusText(PageGeneral), 2 * kTicksWaitMs);
         QCOMPARE(f.statusKind(), int(StatInfo));
-        QVERIFY(f.link.port().PortOpen());
+        QVERIFY(f.link.port().isOpen());
     }
 
     // A corrupted reply in a multi-frame transfer costs a repeat of that read; three in a row end the

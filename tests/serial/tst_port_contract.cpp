@@ -7,6 +7,7 @@
 #include "codec/Commands.h"
 #include "codec/Frame.h"
 #include "serial/SerialLink.h"
+#include "serial/URS232.h"
 #include "sim/PtyBus.h"
 #include "tests/support/MemoryPort.h"
 #include "tests/support/ModelPort.h"
@@ -101,11 +102,11 @@ std::vector<uint8_t> identify(uint8_t address) {
 // Sends an identify request and reads its reply: the read's result.
 uint16_t ask(PortAccess &port, uint8_t address, uint8_t *reply) {
     const std::vector<uint8_t> request = identify(address);
-    if (port.rs232send(request.data(), uint8_t(request.size()), {}) != 0)
+    if (port.send(request.data(), uint8_t(request.size()), {}) != 0)
         return 0xFFFE;
-    return port.rs232rd(reply, ReplyWait{port.timing().replyTimeoutMs, kIdentifyReply,
-                                         QByteArray(reinterpret_cast<const char *>(request.data()),
-                                                    qsizetype(request.size()))});
+    return port.read(reply, ReplyWait{port.timing().replyTimeoutMs, kIdentifyReply,
+                                      QByteArray(reinterpret_cast<const char *>(request.data()),
+                                                 qsizetype(request.size()))});
 }
 
 } // namespace
@@ -132,19 +133,19 @@ private slots:
         const std::vector<uint8_t> request = identify(kSensor);
 
         // Closed: every call fails with its code and nothing is read.
-        QVERIFY(!port.PortOpen());
-        QVERIFY(!port.PortBusy());
-        QCOMPARE(int(port.rs232send(request.data(), uint8_t(request.size()), {})), 255);
-        QCOMPARE(int(port.rs232rd(reply, ReplyWait{100, kIdentifyReply, {}})), 0xFFFF);
-        QCOMPARE(int(port.rs232conf(kSpeed)), 255);
+        QVERIFY(!port.isOpen());
+        QVERIFY(!port.isBusy());
+        QCOMPARE(int(port.send(request.data(), uint8_t(request.size()), {})), 255);
+        QCOMPARE(int(port.read(reply, ReplyWait{100, kIdentifyReply, {}})), 0xFFFF);
+        QCOMPARE(int(port.setSpeed(kSpeed)), 255);
 
         // Open: the name kept, no fault; a second open of the open port is done too.
-        QCOMPARE(int(port.open232(rig.name, kSpeed)), 0);
-        QVERIFY(port.PortOpen());
-        QCOMPARE(port.PortName(), rig.name);
+        QCOMPARE(int(port.open(rig.name, kSpeed)), 0);
+        QVERIFY(port.isOpen());
+        QCOMPARE(port.name(), rig.name);
         QCOMPARE(port.openFault(), PortFault::None);
-        QCOMPARE(int(port.open232(rig.name, kSpeed)), 0);
-        QCOMPARE(int(port.rs232conf(kSpeed)), 0);
+        QCOMPARE(int(port.open(rig.name, kSpeed)), 0);
+        QCOMPARE(int(port.setSpeed(kSpeed)), 0);
 
         // A reply is its length, the bytes as they came; silence is 0, no reply latency.
         QCOMPARE(int(ask(port, kSensor, reply)), kIdentifyReply);
@@ -157,12 +158,12 @@ private slots:
         bool ran = false, busy = false;
         rig.duringNextRead([&] {
             ran = true;
-            busy = port.PortBusy();
+            busy = port.isBusy();
         });
         QCOMPARE(int(ask(port, kSensor, reply)), kIdentifyReply);
         QVERIFY(ran);
         QVERIFY(busy);
-        QVERIFY(!port.PortBusy());
+        QVERIFY(!port.isBusy());
 
         // A timing set while a read waits leaves that read as it was and holds from the next request.
         LinkTiming other = port.timing();
@@ -180,10 +181,38 @@ private slots:
         QCOMPARE(int(ask(port, kSensor, reply)), kIdentifyReply);
 
         // Closed again: as before it was opened.
-        port.close232();
-        QVERIFY(!port.PortOpen());
-        QCOMPARE(int(port.rs232send(request.data(), uint8_t(request.size()), {})), 255);
-        QCOMPARE(int(port.rs232rd(reply, ReplyWait{100, kIdentifyReply, {}})), 0xFFFF);
+        port.close();
+        QVERIFY(!port.isOpen());
+        QCOMPARE(int(port.send(request.data(), uint8_t(request.size()), {})), 255);
+        QCOMPARE(int(port.read(reply, ReplyWait{100, kIdentifyReply, {}})), 0xFFFF);
+    }
+
+    // The design's names of the calls reach the same port: code written against them still works.
+    void designNames_data() { contract_data(); }
+
+    void designNames() {
+        QFETCH(RigMaker, make);
+        PortRig rig = make();
+        QVERIFY2(rig.port, "the port could not be set up");
+        PortAccess &port = *rig.port;
+        uint8_t reply[kFrameSize] = {};
+        const std::vector<uint8_t> request = identify(kSensor);
+        const ReplyWait wait{
+            port.timing().replyTimeoutMs, kIdentifyReply,
+            QByteArray(reinterpret_cast<const char *>(request.data()), qsizetype(request.size()))};
+
+        QCOMPARE(int(rs232send(port, request.data(), uint8_t(request.size()))), 255);
+        QCOMPARE(int(open232(port, rig.name, kSpeed)), 0);
+        QVERIFY(PortOpen(port));
+        QVERIFY(!PortBusy(port));
+        QCOMPARE(PortName(port), rig.name);
+        QCOMPARE(int(rs232conf(port, kSpeed)), 0);
+        QCOMPARE(int(rs232send(port, request.data(), uint8_t(request.size()))), 0);
+        QCOMPARE(int(rs232rd(port, reply, wait)), kIdentifyReply);
+        QCOMPARE(int(CheckReply(reply, kIdentifyReply, kSensor, CmdIdentify)), kIdentifyReply);
+        close232(port);
+        QVERIFY(!PortOpen(port));
+        QCOMPARE(int(rs232rd(port, reply, wait)), 0xFFFF);
     }
 };
 

@@ -27,7 +27,7 @@ private slots:
         const QString device = QFileInfo(peer.path()).canonicalFilePath();
         SerialLink link;
         SerialLink later;
-        QCOMPARE(link.open232(peer.path(), 19200), uint8_t{0});
+        QCOMPARE(link.open(peer.path(), 19200), uint8_t{0});
         QVERIFY(!orsa::testing::PortLockFiles(device).isEmpty());
 
         QuitEventLoopOnSignals();
@@ -39,17 +39,17 @@ private slots:
 
         // Nothing new reaches the line, and no other port is taken.
         const uint8_t request[4] = {0x31, 0xFF, 0x93, 0x07};
-        QCOMPARE(link.rs232send(request, 4), uint8_t{255});
+        QCOMPARE(link.send(request, 4), uint8_t{255});
         uint8_t buffer[256] = {};
-        QCOMPARE(link.rs232rd(buffer, 100), uint16_t{0xFFFF});
-        QCOMPARE(link.rs232conf(9600), uint8_t{255});
+        QCOMPARE(link.read(buffer, 100), uint16_t{0xFFFF});
+        QCOMPARE(link.setSpeed(9600), uint8_t{255});
         QVERIFY(!peer.waitForReceived(1, 200));
-        QCOMPARE(later.open232(other.path(), 19200), uint8_t{255});
-        QVERIFY(!later.PortOpen());
+        QCOMPARE(later.open(other.path(), 19200), uint8_t{255});
+        QVERIFY(!later.isOpen());
 
-        QVERIFY(link.PortOpen());
-        link.close232();
-        QVERIFY(!link.PortOpen());
+        QVERIFY(link.isOpen());
+        link.close();
+        QVERIFY(!link.isOpen());
         QCOMPARE(orsa::testing::PortLockFiles(device), QStringList{});
     }
 };

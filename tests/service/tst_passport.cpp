@@ -181,7 +181,7 @@ private slots:
             return QByteArray(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size()));
         });
         SensorLink link{std::unique_ptr<PortAccess>(port)};
-        port->open232(QStringLiteral("memory"), state.baud);
+        port->open(QStringLiteral("memory"), state.baud);
         RecordingHost host;
         TDUT dut(link);
         dut.setHost(&host);

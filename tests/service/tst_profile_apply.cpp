@@ -34,7 +34,7 @@ struct MemorySensor {
                 return std::nullopt;
             return QByteArray(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size()));
         });
-        port->open232(QStringLiteral("memory"), state.baud);
+        port->open(QStringLiteral("memory"), state.baud);
         dut.setHost(&host);
         dut.Address = state.address;
         dut.Speed = state.baud;

@@ -33,7 +33,7 @@ void MemoryPort::reset() {
     m_failRead = false;
 }
 
-uint8_t MemoryPort::open232(const QString &portName, uint32_t speed) {
+uint8_t MemoryPort::open(const QString &portName, uint32_t speed) {
     if (m_open)
         return 0;
     m_open = true;
@@ -42,7 +42,7 @@ uint8_t MemoryPort::open232(const QString &portName, uint32_t speed) {
     return 0;
 }
 
-uint8_t MemoryPort::rs232conf(uint32_t speed) {
+uint8_t MemoryPort::setSpeed(uint32_t speed) {
     if (!m_open)
         return 255;
     m_speed = speed;
@@ -50,7 +50,7 @@ uint8_t MemoryPort::rs232conf(uint32_t speed) {
     return 0;
 }
 
-uint8_t MemoryPort::rs232send(const uint8_t *bytes, uint8_t count, orsa::LogMask mask) {
+uint8_t MemoryPort::send(const uint8_t *bytes, uint8_t count, orsa::LogMask mask) {
     if (!m_open)
         return 255;
     if (m_failSend) {
@@ -63,7 +63,7 @@ uint8_t MemoryPort::rs232send(const uint8_t *bytes, uint8_t count, orsa::LogMask
     return 0;
 }
 
-uint16_t MemoryPort::rs232rd(uint8_t *buffer, const orsa::ReplyWait &wait) {
+uint16_t MemoryPort::read(uint8_t *buffer, const orsa::ReplyWait &wait) {
     if (!m_open)
         return 0xFFFF;
     m_lastWait = wait;

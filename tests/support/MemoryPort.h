@@ -44,15 +44,15 @@ public:
     // Back to a closed port without script or record.
     void reset();
 
-    uint8_t open232(const QString &portName, uint32_t speed) override;
-    void close232() override { m_open = false; }
-    uint8_t rs232conf(uint32_t speed) override;
-    uint8_t rs232send(const uint8_t *bytes, uint8_t count, orsa::LogMask mask) override;
-    uint16_t rs232rd(uint8_t *buffer, const orsa::ReplyWait &wait) override;
+    uint8_t open(const QString &portName, uint32_t speed) override;
+    void close() override { m_open = false; }
+    uint8_t setSpeed(uint32_t speed) override;
+    uint8_t send(const uint8_t *bytes, uint8_t count, orsa::LogMask mask) override;
+    uint16_t read(uint8_t *buffer, const orsa::ReplyWait &wait) override;
     int lastReplyLatencyMs() const override { return m_lastLatencyMs; }
-    bool PortOpen() const override { return m_open; }
-    bool PortBusy() const override { return m_busy; }
-    QString PortName() const override { return m_name; }
+    bool isOpen() const override { return m_open; }
+    bool isBusy() const override { return m_busy; }
+    QString name() const override { return m_name; }
     orsa::PortFault openFault() const override { return orsa::PortFault::None; }
     orsa::PortLog &log() override { return m_log; }
     const orsa::LinkTiming &timing() const override { return m_timing; }

@@ -100,7 +100,7 @@ inline QString portPath(const sim::PtyBus &bus) {
 inline bool openOnBus(PortAccess &port, const sim::PtyBus &bus, uint32_t speed,
                       LineTime time = LineTime::Brisk) {
     port.setTiming(lineTiming(port.timing(), time));
-    return port.open232(portPath(bus), speed) == 0;
+    return port.open(portPath(bus), speed) == 0;
 }
 
 } // namespace orsa::testing

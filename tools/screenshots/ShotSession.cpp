@@ -89,8 +89,8 @@ ShotSession::ShotSession(const QString &lang, const QDir &outDir) : m_lang(lang)
 
 ShotSession::~ShotSession() {
     m_window.reset();
-    if (m_link.port().PortOpen())
-        m_link.port().close232();
+    if (m_link.port().isOpen())
+        m_link.port().close();
     m_bus.reset();
 }
 
