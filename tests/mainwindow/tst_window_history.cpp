@@ -4,9 +4,12 @@
 // the history window filters, shows, exports and turns an entry into a profile.
 
 #include "PageRig.h"
+#include "codec/FirmwareFile.h"
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UEngineer.h"
+#include "dialogs/UFwUpd.h"
 #include "dialogs/UMasterPwd.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "dialogs/UPwdChange.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
@@ -17,10 +20,12 @@
 #include "mainwindow/pages/TarirPage.h"
 #include "print/ReportPreview.h"
 #include "service/SensorProfile.h"
+#include "tests/support/FirmwareImages.h"
 #include "tests/support/TareTables.h"
 #include "ui/MyBCP.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -243,6 +248,68 @@ private slots:
         }
         if (Step(step) == Step::TareClear)
             QVERIFY(entry.change.hasTable && entry.change.table.isEmpty());
+    }
+
+    // The firmware dialog's update, whatever its end, leaves one entry naming the file sent (its
+    // name, size and digest) and the version before and after.
+    void firmwareUpdateIsRecorded_data() {
+        QTest::addColumn<QString>("fault"); // what the simulated bootloader does wrong
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("updated"); // the version after is the file's
+        QTest::newRow("done") << QString() << int(ChangeResult::Done) << true;
+        QTest::newRow("no bootloader") << "silent" << int(ChangeResult::Failed) << false;
+        QTest::newRow("third block refused") << "refuse" << int(ChangeResult::Partial) << false;
+    }
+    void firmwareUpdateIsRecorded() {
+        QFETCH(QString, fault);
+        QFETCH(int, result);
+        QFETCH(bool, updated);
+        if (fault == u"silent")
+            m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.ignore(0x40); });
+        else if (fault == u"refuse")
+            m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.refuse(0x41, 1, 2); });
+        const QByteArray image = testing::patternFirmwareFile(70, 13, 3);
+        const QString path = m_rig.dirPath(QStringLiteral("orsa-new.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
+        file.close();
+        QVERIFY(m_rig.dut.Identify());
+        const QString before = m_rig.dut.FwVersion;
+        QVERIFY(!before.isEmpty());
+        TFFWUpd *dialog = m_rig.window->Dialogs().FFWUpd;
+        dialog->setFileChooser([path](QWidget *, const QString &) { return path; });
+        emit testing::childOf<TMyBCP>(dialog, "MBtnOpenFile")->clicked();
+        QCOMPARE(dialog->loadedBlocks(), 69);
+        // The dialog tells its end in the program's own message dialog: answered as it shows.
+        TFMyMsgDlg *message = m_rig.window->Dialogs().FMyMsgDlg;
+        QVERIFY(message);
+        int told = 0;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, message, [&] {
+            if (!message->isVisible())
+                return;
+            ++told;
+            testing::clickIn(message, "BtnApply");
+        });
+        answering.start(10);
+        emit testing::childOf<TMyBCP>(dialog, "MBtnFwUpd")->clicked();
+        answering.stop();
+        QVERIFY(!dialog->updating());
+        QCOMPARE(told, 1);
+        const QList<HistoryEntry> made = changes();
+        QCOMPARE(made.size(), 1);
+        const HistoryEntry &entry = made.first();
+        QCOMPARE(int(entry.change.operation), int(ChangeOperation::Firmware));
+        QCOMPARE(int(entry.change.result), result);
+        QCOMPARE(entry.engineer, kEngineer);
+        QCOMPARE(entry.serialNumber, 4242u);
+        QVERIFY(entry.change.firmware.has_value());
+        const FirmwareChange &firmware = *entry.change.firmware;
+        QCOMPARE(firmware.fileName, QStringLiteral("orsa-new.bin"));
+        QCOMPARE(firmware.size, image.size());
+        QCOMPARE(firmware.sha256, QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+        QCOMPARE(firmware.versionBefore, before);
+        QCOMPARE(firmware.versionAfter, updated ? LoadFirmwareFile(image)->versionText() : QString());
     }
 
     // Several setting steps of one press are one entry with each value before and after.
