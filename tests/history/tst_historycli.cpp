@@ -6,7 +6,9 @@
 
 #include "tests/support/FirmwareImages.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +51,7 @@ private slots:
     void fourPortsAtOnceKeepEveryEntry_data();
     void fourPortsAtOnceKeepEveryEntry();
     void unsavedEntryIsToldAndExitStays();
+    void lockedHistoryDoesNotHoldTheSensor();
     void readingRecordsNothing();
     void profileOfEntryMakesAnotherSensorEqual();
     void listFilters_data();
@@ -319,6 +322,38 @@ void TestHistoryCli::unsavedEntryIsToldAndExitStays() {
     QVERIFY2(run.err.contains(QStringLiteral("Запись истории обслуживания не сохранена")),
              qPrintable(run.err));
     QCOMPARE(sim.state(1).value(QStringLiteral("baud")).toInt(), 38400);
+}
+
+// Another program holds the history file in an exclusive transaction for longer than a writer
+// waits: the command still does its work and its exit code is its own, each entry it could not
+// save is told, and the history, once free, is the same file with what it held (not moved aside).
+void TestHistoryCli::lockedHistoryDoesNotHoldTheSensor() {
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--sensor"), QStringLiteral("1")}));
+    const QStringList port{QStringLiteral("--port"), sim.link()};
+    QCOMPARE(cli(port + QStringList{QStringLiteral("set"), QStringLiteral("mode=1")}).exitCode, 0);
+    const QJsonArray before = entries();
+    QCOMPARE(before.size(), 2); // the day's snapshot and the setting
+    const QString folder = m_dir->filePath(QStringLiteral("data/orsa-configurator"));
+    QProcess locker;
+    locker.start(QCoreApplication::applicationDirPath() + QStringLiteral("/history_writer"),
+                 {folder + QStringLiteral("/history.sqlite"), QStringLiteral("lock")});
+    QVERIFY(locker.waitForStarted());
+    QVERIFY(locker.waitForReadyRead(30000));
+    QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+    const CliRun run = cli(port + QStringList{QStringLiteral("set"), QStringLiteral("speed=38400")});
+    locker.closeWriteChannel();
+    QVERIFY(locker.waitForFinished(30000));
+    QCOMPARE(locker.exitCode(), 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(sim.state(1).value(QStringLiteral("baud")).toInt(), 38400);
+    QVERIFY2(run.err.contains(QStringLiteral("Запись истории обслуживания не сохранена")),
+             qPrintable(run.err));
+    const QJsonArray after = entries();
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.at(0).toObject().value(QStringLiteral("id")),
+             before.at(0).toObject().value(QStringLiteral("id")));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*damaged*")}, QDir::Files), QStringList{});
 }
 
 void TestHistoryCli::readingRecordsNothing() {
