@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -389,24 +390,56 @@ private slots:
             QCOMPARE(entry.engineer, stored);
     }
 
-    // An entry that cannot be saved is told; the operation itself has been done.
+    // An entry that cannot be saved is told; the operation itself has been done. The history may
+    // have no file at all, or its file may be held by another program for longer than a writer waits.
+    void entryNotSavedIsTold_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("data folder cannot be written") << "blocked";
+        QTest::newRow("file locked by another program") << "locked";
+    }
     void entryNotSavedIsTold() {
-        m_rig.window->SetHistory(nullptr);
-        // The user's data folder cannot be written: the history has no file to keep entries in.
-        const QString blocked = m_rig.dirPath(QStringLiteral("blocked"));
-        QFile file(blocked);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
-        m_rig.window->SetHistory(OpenWindowHistory(*m_rig.window, QString::fromLatin1(kFormIniName)));
+        QFETCH(QString, cause);
+        QProcess locker;
+        if (cause == u"blocked") {
+            m_rig.window->SetHistory(nullptr);
+            // The user's data folder cannot be written: the history has no file to keep entries in.
+            const QString blocked = m_rig.dirPath(QStringLiteral("blocked"));
+            QFile file(blocked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+            m_rig.window->SetHistory(OpenWindowHistory(*m_rig.window, QString::fromLatin1(kFormIniName)));
+        } else {
+            locker.start(qEnvironmentVariable("ORSA_BUILD_DIR") +
+                             QStringLiteral("/tests/history/history_writer"),
+                         {DefaultHistoryPath(), QStringLiteral("lock")});
+            QVERIFY(locker.waitForStarted());
+            QVERIFY(locker.waitForReadyRead(30000));
+            QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        }
         const int before = int(m_rig.dlg.calls.size());
         run(Step::Settings);
+        if (locker.state() != QProcess::NotRunning) {
+            locker.closeWriteChannel();
+            QVERIFY(locker.waitForFinished(30000));
+            QCOMPARE(locker.exitCode(), 0);
+        }
         QCOMPARE(int(m_rig.sensor(kAddress).output.filterTime), 7);
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Параметры сохранены")));
         QCOMPARE(int(m_rig.dlg.calls.size()), before + 1);
         QVERIFY2(m_rig.dlg.calls.last().text.startsWith(
                      QStringLiteral("Запись истории обслуживания не сохранена")),
                  qPrintable(m_rig.dlg.calls.last().text));
+        if (cause == u"locked") {
+            // Free again, the history takes the next entry: the file was neither moved nor lost.
+            QVERIFY(changes().isEmpty());
+            const int told = int(m_rig.dlg.calls.size());
+            run(Step::Restart);
+            QCOMPARE(changes().size(), 1);
+            for (int i = told; i < int(m_rig.dlg.calls.size()); ++i)
+                QVERIFY2(!m_rig.dlg.calls[i].text.startsWith(QStringLiteral("Запись истории")),
+                         qPrintable(m_rig.dlg.calls[i].text));
+        }
     }
 
     // The Service page opens the window on the sensor at hand's entries; Esc closes it.
