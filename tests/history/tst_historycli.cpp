@@ -5,6 +5,7 @@
 #include "../cli/SimProcess.h"
 
 #include "tests/support/FirmwareImages.h"
+#include "tests/support/PdfText.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -58,6 +59,8 @@ private slots:
     void listFilters();
     void engineerAndServer_data();
     void engineerAndServer();
+    void passportSignedByTheEngineer_data();
+    void passportSignedByTheEngineer();
 
 private:
     QMap<QString, QString> environment() const {
@@ -491,6 +494,44 @@ void TestHistoryCli::engineerAndServer() {
     const QJsonArray all = entries();
     QCOMPARE(all.size(), 2);
     QCOMPARE(all.at(0).toObject().value(QStringLiteral("engineer")).toString(), engineer);
+}
+
+// The passport's engineer, unless the command names one, is the one the history records under.
+void TestHistoryCli::passportSignedByTheEngineer_data() {
+    QTest::addColumn<QByteArray>("formIni");
+    QTest::addColumn<QStringList>("before"); // options before the command
+    QTest::addColumn<QStringList>("after");  // the passport's own options
+    QTest::addColumn<QString>("signer");
+    QTest::newRow("--engineer") << QByteArray() << QStringList{"--engineer", "Кузнецов"} << QStringList{}
+                                << "Кузнецов";
+    QTest::newRow("Form.ini") << QByteArray("[History]\nEngineer=Смирнова\n") << QStringList{}
+                              << QStringList{} << "Смирнова";
+    QTest::newRow("the passport's own")
+        << QByteArray("[History]\nEngineer=Смирнова\n") << QStringList{"--engineer", "Кузнецов"}
+        << QStringList{"--engineer", "Орлов"} << "Орлов";
+}
+
+void TestHistoryCli::passportSignedByTheEngineer() {
+    QFETCH(QByteArray, formIni);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, signer);
+    if (!orsa::testing::pdfToolAvailable())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--sensor"), QStringLiteral("1")}));
+    if (!formIni.isEmpty())
+        file(QStringLiteral("Form.ini"), formIni);
+    const QString pdf = m_dir->filePath(QStringLiteral("p.pdf"));
+    const CliRun run = RunCli(
+        before + QStringList{QStringLiteral("--port"), sim.link(), QStringLiteral("passport"), pdf} + after,
+        {}, m_dir->path(), CliStdout::Read, environment());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString text = orsa::testing::pdfText(pdf);
+    QVERIFY2(text.contains(signer), qPrintable(text));
+    for (const QString &other :
+         {QStringLiteral("Кузнецов"), QStringLiteral("Смирнова"), QStringLiteral("Орлов")})
+        QVERIFY2(other == signer || !text.contains(other), qPrintable(other));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCli)
