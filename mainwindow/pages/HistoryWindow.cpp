@@ -31,7 +31,9 @@ namespace orsa {
 
 namespace {
 
-constexpr QSize kStartSize(1000, 640);
+// Wide enough for every column of a usual entry beside the detail pane (a 1366 x 768 screen holds
+// it); narrower, the table scrolls sideways.
+constexpr QSize kStartSize(1280, 720);
 constexpr int kTitleBarHeight = 40;
 constexpr int kCloseSize = 24;
 constexpr int kInset = 5;
@@ -156,8 +158,9 @@ THistoryWindow::THistoryWindow(QWidget *parent)
     right->addWidget(m_detail, 1);
     right->addWidget(m_chart, 1);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(m_table, 3);
-    middle->addLayout(right, 2);
+    // The table's columns are the wider need; the detail's lines are short.
+    middle->addWidget(m_table, 2);
+    middle->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_count);
     buttons->addWidget(m_state, 1);
@@ -289,6 +292,8 @@ const HistoryEntry *THistoryWindow::currentEntry() const {
 void THistoryWindow::showCurrent() {
     const HistoryEntry *entry = currentEntry();
     m_detail->setPlainText(entry ? HistoryDetailText(*entry) : QString());
+    // An empty table says why it is empty rather than looking like a window still loading.
+    m_detail->setPlaceholderText(m_model->entries().isEmpty() ? msg(msg_hist_none) : QString());
     const std::optional<TareTable> table = entry ? HistoryTableOf(*entry) : std::nullopt;
     m_chart->setTable(table.value_or(TareTable::cleared()));
     m_chart->setVisible(table.has_value());

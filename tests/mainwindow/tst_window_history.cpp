@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -460,6 +461,29 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(serial, QStringLiteral("4242"));
         QVERIFY(rows >= 1);
+    }
+
+    // As a user first sees it: every column of the entries there in view without scrolling sideways,
+    // and a table that finds nothing says so.
+    void historyWindowAsFirstSeen() {
+        m_rig.click("MBtnService");
+        m_rig.child<QLineEdit>("EdPassVehicle")->setText(QStringLiteral("КамАЗ А123ВС"));
+        m_rig.child<QLineEdit>("EdPassTank")->setText(QStringLiteral("бак 2"));
+        run(Step::TareWrite);
+        run(Step::Settings);
+        THistoryWindow *window = historyWindow();
+        window->setStore(store());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *table = testing::childOf<QTableView>(window, "TblHistory");
+        QVERIFY(window->model()->rowCount() >= 3);
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        auto *detail = testing::childOf<QPlainTextEdit>(window, "MemoHistDetail");
+        QCOMPARE(detail->placeholderText(), QString());
+        testing::childOf<QLineEdit>(window, "EdHistSerial")->setText(QStringLiteral("1"));
+        QCOMPARE(window->model()->rowCount(), 0);
+        QCOMPARE(detail->placeholderText(), QStringLiteral("Записей, отвечающих условиям, нет"));
+        window->hide();
     }
 
     // The history window: the current sensor's entries, filtered, in detail, exported, as a profile.
