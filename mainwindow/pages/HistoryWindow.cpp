@@ -1,6 +1,7 @@
 #include "HistoryWindow.h"
 
 #include "TareCurveChart.h"
+#include "catalog/DateText.h"
 #include "catalog/uresstr.h"
 #include "dialogs/logic/FileFilter.h"
 #include "files/WholeFile.h"
@@ -216,6 +217,11 @@ void THistoryWindow::relabel() {
     for (const ChangeOperation operation : AllChangeOperations())
         m_operation->addItem(ChangeOperationText(operation), int(operation));
     m_operation->setCurrentIndex(std::max(chosen, 0));
+    // The dates typed as the table and the printouts show them in this language, not as the
+    // desktop's locale would.
+    const QString dateFormat = ReportDateTimeFormat().section(QLatin1Char(' '), 0, 0);
+    m_since->setDisplayFormat(dateFormat);
+    m_until->setDisplayFormat(dateFormat);
     m_table->setAccessibleName(msg(msg_hist_entries));
     m_detail->setAccessibleName(msg(msg_hist_detail));
     m_chart->relabel();

@@ -26,6 +26,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -480,6 +481,11 @@ private slots:
         QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
         auto *detail = testing::childOf<QPlainTextEdit>(window, "MemoHistDetail");
         QCOMPARE(detail->placeholderText(), QString());
+        // A date typed into the range reads as the table's times do in this language.
+        auto *since = testing::childOf<QDateEdit>(window, "DateHistSince");
+        since->setDate(QDate(2019, 3, 5));
+        QCOMPARE(since->text(), QStringLiteral("05.03.2019"));
+        QVERIFY(window->model()->rowCount() >= 3);
         testing::childOf<QLineEdit>(window, "EdHistSerial")->setText(QStringLiteral("1"));
         QCOMPARE(window->model()->rowCount(), 0);
         QCOMPARE(detail->placeholderText(), QStringLiteral("Записей, отвечающих условиям, нет"));
