@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orsa {
@@ -206,8 +207,13 @@ void THistoryWindow::relabel() {
         {m_operationLabel, msg_hist_operation}};
     for (const auto &[label, id] : labels) {
         label->setText(msg(id));
-        if (QWidget *input = label->buddy())
+        if (QWidget *input = label->buddy()) {
             input->setAccessibleName(msg(id));
+            // A field's clear button is a button of its own to a screen reader: it says what it clears.
+            for (QToolButton *clear : input->findChildren<QToolButton *>())
+                clear->setAccessibleName(
+                    QCoreApplication::translate("HistoryWindow", "Очистить поле «%1»").arg(msg(id)));
+        }
     }
     // The operations in the order of their numbers, after "every operation".
     const int chosen = m_operation->currentIndex();

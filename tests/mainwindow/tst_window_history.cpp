@@ -35,6 +35,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace orsa;
 using namespace orsa::testing;
@@ -481,6 +482,14 @@ private slots:
         QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
         auto *detail = testing::childOf<QPlainTextEdit>(window, "MemoHistDetail");
         QCOMPARE(detail->placeholderText(), QString());
+        // Each filter field's clear button is named for a screen reader.
+        for (const char *name : {"EdHistSerial", "EdHistVehicle", "EdHistTank", "EdHistEngineer"}) {
+            const QList<QToolButton *> clear =
+                testing::childOf<QLineEdit>(window, name)->findChildren<QToolButton *>();
+            QVERIFY2(!clear.isEmpty(), name);
+            for (const QToolButton *button : clear)
+                QVERIFY2(button->accessibleName().startsWith(QStringLiteral("Очистить поле")), name);
+        }
         // A date typed into the range reads as the table's times do in this language.
         auto *since = testing::childOf<QDateEdit>(window, "DateHistSince");
         since->setDate(QDate(2019, 3, 5));
