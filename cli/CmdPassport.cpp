@@ -34,6 +34,10 @@ int RunPassport(CliContext &context, const QStringList &arguments) {
     PassportData data;
     if (!takeFields(args, data.fields) || args.size() != 1)
         return context.usageError(kName, QCoreApplication::translate("CliUsage", "неверные аргументы"));
+    // The engineer who serves the sensor signs its passport: the name the history records under
+    // (--engineer before the command, [History] Engineer) unless the passport is given another.
+    if (data.fields.engineer.isEmpty())
+        data.fields.engineer = context.options.engineer;
     if (!args[0].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return context.usageError(kName, QCoreApplication::translate(
                                              "orsa-cli", "имя файла паспорта должно оканчиваться на .pdf: %1")

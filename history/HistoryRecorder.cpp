@@ -99,19 +99,34 @@ HistoryEntry HistoryRecorder::entryOf(const TDUT &sensor, const ChangeRecord &re
 }
 
 void HistoryRecorder::ChangeRecorded(const TDUT &sensor, const ChangeRecord &record) {
-    save(entryOf(sensor, record));
+    const Outcome saved = save(entryOf(sensor, record));
+    QString snapshotUnsaved;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_snapshotUnsaved.find(&sensor); found != m_snapshotUnsaved.end()) {
+            snapshotUnsaved = found->second;
+            m_snapshotUnsaved.erase(found);
+        }
+    }
+    if (!saved)
+        tell(saved.error);
+    else if (!snapshotUnsaved.isEmpty())
+        tell(snapshotUnsaved);
 }
 
-void HistoryRecorder::save(const HistoryEntry &entry) {
+Outcome HistoryRecorder::save(const HistoryEntry &entry) {
+    return m_store ? m_store->append(entry)
+                   : Outcome::failure(QCoreApplication::translate("History", "история не открыта"));
+}
+
+void HistoryRecorder::tell(const QString &reason) {
     std::function<void(const QString &)> notSaved;
     {
         std::lock_guard lock(m_mutex);
         notSaved = m_notSaved;
     }
-    Outcome saved = m_store ? m_store->append(entry)
-                            : Outcome::failure(QCoreApplication::translate("History", "история не открыта"));
-    if (!saved && notSaved)
-        notSaved(HistoryNotSavedText(saved.error));
+    if (notSaved)
+        notSaved(HistoryNotSavedText(reason));
 }
 
 void HistoryRecorder::BeforeChange(TDUT &sensor) {
@@ -146,16 +161,16 @@ void HistoryRecorder::BeforeChange(TDUT &sensor) {
         m_pcId = probe.dut.PcId;
         m_known.insert({&sensor, sensor.Address});
     }
-    snapshot(sensor);
+    snapshot(sensor, false);
 }
 
 void HistoryRecorder::SensorIdentified(TDUT &sensor) {
     if (!m_store || sensor.SerialNumber == 0)
         return;
-    snapshot(sensor);
+    snapshot(sensor, true);
 }
 
-void HistoryRecorder::snapshot(TDUT &sensor) {
+void HistoryRecorder::snapshot(TDUT &sensor, bool tellNow) {
     if (sensor.SerialNumber == 0)
         return; // a sensor that does not tell its serial number has no history to join
     const QDate today = QDate::currentDate();
@@ -201,8 +216,12 @@ void HistoryRecorder::snapshot(TDUT &sensor) {
     }
     record.hasTable = true;
     record.table = state.table;
-    save(entryOf(probe.dut, record));
+    const Outcome saved = save(entryOf(probe.dut, record));
+    if (!saved && tellNow)
+        tell(saved.error);
     std::lock_guard lock(m_mutex);
+    if (!saved && !tellNow)
+        m_snapshotUnsaved[&sensor] = saved.error;
     m_snapshotDone.insert(sensor.SerialNumber);
 }
 

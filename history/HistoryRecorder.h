@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -65,12 +66,16 @@ public:
     std::shared_ptr<HistoryStore> store() const { return m_store; }
 
 private:
-    void save(const HistoryEntry &entry);
-    void snapshot(TDUT &sensor);
+    Outcome save(const HistoryEntry &entry);
+    void tell(const QString &reason);
+    // tellNow false: a snapshot taken just before a change; its failure is told with the change's
+    // entry, so that one press of the user's is told once however many saves it missed.
+    void snapshot(TDUT &sensor, bool tellNow);
 
     uint32_t m_pcId = 0;
     std::set<uint32_t> m_snapshotDone;                  // serial numbers looked at today by this recorder
     std::set<std::pair<const TDUT *, uint8_t>> m_known; // sensor objects whose values were read
+    std::map<const TDUT *, QString> m_snapshotUnsaved;  // why the snapshot before a change was not saved
     QDate m_snapshotDay;
 
     std::shared_ptr<HistoryStore> m_store;

@@ -1,6 +1,7 @@
 #include "HistoryWindow.h"
 
 #include "TareCurveChart.h"
+#include "catalog/DateText.h"
 #include "catalog/uresstr.h"
 #include "dialogs/logic/FileFilter.h"
 #include "files/WholeFile.h"
@@ -25,13 +26,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orsa {
 
 namespace {
 
-constexpr QSize kStartSize(1000, 640);
+// Wide enough for every column of a usual entry beside the detail pane (a 1366 x 768 screen holds
+// it); narrower, the table scrolls sideways.
+constexpr QSize kStartSize(1280, 720);
 constexpr int kTitleBarHeight = 40;
 constexpr int kCloseSize = 24;
 constexpr int kInset = 5;
@@ -156,8 +160,9 @@ THistoryWindow::THistoryWindow(QWidget *parent)
     right->addWidget(m_detail, 1);
     right->addWidget(m_chart, 1);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(m_table, 3);
-    middle->addLayout(right, 2);
+    // The table's columns are the wider need; the detail's lines are short.
+    middle->addWidget(m_table, 2);
+    middle->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_count);
     buttons->addWidget(m_state, 1);
@@ -202,8 +207,13 @@ void THistoryWindow::relabel() {
         {m_operationLabel, msg_hist_operation}};
     for (const auto &[label, id] : labels) {
         label->setText(msg(id));
-        if (QWidget *input = label->buddy())
+        if (QWidget *input = label->buddy()) {
             input->setAccessibleName(msg(id));
+            // A field's clear button is a button of its own to a screen reader: it says what it clears.
+            for (QToolButton *clear : input->findChildren<QToolButton *>())
+                clear->setAccessibleName(
+                    QCoreApplication::translate("HistoryWindow", "Очистить поле «%1»").arg(msg(id)));
+        }
     }
     // The operations in the order of their numbers, after "every operation".
     const int chosen = m_operation->currentIndex();
@@ -213,6 +223,11 @@ void THistoryWindow::relabel() {
     for (const ChangeOperation operation : AllChangeOperations())
         m_operation->addItem(ChangeOperationText(operation), int(operation));
     m_operation->setCurrentIndex(std::max(chosen, 0));
+    // The dates typed as the table and the printouts show them in this language, not as the
+    // desktop's locale would.
+    const QString dateFormat = ReportDateTimeFormat().section(QLatin1Char(' '), 0, 0);
+    m_since->setDisplayFormat(dateFormat);
+    m_until->setDisplayFormat(dateFormat);
     m_table->setAccessibleName(msg(msg_hist_entries));
     m_detail->setAccessibleName(msg(msg_hist_detail));
     m_chart->relabel();
@@ -289,6 +304,8 @@ const HistoryEntry *THistoryWindow::currentEntry() const {
 void THistoryWindow::showCurrent() {
     const HistoryEntry *entry = currentEntry();
     m_detail->setPlainText(entry ? HistoryDetailText(*entry) : QString());
+    // An empty table says why it is empty rather than looking like a window still loading.
+    m_detail->setPlaceholderText(m_model->entries().isEmpty() ? msg(msg_hist_none) : QString());
     const std::optional<TareTable> table = entry ? HistoryTableOf(*entry) : std::nullopt;
     m_chart->setTable(table.value_or(TareTable::cleared()));
     m_chart->setVisible(table.has_value());

@@ -257,6 +257,13 @@ EXPECTED = {
         (ROLE_BUTTON, "Изменить пароль"), (ROLE_BUTTON, "Сброс пароля"), (ROLE_BUTTON, "Обновление ПО"),
         (ROLE_BUTTON, "Сброс настроек"), (ROLE_BUTTON, "Перезагрузка"),
     ],
+    "Service history window": [
+        (pyatspi.ROLE_TEXT, "Серийный номер"), (pyatspi.ROLE_TEXT, "Транспорт"), (pyatspi.ROLE_TEXT, "Бак"),
+        (pyatspi.ROLE_TEXT, "Инженер"), (pyatspi.ROLE_SPIN_BUTTON, "С даты"), (pyatspi.ROLE_SPIN_BUTTON, "По дату"),
+        (pyatspi.ROLE_COMBO_BOX, None), (pyatspi.ROLE_TABLE, "Записи истории"), (pyatspi.ROLE_TEXT, "Подробности записи"),
+        (ROLE_BUTTON, "Экспорт CSV"), (ROLE_BUTTON, "Сохранить как профиль"), (ROLE_BUTTON, "Паспорт"),
+        (ROLE_BUTTON, "Закрыть окно"),
+    ],
     "search dialog": [
         (pyatspi.ROLE_COMBO_BOX, None), (ROLE_BUTTON, "Обновить список портов"), (ROLE_RADIO, "Широковещательный"),
         (ROLE_RADIO, "По диапазону адресов"), (pyatspi.ROLE_SPIN_BUTTON, "Начальный адрес"),
@@ -341,7 +348,12 @@ class Configurator:
             # The desktop's language, which the first start follows.
             "LANGUAGE": desktop_language,
             "LC_ALL": "C.UTF-8",
+            # The service history in the test's folder, never in the user's own.
+            "XDG_DATA_HOME": os.path.join(folder, "data"),
         })
+        # The engineer the history records under, so that no question interrupts the scenario.
+        with open(os.path.join(folder, "Form.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[History]\nEngineer=AT-SPI\n")
         self.log = open(os.path.join(folder, "configurator.log"), "w+")
         self.process = subprocess.Popen(
             [os.path.join(build_dir, "mainwindow", "orsa-configurator"), "--port", port],
@@ -447,6 +459,35 @@ def decline_factory_reset(app, frame, sim, t):
         raise Failure("declining the factory reset reset the sensor")
 
 
+KEY_SPACE, KEY_ESCAPE = 0x20, 0xFF1B
+
+
+def key(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def read_history(app, frame, t):
+    """Opens the Service history from the Service page by keyboard, reads the settings write there
+    from its table, and closes it with Esc."""
+    button = find_one(frame, pyatspi.ROLE_PUSH_BUTTON, t.msg("msg_hist_button"))
+    # The focus moves there as Tab would take it; Space is the button's key.
+    if not button.queryComponent().grabFocus():
+        raise Failure("the history button takes no keyboard focus")
+    key(KEY_SPACE)
+    history = window(app, pyatspi.ROLE_DIALOG, t.msg("msg_hist_title"))
+    expect(history, "Service history window", t)
+    table = find_one(history, pyatspi.ROLE_TABLE, t.msg("msg_hist_entries")).queryTable()
+
+    def cells():
+        return [table.getAccessibleAt(r, c).name for r in range(table.nRows) for c in range(table.nColumns)]
+    written = wait_for("the settings write in the history's table",
+                       lambda: any(same_name(n, t.form("History", "Запись настроек")) for n in cells()))
+    if not written:
+        raise Failure("the history's table does not read")
+    key(KEY_ESCAPE)
+    gone(app, history.name)
+
+
 # Menu button, the status text its page shows on entry, and the page's view in EXPECTED.
 PAGES = (("msg_mm_calib", "msg_stat_mncalib", "Calibration page"), ("msg_mm_taring", "msg_stat_mntarir", "Taring page"),
          ("msg_mm_log", "msg_stat_mnlog", "Change log page"), ("msg_mm_service", "msg_stat_mnservice", "Service page"),
@@ -510,6 +551,7 @@ def run(build_dir, source_dir, folder):
         write_filter_time(frame, sim, ru)
         press(frame, pyatspi.ROLE_PUSH_BUTTON, ru.msg("msg_mm_service"))
         decline_factory_reset(app, frame, sim, ru)
+        read_history(app, frame, ru)
         visit_pages(frame, ru)
         switch_to_english(app, frame, ru, en)
         press(frame, pyatspi.ROLE_PUSH_BUTTON, en.form("TFMain", "Закрыть программу"))

@@ -5,8 +5,11 @@
 #include "../cli/SimProcess.h"
 
 #include "tests/support/FirmwareImages.h"
+#include "tests/support/PdfText.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,12 +52,15 @@ private slots:
     void fourPortsAtOnceKeepEveryEntry_data();
     void fourPortsAtOnceKeepEveryEntry();
     void unsavedEntryIsToldAndExitStays();
+    void lockedHistoryDoesNotHoldTheSensor();
     void readingRecordsNothing();
     void profileOfEntryMakesAnotherSensorEqual();
     void listFilters_data();
     void listFilters();
     void engineerAndServer_data();
     void engineerAndServer();
+    void passportSignedByTheEngineer_data();
+    void passportSignedByTheEngineer();
 
 private:
     QMap<QString, QString> environment() const {
@@ -321,6 +327,38 @@ void TestHistoryCli::unsavedEntryIsToldAndExitStays() {
     QCOMPARE(sim.state(1).value(QStringLiteral("baud")).toInt(), 38400);
 }
 
+// Another program holds the history file in an exclusive transaction for longer than a writer
+// waits: the command still does its work and its exit code is its own, each entry it could not
+// save is told, and the history, once free, is the same file with what it held (not moved aside).
+void TestHistoryCli::lockedHistoryDoesNotHoldTheSensor() {
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--sensor"), QStringLiteral("1")}));
+    const QStringList port{QStringLiteral("--port"), sim.link()};
+    QCOMPARE(cli(port + QStringList{QStringLiteral("set"), QStringLiteral("mode=1")}).exitCode, 0);
+    const QJsonArray before = entries();
+    QCOMPARE(before.size(), 2); // the day's snapshot and the setting
+    const QString folder = m_dir->filePath(QStringLiteral("data/orsa-configurator"));
+    QProcess locker;
+    locker.start(QCoreApplication::applicationDirPath() + QStringLiteral("/history_writer"),
+                 {folder + QStringLiteral("/history.sqlite"), QStringLiteral("lock")});
+    QVERIFY(locker.waitForStarted());
+    QVERIFY(locker.waitForReadyRead(30000));
+    QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+    const CliRun run = cli(port + QStringList{QStringLiteral("set"), QStringLiteral("speed=38400")});
+    locker.closeWriteChannel();
+    QVERIFY(locker.waitForFinished(30000));
+    QCOMPARE(locker.exitCode(), 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(sim.state(1).value(QStringLiteral("baud")).toInt(), 38400);
+    QVERIFY2(run.err.contains(QStringLiteral("Запись истории обслуживания не сохранена")),
+             qPrintable(run.err));
+    const QJsonArray after = entries();
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.at(0).toObject().value(QStringLiteral("id")),
+             before.at(0).toObject().value(QStringLiteral("id")));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*damaged*")}, QDir::Files), QStringList{});
+}
+
 void TestHistoryCli::readingRecordsNothing() {
     SimProcess sim;
     QVERIFY(sim.start({QStringLiteral("--sensor"), QStringLiteral("1")}));
@@ -456,6 +494,44 @@ void TestHistoryCli::engineerAndServer() {
     const QJsonArray all = entries();
     QCOMPARE(all.size(), 2);
     QCOMPARE(all.at(0).toObject().value(QStringLiteral("engineer")).toString(), engineer);
+}
+
+// The passport's engineer, unless the command names one, is the one the history records under.
+void TestHistoryCli::passportSignedByTheEngineer_data() {
+    QTest::addColumn<QByteArray>("formIni");
+    QTest::addColumn<QStringList>("before"); // options before the command
+    QTest::addColumn<QStringList>("after");  // the passport's own options
+    QTest::addColumn<QString>("signer");
+    QTest::newRow("--engineer") << QByteArray() << QStringList{"--engineer", "Кузнецов"} << QStringList{}
+                                << "Кузнецов";
+    QTest::newRow("Form.ini") << QByteArray("[History]\nEngineer=Смирнова\n") << QStringList{}
+                              << QStringList{} << "Смирнова";
+    QTest::newRow("the passport's own")
+        << QByteArray("[History]\nEngineer=Смирнова\n") << QStringList{"--engineer", "Кузнецов"}
+        << QStringList{"--engineer", "Орлов"} << "Орлов";
+}
+
+void TestHistoryCli::passportSignedByTheEngineer() {
+    QFETCH(QByteArray, formIni);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, signer);
+    if (!orsa::testing::pdfToolAvailable())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    SimProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--sensor"), QStringLiteral("1")}));
+    if (!formIni.isEmpty())
+        file(QStringLiteral("Form.ini"), formIni);
+    const QString pdf = m_dir->filePath(QStringLiteral("p.pdf"));
+    const CliRun run = RunCli(
+        before + QStringList{QStringLiteral("--port"), sim.link(), QStringLiteral("passport"), pdf} + after,
+        {}, m_dir->path(), CliStdout::Read, environment());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString text = orsa::testing::pdfText(pdf);
+    QVERIFY2(text.contains(signer), qPrintable(text));
+    for (const QString &other :
+         {QStringLiteral("Кузнецов"), QStringLiteral("Смирнова"), QStringLiteral("Орлов")})
+        QVERIFY2(other == signer || !text.contains(other), qPrintable(other));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCli)

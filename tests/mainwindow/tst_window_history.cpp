@@ -4,9 +4,12 @@
 // the history window filters, shows, exports and turns an entry into a profile.
 
 #include "PageRig.h"
+#include "codec/FirmwareFile.h"
 #include "dialogs/UCalibFreqChange.h"
 #include "dialogs/UEngineer.h"
+#include "dialogs/UFwUpd.h"
 #include "dialogs/UMasterPwd.h"
+#include "dialogs/UMyMsgDlg.h"
 #include "dialogs/UPwdChange.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
@@ -17,16 +20,22 @@
 #include "mainwindow/pages/TarirPage.h"
 #include "print/ReportPreview.h"
 #include "service/SensorProfile.h"
+#include "tests/support/FirmwareImages.h"
 #include "tests/support/TareTables.h"
 #include "ui/MyBCP.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace orsa;
 using namespace orsa::testing;
@@ -245,6 +254,68 @@ private slots:
             QVERIFY(entry.change.hasTable && entry.change.table.isEmpty());
     }
 
+    // The firmware dialog's update, whatever its end, leaves one entry naming the file sent (its
+    // name, size and digest) and the version before and after.
+    void firmwareUpdateIsRecorded_data() {
+        QTest::addColumn<QString>("fault"); // what the simulated bootloader does wrong
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("updated"); // the version after is the file's
+        QTest::newRow("done") << QString() << int(ChangeResult::Done) << true;
+        QTest::newRow("no bootloader") << "silent" << int(ChangeResult::Failed) << false;
+        QTest::newRow("third block refused") << "refuse" << int(ChangeResult::Partial) << false;
+    }
+    void firmwareUpdateIsRecorded() {
+        QFETCH(QString, fault);
+        QFETCH(int, result);
+        QFETCH(bool, updated);
+        if (fault == u"silent")
+            m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.ignore(0x40); });
+        else if (fault == u"refuse")
+            m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.refuse(0x41, 1, 2); });
+        const QByteArray image = testing::patternFirmwareFile(70, 13, 3);
+        const QString path = m_rig.dirPath(QStringLiteral("orsa-new.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(image) == image.size());
+        file.close();
+        QVERIFY(m_rig.dut.Identify());
+        const QString before = m_rig.dut.FwVersion;
+        QVERIFY(!before.isEmpty());
+        TFFWUpd *dialog = m_rig.window->Dialogs().FFWUpd;
+        dialog->setFileChooser([path](QWidget *, const QString &) { return path; });
+        emit testing::childOf<TMyBCP>(dialog, "MBtnOpenFile")->clicked();
+        QCOMPARE(dialog->loadedBlocks(), 69);
+        // The dialog tells its end in the program's own message dialog: answered as it shows.
+        TFMyMsgDlg *message = m_rig.window->Dialogs().FMyMsgDlg;
+        QVERIFY(message);
+        int told = 0;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, message, [&] {
+            if (!message->isVisible())
+                return;
+            ++told;
+            testing::clickIn(message, "BtnApply");
+        });
+        answering.start(10);
+        emit testing::childOf<TMyBCP>(dialog, "MBtnFwUpd")->clicked();
+        answering.stop();
+        QVERIFY(!dialog->updating());
+        QCOMPARE(told, 1);
+        const QList<HistoryEntry> made = changes();
+        QCOMPARE(made.size(), 1);
+        const HistoryEntry &entry = made.first();
+        QCOMPARE(int(entry.change.operation), int(ChangeOperation::Firmware));
+        QCOMPARE(int(entry.change.result), result);
+        QCOMPARE(entry.engineer, kEngineer);
+        QCOMPARE(entry.serialNumber, 4242u);
+        QVERIFY(entry.change.firmware.has_value());
+        const FirmwareChange &firmware = *entry.change.firmware;
+        QCOMPARE(firmware.fileName, QStringLiteral("orsa-new.bin"));
+        QCOMPARE(firmware.size, image.size());
+        QCOMPARE(firmware.sha256, QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+        QCOMPARE(firmware.versionBefore, before);
+        QCOMPARE(firmware.versionAfter, updated ? LoadFirmwareFile(image)->versionText() : QString());
+    }
+
     // Several setting steps of one press are one entry with each value before and after.
     void settingsWriteIsOneEntry() {
         m_rig.changeSensor(kAddress, [](sim::SensorModel &s) { s.state().output.filterTime = 4; });
@@ -322,24 +393,56 @@ private slots:
             QCOMPARE(entry.engineer, stored);
     }
 
-    // An entry that cannot be saved is told; the operation itself has been done.
+    // An entry that cannot be saved is told; the operation itself has been done. The history may
+    // have no file at all, or its file may be held by another program for longer than a writer waits.
+    void entryNotSavedIsTold_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("data folder cannot be written") << "blocked";
+        QTest::newRow("file locked by another program") << "locked";
+    }
     void entryNotSavedIsTold() {
-        m_rig.window->SetHistory(nullptr);
-        // The user's data folder cannot be written: the history has no file to keep entries in.
-        const QString blocked = m_rig.dirPath(QStringLiteral("blocked"));
-        QFile file(blocked);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
-        m_rig.window->SetHistory(OpenWindowHistory(*m_rig.window, QString::fromLatin1(kFormIniName)));
+        QFETCH(QString, cause);
+        QProcess locker;
+        if (cause == u"blocked") {
+            m_rig.window->SetHistory(nullptr);
+            // The user's data folder cannot be written: the history has no file to keep entries in.
+            const QString blocked = m_rig.dirPath(QStringLiteral("blocked"));
+            QFile file(blocked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+            m_rig.window->SetHistory(OpenWindowHistory(*m_rig.window, QString::fromLatin1(kFormIniName)));
+        } else {
+            locker.start(qEnvironmentVariable("ORSA_BUILD_DIR") +
+                             QStringLiteral("/tests/history/history_writer"),
+                         {DefaultHistoryPath(), QStringLiteral("lock")});
+            QVERIFY(locker.waitForStarted());
+            QVERIFY(locker.waitForReadyRead(30000));
+            QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        }
         const int before = int(m_rig.dlg.calls.size());
         run(Step::Settings);
+        if (locker.state() != QProcess::NotRunning) {
+            locker.closeWriteChannel();
+            QVERIFY(locker.waitForFinished(30000));
+            QCOMPARE(locker.exitCode(), 0);
+        }
         QCOMPARE(int(m_rig.sensor(kAddress).output.filterTime), 7);
         QVERIFY(m_rig.statusIs(StatSuccess, QStringLiteral("Параметры сохранены")));
         QCOMPARE(int(m_rig.dlg.calls.size()), before + 1);
         QVERIFY2(m_rig.dlg.calls.last().text.startsWith(
                      QStringLiteral("Запись истории обслуживания не сохранена")),
                  qPrintable(m_rig.dlg.calls.last().text));
+        if (cause == u"locked") {
+            // Free again, the history takes the next entry: the file was neither moved nor lost.
+            QVERIFY(changes().isEmpty());
+            const int told = int(m_rig.dlg.calls.size());
+            run(Step::Restart);
+            QCOMPARE(changes().size(), 1);
+            for (int i = told; i < int(m_rig.dlg.calls.size()); ++i)
+                QVERIFY2(!m_rig.dlg.calls[i].text.startsWith(QStringLiteral("Запись истории")),
+                         qPrintable(m_rig.dlg.calls[i].text));
+        }
     }
 
     // The Service page opens the window on the sensor at hand's entries; Esc closes it.
@@ -360,6 +463,42 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(serial, QStringLiteral("4242"));
         QVERIFY(rows >= 1);
+    }
+
+    // As a user first sees it: every column of the entries there in view without scrolling sideways,
+    // and a table that finds nothing says so.
+    void historyWindowAsFirstSeen() {
+        m_rig.click("MBtnService");
+        m_rig.child<QLineEdit>("EdPassVehicle")->setText(QStringLiteral("КамАЗ А123ВС"));
+        m_rig.child<QLineEdit>("EdPassTank")->setText(QStringLiteral("бак 2"));
+        run(Step::TareWrite);
+        run(Step::Settings);
+        THistoryWindow *window = historyWindow();
+        window->setStore(store());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *table = testing::childOf<QTableView>(window, "TblHistory");
+        QVERIFY(window->model()->rowCount() >= 3);
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        auto *detail = testing::childOf<QPlainTextEdit>(window, "MemoHistDetail");
+        QCOMPARE(detail->placeholderText(), QString());
+        // Each filter field's clear button is named for a screen reader.
+        for (const char *name : {"EdHistSerial", "EdHistVehicle", "EdHistTank", "EdHistEngineer"}) {
+            const QList<QToolButton *> clear =
+                testing::childOf<QLineEdit>(window, name)->findChildren<QToolButton *>();
+            QVERIFY2(!clear.isEmpty(), name);
+            for (const QToolButton *button : clear)
+                QVERIFY2(button->accessibleName().startsWith(QStringLiteral("Очистить поле")), name);
+        }
+        // A date typed into the range reads as the table's times do in this language.
+        auto *since = testing::childOf<QDateEdit>(window, "DateHistSince");
+        since->setDate(QDate(2019, 3, 5));
+        QCOMPARE(since->text(), QStringLiteral("05.03.2019"));
+        QVERIFY(window->model()->rowCount() >= 3);
+        testing::childOf<QLineEdit>(window, "EdHistSerial")->setText(QStringLiteral("1"));
+        QCOMPARE(window->model()->rowCount(), 0);
+        QCOMPARE(detail->placeholderText(), QStringLiteral("Записей, отвечающих условиям, нет"));
+        window->hide();
     }
 
     // The history window: the current sensor's entries, filtered, in detail, exported, as a profile.
