@@ -39,7 +39,13 @@ TareTable risingTable(int rows) {
 }
 
 QString fakeReader() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fake-sheet-reader"));
+    // The reader is looked for as a file, and on Windows that file is the .exe.
+#if defined(Q_OS_WIN)
+    const QString name = QStringLiteral("fake-sheet-reader.exe");
+#else
+    const QString name = QStringLiteral("fake-sheet-reader");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 bool writeFile(const QString &path, const QByteArray &content) {
