@@ -22,6 +22,9 @@
 #include <csignal>
 #include <sys/stat.h>
 #endif
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 using namespace orsa;
 
@@ -39,12 +42,29 @@ TareTable risingTable(int rows) {
 }
 
 QString fakeReader() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fake-sheet-reader"));
+    // The reader is looked for as a file, and on Windows that file is the .exe.
+#if defined(Q_OS_WIN)
+    const QString name = QStringLiteral("fake-sheet-reader.exe");
+#else
+    const QString name = QStringLiteral("fake-sheet-reader");
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 bool writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Wine accepts a job object's memory limit but lets the reader past it (Wine's ntdll names its
+// version).
+bool underWine() {
+#if defined(Q_OS_WIN)
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
 }
 
 #if defined(Q_OS_UNIX)
@@ -135,6 +155,8 @@ private slots:
         QSKIP("AddressSanitizer's shadow memory leaves no room for a memory limit");
 #endif
 #endif
+        if (underWine())
+            QSKIP("Wine does not enforce the reader's memory limit");
         const QString file = workbook(QStringLiteral("limited.xls"), risingTable(kTareMaxRows));
         const TareFileResult starved =
             readInSheetReader(file, TareFileFormat::Xls, sheetReaderProgram(), SheetReaderLimits{20000, 1});

@@ -746,9 +746,11 @@ private slots:
                 row.prepend(r);
             sheet.append(row);
         }
-        const QString base =
-            path(QStringLiteral("layout-%1").arg(QTest::currentDataTag()))
-                .replace(QRegularExpression(QStringLiteral("[:, №\t]")), QStringLiteral("_"));
+        // Only the tag's own characters are replaced: the folder may hold a drive's colon.
+        const QString base = path(
+            QStringLiteral("layout-%1")
+                .arg(QString::fromUtf8(QTest::currentDataTag())
+                         .replace(QRegularExpression(QStringLiteral("[:, №\t?]")), QStringLiteral("_"))));
         QString file = base + u'.' + format;
         if (format == u"csv") {
             QVERIFY(writeText(file, sheetText(sheet, separator, quoted)));
