@@ -108,9 +108,21 @@ private:
         m_sim = std::make_unique<SimProcess>();
         QVERIFY(m_sim->start(args));
     }
-    // In a folder of its own: a Form.ini there is the test's.
-    CliRun cli(const QStringList &args) {
+    // In a folder of its own: a Form.ini there is the test's. At the protocol's own timing, for the
+    // cases whose subject is how long a run waits.
+    CliRun cliAtProtocolTime(const QStringList &args) {
         return RunCli(QStringList{QStringLiteral("--port"), m_sim->link()} + args, {}, m_files.path());
+    }
+    // Briskly: orsa-cli's own fast exchange with the shortest pause, an option a service bench uses
+    // too, ends each reply as soon as it is whole instead of after the line's quiet time. The
+    // simulator keeps up, so a run reads and reports the same either way (fastExchangeReadsTheSame
+    // proves it); a run that names the exchange itself is left as it is.
+    CliRun cli(const QStringList &args) {
+        if (args.contains(QLatin1String("--fast")) || args.contains(QLatin1String("--turnaround")))
+            return cliAtProtocolTime(args);
+        return cliAtProtocolTime(
+            QStringList{QStringLiteral("--fast"), QStringLiteral("--turnaround"), QStringLiteral("2")} +
+            args);
     }
     QJsonObject cliJson(const QStringList &args, int expectedExit) {
         const CliRun run = cli(QStringList{QStringLiteral("--json")} + args);
@@ -1600,7 +1612,7 @@ private slots:
     // On a sensor that keeps up, the fast exchange reads what the protocol's timing reads.
     void fastExchangeReadsTheSame() {
         startSim();
-        const CliRun slow = cli({QStringLiteral("info")});
+        const CliRun slow = cliAtProtocolTime({QStringLiteral("info")});
         const CliRun fast = cli({QStringLiteral("--fast"), QStringLiteral("--turnaround"),
                                  QStringLiteral("2"), QStringLiteral("info")});
         QCOMPARE(fast.exitCode, 0);
@@ -1614,11 +1626,11 @@ private slots:
         startSim();
         // Slower than the first request's wait and both of its repeats together.
         QCOMPARE(m_sim->control(QStringLiteral("delay 600")), QStringLiteral("OK"));
-        CliRun run = cli({QStringLiteral("info")});
+        CliRun run = cliAtProtocolTime({QStringLiteral("info")});
         QVERIFY2(run.exitCode != 0, qPrintable(run.out));
         QCOMPARE(m_sim->control(QStringLiteral("delay 0")), QStringLiteral("OK"));
         QTest::qWait(900); // the late replies reach the line while no run holds the port
-        run = cli({QStringLiteral("info")});
+        run = cliAtProtocolTime({QStringLiteral("info")});
         QCOMPARE(run.exitCode, 0);
         for (const char *line : {"address: 3", "serial: 001903017", "firmware: 3.2.17 - 20190305"})
             QVERIFY2(run.out.contains(QString::fromUtf8(line)), qPrintable(run.out));
