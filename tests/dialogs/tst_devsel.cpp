@@ -774,7 +774,10 @@ private slots:
         QCoreApplication::sendEvent(first, &leave);
         QCOMPARE(first->palette().color(QPalette::Window), QColor(245, 245, 245));
         QCOMPARE(first->palette().color(QPalette::WindowText), QColor(Qt::blue));
-        QCOMPARE(first->size(), QSize(184, 22));
+        // A row is as wide as the widest text shown (a long port name scrolls), never narrower than
+        // the list.
+        QCOMPARE(first->height(), 22);
+        QVERIFY2(first->width() >= 184, qPrintable(QString::number(first->width())));
     }
 
     void titleDragMovesTheDialog_data() {
