@@ -74,6 +74,20 @@ QDate boundOf(const QDateEdit *edit) {
     return edit->date() == kNoDate ? QDate() : edit->date();
 }
 
+// The entries up to the chosen one and the sensor's state they leave behind (its profile); a
+// failure of either names why.
+struct EntryState {
+    Loaded<QList<HistoryEntry>> upTo;
+    Loaded<SensorProfile> profile;
+};
+
+EntryState stateAt(const HistoryStore &store, const HistoryEntry &entry) {
+    EntryState state{store.entriesUpTo(entry.id), {}};
+    state.profile =
+        state.upTo ? ProfileAtEntry(*state.upTo) : Loaded<SensorProfile>::failure(state.upTo.error);
+    return state;
+}
+
 } // namespace
 
 THistoryWindow::THistoryWindow(QWidget *parent)
@@ -336,18 +350,16 @@ void THistoryWindow::MBtnHistProfileClick() {
     const HistoryEntry *entry = currentEntry();
     if (!entry || !m_store)
         return;
-    const Loaded<QList<HistoryEntry>> upTo = m_store->entriesUpTo(entry->id);
-    const Loaded<SensorProfile> profile =
-        upTo ? ProfileAtEntry(*upTo) : Loaded<SensorProfile>::failure(upTo.error);
-    if (!profile) {
-        tell(false, msg(msg_hist_no_state) + QStringLiteral(": ") + profile.error);
+    const EntryState state = stateAt(*m_store, *entry);
+    if (!state.profile) {
+        tell(false, msg(msg_hist_no_state) + QStringLiteral(": ") + state.profile.error);
         return;
     }
     const QString chosen =
         m_chooseFile.save(this, msg(msg_hist_profile), QtFileFilter(msg(msg_prof_filter)), nullptr);
     if (chosen.isEmpty())
         return;
-    const Outcome saved = SaveProfile(withExtension(chosen, QStringLiteral(".json")), *profile);
+    const Outcome saved = SaveProfile(withExtension(chosen, QStringLiteral(".json")), *state.profile);
     tell(bool(saved),
          saved ? msg(msg_prof_save_ok) : msg(msg_mfsc_log_save_err) + QStringLiteral(": ") + saved.error);
 }
@@ -356,14 +368,12 @@ void THistoryWindow::MBtnHistPassportClick() {
     const HistoryEntry *entry = currentEntry();
     if (!entry || !m_store)
         return;
-    const Loaded<QList<HistoryEntry>> upTo = m_store->entriesUpTo(entry->id);
-    const Loaded<SensorProfile> profile =
-        upTo ? ProfileAtEntry(*upTo) : Loaded<SensorProfile>::failure(upTo.error);
-    if (!profile) {
-        tell(false, msg(msg_hist_no_state) + QStringLiteral(": ") + profile.error);
+    const EntryState state = stateAt(*m_store, *entry);
+    if (!state.profile) {
+        tell(false, msg(msg_hist_no_state) + QStringLiteral(": ") + state.profile.error);
         return;
     }
-    const PassportData data = HistoryPassportData(*entry, *profile, *upTo);
+    const PassportData data = HistoryPassportData(*entry, *state.profile, *state.upTo);
     tell(true, QString());
     const PrintedDocument document{msg(msg_pass_title),
                                    [data](QPagedPaintDevice *device) { return paintPassport(device, data); },
