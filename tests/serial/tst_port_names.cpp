@@ -6,6 +6,10 @@
 #include "serial/URS232.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using namespace orsa;
 
@@ -35,6 +39,32 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, path);
         QCOMPARE(WindowsDevicePath(name), path);
+    }
+
+    // The link opens its port on a worker thread of its own, and such threads end while the program
+    // runs (a port closed, another opened). Names read on threads that then end must come out the
+    // same, and the threads must end cleanly: in the Windows build a fault at the exit of a thread
+    // that had matched a name once kept the program from ending at all, which the test runner's
+    // time limit reports.
+    void namesReadOnThreadsThatEnd() {
+        constexpr int kThreads = 4;
+        QString paths[kThreads];
+        bool parsed[kThreads] = {};
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back(QThread::create([&paths, &parsed, i] {
+                paths[i] = WindowsDevicePath(QStringLiteral("COM%1").arg(10 + i));
+                NetPortAddress address;
+                parsed[i] = ParseNetPortName(QStringLiteral("rfc2217://host:%1").arg(4000 + i), address) &&
+                            address.port == 4000 + i;
+            }));
+            threads.back()->start();
+        }
+        for (int i = 0; i < kThreads; ++i) {
+            QVERIFY(threads[i]->wait(10000));
+            QCOMPARE(paths[i], QStringLiteral("\\\\.\\COM%1").arg(10 + i));
+            QVERIFY(parsed[i]);
+        }
     }
 
     void networkPortNames_data() {
