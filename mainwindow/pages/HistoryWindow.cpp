@@ -16,9 +16,11 @@
 #include "ui/MyBCP.h"
 #include "ui/Panel.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +62,25 @@ TMyBCP *makeButton(QWidget *parent, const char *name) {
     return button;
 }
 
+// A field with no bound would open its calendar at the dash's date, years back: it opens at this
+// month instead, where a bound is usually looked for.
+class CalendarOpensToday : public QObject {
+public:
+    explicit CalendarOpensToday(QDateEdit *edit) : QObject(edit), m_edit(edit) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && m_edit->date() == kNoDate) {
+            const QDate today = QDate::currentDate();
+            static_cast<QCalendarWidget *>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDateEdit *m_edit;
+};
+
 QDateEdit *makeDate(QWidget *parent, const char *name) {
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -67,6 +88,7 @@ QDateEdit *makeDate(QWidget *parent, const char *name) {
     edit->setMinimumDate(kNoDate);
     edit->setSpecialValueText(QStringLiteral("—"));
     edit->setDate(kNoDate);
+    edit->calendarWidget()->installEventFilter(new CalendarOpensToday(edit));
     return edit;
 }
 

@@ -24,6 +24,7 @@
 #include "tests/support/TareTables.h"
 #include "ui/MyBCP.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
@@ -490,8 +491,19 @@ private slots:
             for (const QToolButton *button : clear)
                 QVERIFY2(button->accessibleName().startsWith(QStringLiteral("Очистить поле")), name);
         }
-        // A date typed into the range reads as the table's times do in this language.
+        // A range without a bound opens its calendar at this month, not at the dash's date.
         auto *since = testing::childOf<QDateEdit>(window, "DateHistSince");
+        QCOMPARE(since->text(), QStringLiteral("—"));
+        // The calendar opens from the field's arrow, at its right end.
+        QTest::mouseClick(since, Qt::LeftButton, {}, QPoint(since->width() - 4, since->height() / 2));
+        QCalendarWidget *calendar = since->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(since->text(), QStringLiteral("—"));
+        // A date typed into the range reads as the table's times do in this language.
         since->setDate(QDate(2019, 3, 5));
         QCOMPARE(since->text(), QStringLiteral("05.03.2019"));
         QVERIFY(window->model()->rowCount() >= 3);
