@@ -2,80 +2,20 @@
 // each cell by its office:value-type, rows and cells repeated as the file says, as far as a sheet
 // reaches.
 #include "PackageSheet.h"
+#include "SheetXml.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QXmlStreamReader>
 
 namespace orsa {
 
 namespace {
 
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 // More cells than this (a tare table has 3 x 129) are no tare table.
 constexpr qint64 kMaxCells = qint64{1} << 20;
 
-const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-
-bool is(const QXmlStreamReader &xml, const QString &space, QStringView name) {
-    return xml.namespaceUri() == space && xml.name() == name;
-}
-
-int repeats(const QXmlStreamAttributes &attributes, const char *name) {
-    const int count = attributes.value(kTable, QLatin1String(name)).toInt();
-    return count > 1 ? count : 1;
-}
-
-// The text inside a paragraph or a span (the reader at its start), spaces, tabs and line breaks
-// written as elements included.
-QString paragraphText(QXmlStreamReader &xml) {
-    QString text;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement())
-            break;
-        if (xml.isCharacters()) {
-            text += xml.text();
-        } else if (xml.isStartElement()) {
-            if (is(xml, kText, u"s")) {
-                const int count = xml.attributes().value(kText, QLatin1String("c")).toInt();
-                text += QString(std::clamp(count, 1, 1024), u' ');
-                xml.skipCurrentElement();
-            } else if (is(xml, kText, u"tab")) {
-                text += u'\t';
-                xml.skipCurrentElement();
-            } else if (is(xml, kText, u"line-break")) {
-                text += u'\n';
-                xml.skipCurrentElement();
-            } else if (is(xml, kOffice, u"annotation") || is(xml, kText, u"note")) {
-                xml.skipCurrentElement(); // a comment, not what the cell shows
-            } else {
-                text += paragraphText(xml); // a span, a link, a field
-            }
-        }
-    }
-    return text;
-}
-
-// The paragraphs of a cell (the reader at its start), as the sheet shows them.
-QString shownText(QXmlStreamReader &xml) {
-    QString text;
-    bool first = true;
-    while (xml.readNextStartElement()) {
-        if (is(xml, kText, u"p") || is(xml, kText, u"h")) {
-            if (!first)
-                text += u'\n';
-            first = false;
-            text += paragraphText(xml);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    return text;
-}
+using sheetxml::kOfficeNs;
+using sheetxml::kTableNs;
 
 bool isErrorText(const QString &text) {
     static const QStringList errors{QStringLiteral("#NULL!"),  QStringLiteral("#DIV/0!"),
@@ -103,8 +43,8 @@ SheetCell numberOr(QStringView value, const QString &shown) {
 
 // The cell as the sheet shows it, from its attributes and shown text; nothing for an empty cell.
 std::optional<SheetCell> shownCell(const QXmlStreamAttributes &attributes, const QString &shown) {
-    const QStringView type = attributes.value(kOffice, QLatin1String("value-type"));
-    if (attributes.hasAttribute(kTable, QLatin1String("formula"))) {
+    const QStringView type = attributes.value(kOfficeNs, QLatin1String("value-type"));
+    if (attributes.hasAttribute(kTableNs, QLatin1String("formula"))) {
         // The result as the file stores it: an error (LibreOffice marks it in its own namespace, other
         // writers store the error's text), or no result at all.
         for (const QXmlStreamAttribute &attribute : attributes)
@@ -114,20 +54,20 @@ std::optional<SheetCell> shownCell(const QXmlStreamAttributes &attributes, const
             return SheetCell{shown, SheetCell::Error};
     }
     if (type == u"float" || type == u"percentage" || type == u"currency")
-        return numberOr(attributes.value(kOffice, QLatin1String("value")), shown);
+        return numberOr(attributes.value(kOfficeNs, QLatin1String("value")), shown);
     if (type == u"boolean")
-        return SheetCell{attributes.value(kOffice, QLatin1String("boolean-value")) == u"true"
+        return SheetCell{attributes.value(kOfficeNs, QLatin1String("boolean-value")) == u"true"
                              ? QStringLiteral("TRUE")
                              : QStringLiteral("FALSE")};
     if (type == u"date") {
         const std::optional<double> serial =
-            dateSerial(attributes.value(kOffice, QLatin1String("date-value")));
+            dateSerial(attributes.value(kOfficeNs, QLatin1String("date-value")));
         return serial ? SheetCell{sheetNumberText(*serial)} : SheetCell{shown};
     }
     if (type == u"string") {
-        const QStringView stored = attributes.value(kOffice, QLatin1String("string-value"));
-        return SheetCell{attributes.hasAttribute(kOffice, QLatin1String("string-value")) ? stored.toString()
-                                                                                         : shown};
+        const QStringView stored = attributes.value(kOfficeNs, QLatin1String("string-value"));
+        return SheetCell{attributes.hasAttribute(kOfficeNs, QLatin1String("string-value")) ? stored.toString()
+                                                                                           : shown};
     }
     if (type.isEmpty())
         return std::nullopt;
@@ -138,55 +78,23 @@ std::optional<SheetCell> shownCell(const QXmlStreamAttributes &attributes, const
 // more than a tare table's sheet could, or (damaged set) is no well-formed XML.
 std::optional<SheetCellOverrides> tableCells(const QByteArray &content, bool *found, bool *damaged) {
     SheetCellOverrides cells;
-    QXmlStreamReader xml(content);
-    int depth = 0; // of elements inside the first table
-    int row = 0;
-    *found = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && *found && --depth == 0)
-            break; // only the first table
-        if (!xml.isStartElement())
-            continue;
-        if (!*found) {
-            if (is(xml, kTable, u"table")) {
-                *found = true;
-                depth = 1;
-            }
-            continue;
-        }
-        ++depth;
-        if (is(xml, kTable, u"table")) {
-            xml.skipCurrentElement(); // a table inside a cell's drawing: not the sheet's cells
-            --depth;
-            continue;
-        }
-        if (!is(xml, kTable, u"table-row"))
-            continue;
-        const int rowRepeats = repeats(xml.attributes(), "number-rows-repeated");
-        int column = 0;
-        QList<QPair<int, SheetCell>> rowCells; // column -> cell, for each of the repeated rows
-        while (xml.readNextStartElement()) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const int columnRepeats = repeats(attributes, "number-columns-repeated");
-            const bool cell = is(xml, kTable, u"table-cell") || is(xml, kTable, u"covered-table-cell");
-            const QString shown = cell ? shownText(xml) : (xml.skipCurrentElement(), QString());
-            if (cell)
-                if (const std::optional<SheetCell> one = shownCell(attributes, shown))
-                    for (int c = column; c < std::min(column + columnRepeats, kMaxColumns); ++c)
-                        rowCells.append({c, *one});
-            if (qint64{rowCells.size()} * std::min(rowRepeats, kMaxRows - row) + cells.size() > kMaxCells)
-                return std::nullopt;
-            column = std::min(column + columnRepeats, kMaxColumns);
-        }
-        --depth; // the row's end, read above
-        for (int r = row; r < std::min(row + rowRepeats, kMaxRows); ++r)
-            for (const auto &[c, one] : rowCells)
-                cells.insert({r, c}, one);
-        row = std::min(row + rowRepeats, kMaxRows);
-    }
-    *damaged = xml.hasError();
-    if (*damaged)
+    bool tooMany = false;
+    *damaged = !sheetxml::readOdsRows(
+        content, found, [&](int row, int rows, const QList<sheetxml::OdsCell> &rowCells) {
+            QList<QPair<int, SheetCell>> shown; // column -> cell, for each of the repeated rows
+            for (const sheetxml::OdsCell &cell : rowCells)
+                if (const std::optional<SheetCell> one = shownCell(cell.attributes, cell.shown))
+                    for (int c = cell.column; c < cell.column + cell.columns; ++c)
+                        shown.append({c, *one});
+            tooMany = qint64{shown.size()} * rows + cells.size() > kMaxCells;
+            if (tooMany)
+                return false;
+            for (int r = row; r < row + rows; ++r)
+                for (const auto &[c, one] : shown)
+                    cells.insert({r, c}, one);
+            return true;
+        });
+    if (*damaged || tooMany)
         return std::nullopt;
     return cells;
 }

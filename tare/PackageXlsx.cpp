@@ -2,6 +2,7 @@
 // name the workbook, the workbook's first <sheet> and its relationships the worksheet part, whose
 // cells take their texts from the shared string table or hold them inline.
 #include "PackageSheet.h"
+#include "SheetXml.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -11,9 +12,6 @@ namespace orsa {
 
 namespace {
 
-// The largest sheet the format allows.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 // More cells than this (a tare table has 3 x 129) are no tare table.
 constexpr qsizetype kMaxCells = qsizetype{1} << 20;
 
@@ -98,44 +96,6 @@ QByteArray partOfId(const QList<Relationship> &relationships, const QString &id)
     return {};
 }
 
-// The relationship id of the workbook's first sheet; empty when the workbook names none.
-std::optional<QString> firstSheetId(const QByteArray &workbook) {
-    QXmlStreamReader xml(workbook);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement() || xml.name() != u"sheet")
-            continue;
-        for (const QXmlStreamAttribute &attribute : xml.attributes())
-            if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
-                return attribute.value().toString();
-        return QString();
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return QString();
-}
-
-// The text of a string item (the reader at its <si> or <is>): its runs, without the phonetic
-// guides and run properties.
-QString richText(QXmlStreamReader &xml) {
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            --depth;
-        } else if (xml.isStartElement()) {
-            if (xml.name() == u"t")
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (xml.name() == u"r")
-                ++depth;
-            else
-                xml.skipCurrentElement();
-        }
-    }
-    return text;
-}
-
 std::optional<QStringList> sharedStrings(const ZipPackage &package, const QByteArray &part) {
     if (part.isEmpty())
         return QStringList();
@@ -147,31 +107,15 @@ std::optional<QStringList> sharedStrings(const ZipPackage &package, const QByteA
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"si")
-            strings.append(richText(xml));
+            strings.append(sheetxml::richText(xml));
     }
     if (xml.hasError())
         return std::nullopt;
     return strings;
 }
 
-// The column of an A1 reference ("AB12" -> 27), -1 when it has none.
-int columnOf(QStringView reference) {
-    int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && reference[i] >= u'A' && reference[i] <= u'Z' && column <= kMaxColumns; ++i)
-        column = column * 26 + (reference[i].unicode() - u'A' + 1);
-    return i == 0 ? -1 : column - 1;
-}
-
-struct CellRead {
-    QString type;
-    QString value;
-    std::optional<QString> inlineString;
-    bool formula = false;
-};
-
 // The cell as the sheet shows it; nothing for a cell that holds nothing.
-std::optional<SheetCell> shownCell(const CellRead &cell, const QStringList &strings) {
+std::optional<SheetCell> shownCell(const sheetxml::XlsxCell &cell, const QStringList &strings) {
     if (cell.type == u"inlineStr")
         return SheetCell{cell.inlineString.value_or(QString())};
     if (cell.value.isEmpty() && !(cell.type == u"str" && !cell.formula))
@@ -199,45 +143,14 @@ std::optional<SheetCell> shownCell(const CellRead &cell, const QStringList &stri
 std::optional<SheetCellOverrides> sheetCells(const QByteArray &sheet, const QStringList &strings,
                                              bool *damaged) {
     SheetCellOverrides cells;
-    QXmlStreamReader xml(sheet);
-    int row = -1;
-    int column = -1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"row") {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            row = r > 0 ? r - 1 : row + 1;
-            column = -1;
-            continue;
-        }
-        if (xml.name() != u"c")
-            continue;
-        const int c = columnOf(xml.attributes().value(QLatin1String("r")));
-        column = c >= 0 ? c : column + 1;
-        CellRead cell;
-        cell.type = xml.attributes().value(QLatin1String("t")).toString();
-        while (xml.readNextStartElement()) {
-            if (xml.name() == u"v") {
-                cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (xml.name() == u"is") {
-                cell.inlineString = richText(xml);
-            } else {
-                cell.formula = cell.formula || xml.name() == u"f";
-                xml.skipCurrentElement();
-            }
-        }
-        if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
-            continue;
-        if (const std::optional<SheetCell> shown = shownCell(cell, strings)) {
+    bool tooMany = false;
+    *damaged = !sheetxml::readXlsxCells(sheet, [&](int row, int column, const sheetxml::XlsxCell &cell) {
+        if (const std::optional<SheetCell> shown = shownCell(cell, strings))
             cells.insert({row, column}, *shown);
-            if (cells.size() > kMaxCells)
-                return std::nullopt;
-        }
-    }
-    *damaged = xml.hasError();
-    if (*damaged)
+        tooMany = cells.size() > kMaxCells;
+        return !tooMany;
+    });
+    if (*damaged || tooMany)
         return std::nullopt;
     return cells;
 }
@@ -252,7 +165,7 @@ Loaded<SheetCellOverrides> xlsxFirstSheetCells(const ZipPackage &package) {
         workbookPart.isEmpty() ? std::nullopt : package.member(workbookPart);
     if (!workbook)
         return Result::failure(damagedText());
-    const std::optional<QString> id = firstSheetId(*workbook);
+    const std::optional<QString> id = sheetxml::firstSheetId(*workbook);
     if (!id)
         return Result::failure(damagedText());
     if (id->isEmpty())

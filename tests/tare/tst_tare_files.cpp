@@ -21,18 +21,12 @@
 #include <freexl.h>
 
 using namespace orsa;
+using orsa::testing::itemsOf;
 using orsa::testing::tableOf;
 
 Q_DECLARE_METATYPE(orsa::TareTable)
 
 namespace {
-
-QStringList itemsOf(const TareTable &table) {
-    QStringList items;
-    for (const TareRow &row : table.rows())
-        items << row.volume + u':' + row.value;
-    return items;
-}
 
 TareTable risingTable(int rows) {
     QStringList items;

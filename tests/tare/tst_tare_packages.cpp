@@ -7,6 +7,7 @@
 #include "tare/PackageSheet.h"
 #include "tare/TareFile.h"
 #include "tare/ZipPackage.h"
+#include "tests/support/TareTables.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,15 +15,9 @@
 #include <QTest>
 
 using namespace orsa;
+using orsa::testing::itemsOf;
 
 namespace {
-
-QStringList itemsOf(const TareTable &table) {
-    QStringList items;
-    for (const TareRow &row : table.rows())
-        items << row.volume + u':' + row.value;
-    return items;
-}
 
 const QString kHeadings =
     QStringLiteral(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)");
@@ -352,6 +347,12 @@ private slots:
                      R"(<table:table-cell table:formula="of:=5+5" office:value-type="float" office:value="10">)"
                      R"(<text:p>10</text:p></table:table-cell>)" +
                      odsFloat(20))}),
+            {"10:20"}, "");
+        add("ods: a date", "date.ods",
+            ods({odsHeadings() +
+                 odsRow(R"(<table:table-cell office:value-type="date" office:date-value="1900-01-09">)"
+                        R"(<text:p>09.01.1900</text:p></table:table-cell>)" +
+                        odsFloat(20))}),
             {"10:20"}, "");
         add("ods: no table", "notable.ods", ods({}), {}, "в книге нет ни одного листа");
         // The Linux programs find no content.xml as the end of a read.
