@@ -14,6 +14,7 @@ ORSA_LIBRARIES=(
   libgsf-1-dev libfreexl-dev liborcus-dev libboost-dev
   libixion-dev # liborcus' pkg-config file requires libixion-0.17
   libgettextpo-dev
+  zlib1g-dev # unpacks .xlsx and .ods packages in the program's own reader (tare/ZipPackage.h)
   libgensio-dev # the network ports (tcp://, rfc2217://): the client library of ser2net
 )
 

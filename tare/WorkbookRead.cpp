@@ -1,12 +1,27 @@
 #include "WorkbookRead.h"
 
 #include "OrcusReader.h"
+#include "PackageSheet.h"
 #include "XlsReader.h"
 #include "files/RegularFile.h"
 
 #include <QCoreApplication>
 
 namespace orsa {
+
+namespace {
+
+// liborcus where the build has it (the well-kept library, with formulas calculated anew), else the
+// program's own readers.
+TareFileResult readZipSheet(const QString &path, TareFileFormat format) {
+#ifdef ORSA_HAVE_ORCUS
+    return readOrcusTable(path, format == TareFileFormat::Xlsx ? OrcusFormat::Xlsx : OrcusFormat::Ods);
+#else
+    return readPackageTable(path, format);
+#endif
+}
+
+} // namespace
 
 TareFileResult readWorkbook(const QString &path, TareFileFormat format) {
     // The parsing libraries open the file by its name and would read a device or wait on a pipe.
@@ -16,9 +31,8 @@ TareFileResult readWorkbook(const QString &path, TareFileFormat format) {
     case TareFileFormat::Xls:
         return readXlsTable(path);
     case TareFileFormat::Xlsx:
-        return readOrcusTable(path, OrcusFormat::Xlsx);
     case TareFileFormat::Ods:
-        return readOrcusTable(path, OrcusFormat::Ods);
+        return readZipSheet(path, format);
     case TareFileFormat::Csv:
     case TareFileFormat::Unknown:
         break;

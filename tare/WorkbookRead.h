@@ -11,8 +11,8 @@
 
 namespace orsa {
 
-// The table in the workbook at path: FreeXL for Xls, liborcus for Xlsx and Ods; a failure for any
-// other format.
+// The table in the workbook at path: FreeXL for Xls; liborcus for Xlsx and Ods, or the program's own
+// readers (PackageSheet.h) in a build without it; a failure for any other format.
 TareFileResult readWorkbook(const QString &path, TareFileFormat format);
 
 } // namespace orsa

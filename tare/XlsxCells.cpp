@@ -1,8 +1,7 @@
 #include "XlsxCells.h"
 
 #include "GsfSupport.h"
-
-#include <QXmlStreamReader>
+#include "SheetXml.h"
 
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-open-pkg-utils.h>
@@ -17,10 +16,6 @@ namespace {
 constexpr const char *kOfficeDocument[] = {
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
     "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"};
-
-// The largest sheet the format allows.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 
 // A part's place in the package: the names of its folders and its own, from the root.
 using PartPath = QList<QByteArray>;
@@ -72,61 +67,9 @@ std::optional<QByteArray> readPart(GsfInput *part) {
     return gsf::readWholeInput(part, qint64{64} << 20);
 }
 
-// The relationship id of the workbook's first sheet.
-QString firstSheetId(const QByteArray &workbook) {
-    QXmlStreamReader xml(workbook);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement() || xml.name() != u"sheet")
-            continue;
-        for (const QXmlStreamAttribute &attribute : xml.attributes())
-            if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
-                return attribute.value().toString();
-        return {};
-    }
-    return {};
-}
-
-// The column of an A1 reference ("AB12" -> 27), -1 when it has none.
-int columnOf(QStringView reference) {
-    int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && reference[i] >= u'A' && reference[i] <= u'Z' && column <= kMaxColumns; ++i)
-        column = column * 26 + (reference[i].unicode() - u'A' + 1);
-    return i == 0 ? -1 : column - 1;
-}
-
-// The text of an inline string (the reader at its <is>): its runs, without the phonetic guides and
-// run properties.
-QString inlineText(QXmlStreamReader &xml) {
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            --depth;
-        } else if (xml.isStartElement()) {
-            if (xml.name() == u"t")
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (xml.name() == u"r")
-                ++depth;
-            else
-                xml.skipCurrentElement();
-        }
-    }
-    return text;
-}
-
-struct CellRead {
-    QString type;
-    QString value;
-    QString inlineString;
-    bool formula = false;
-};
-
-std::optional<SheetCell> droppedCell(const CellRead &cell) {
+std::optional<SheetCell> droppedCell(const sheetxml::XlsxCell &cell) {
     if (cell.type == u"inlineStr")
-        return SheetCell{cell.inlineString};
+        return SheetCell{cell.inlineString.value_or(QString())};
     if (cell.type == u"str" && (!cell.formula || !cell.value.isEmpty()))
         return SheetCell{cell.value};
     if (cell.type == u"e")
@@ -136,41 +79,13 @@ std::optional<SheetCell> droppedCell(const CellRead &cell) {
 
 std::optional<SheetCellOverrides> sheetCells(const QByteArray &sheet) {
     SheetCellOverrides cells;
-    QXmlStreamReader xml(sheet);
-    int row = -1;
-    int column = -1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"row") {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            row = r > 0 ? r - 1 : row + 1;
-            column = -1;
-            continue;
-        }
-        if (xml.name() != u"c")
-            continue;
-        const int c = columnOf(xml.attributes().value(QLatin1String("r")));
-        column = c >= 0 ? c : column + 1;
-        CellRead cell;
-        cell.type = xml.attributes().value(QLatin1String("t")).toString();
-        while (xml.readNextStartElement()) {
-            if (xml.name() == u"v")
-                cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (xml.name() == u"is")
-                cell.inlineString = inlineText(xml);
-            else {
-                cell.formula = cell.formula || xml.name() == u"f";
-                xml.skipCurrentElement();
-            }
-        }
-        if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
-            continue;
-        if (const std::optional<SheetCell> dropped = droppedCell(cell))
-            cells.insert({row, column}, *dropped);
-    }
-    if (xml.hasError())
+    const bool wellFormed =
+        sheetxml::readXlsxCells(sheet, [&](int row, int column, const sheetxml::XlsxCell &cell) {
+            if (const std::optional<SheetCell> dropped = droppedCell(cell))
+                cells.insert({row, column}, *dropped);
+            return true;
+        });
+    if (!wellFormed)
         return std::nullopt;
     return cells;
 }
@@ -193,7 +108,7 @@ std::optional<SheetCellOverrides> xlsxSheetOverrides(const QString &path) {
         const std::optional<QByteArray> workbookXml = readPart(workbook.get());
         if (!workbookXml)
             return std::nullopt;
-        const QByteArray id = firstSheetId(*workbookXml).toUtf8();
+        const QByteArray id = sheetxml::firstSheetId(*workbookXml).value_or(QString()).toUtf8();
         if (id.isEmpty())
             return std::nullopt;
         const std::optional<PartPath> sheetPath =

@@ -1,7 +1,5 @@
 #include "ZipBounds.h"
 
-#include <cstdint>
-
 namespace orsa {
 
 namespace {
@@ -30,28 +28,35 @@ bool hasSignature(QByteArrayView bytes, qint64 at, const char *signature) {
 }
 
 // One central directory record at at and the entry it describes; its size in next.
-bool entryValid(QByteArrayView package, qint64 at, qint64 maxEntryBytes, qint64 &next) {
+std::optional<ZipEntry> entryAt(QByteArrayView package, qint64 at, qint64 maxEntryBytes, qint64 &next) {
     if (!within(package, at, kCentralRecordBytes) || !hasSignature(package, at, kCentralSignature))
-        return false;
-    const qint64 compressed = le(package, at + 20, 4);
-    const qint64 uncompressed = le(package, at + 24, 4);
+        return std::nullopt;
+    ZipEntry entry;
+    entry.flags = static_cast<uint16_t>(le(package, at + 8, 2));
+    entry.method = static_cast<uint16_t>(le(package, at + 10, 2));
+    entry.crc = le(package, at + 16, 4);
+    entry.compressed = le(package, at + 20, 4);
+    entry.uncompressed = le(package, at + 24, 4);
+    const qint64 nameBytes = le(package, at + 28, 2);
     const qint64 local = le(package, at + 42, 4);
-    next = at + kCentralRecordBytes + le(package, at + 28, 2) + le(package, at + 30, 2) +
-           le(package, at + 32, 2);
-    if (uncompressed > maxEntryBytes || !within(package, at, next - at))
-        return false;
+    next = at + kCentralRecordBytes + nameBytes + le(package, at + 30, 2) + le(package, at + 32, 2);
+    if (entry.uncompressed > maxEntryBytes || !within(package, at, next - at))
+        return std::nullopt;
     if (!hasSignature(package, local, kLocalSignature) || !within(package, local, kLocalHeaderBytes))
-        return false;
-    const qint64 data = local + kLocalHeaderBytes + le(package, local + 26, 2) + le(package, local + 28, 2);
-    return within(package, data, compressed);
+        return std::nullopt;
+    entry.dataOffset = local + kLocalHeaderBytes + le(package, local + 26, 2) + le(package, local + 28, 2);
+    if (!within(package, entry.dataOffset, entry.compressed))
+        return std::nullopt;
+    entry.name = package.sliced(at + kCentralRecordBytes, nameBytes).toByteArray();
+    return entry;
 }
 
 } // namespace
 
-bool zipBoundsValid(QByteArrayView package, qint64 maxEntryBytes) {
+std::optional<QList<ZipEntry>> zipEntries(QByteArrayView package, qint64 maxEntryBytes) {
     const qsizetype searchFrom = package.size() - kEndRecordBytes;
     if (searchFrom < 0)
-        return false;
+        return std::nullopt;
     const qsizetype searchTo = searchFrom > kMaxEndComment ? searchFrom - kMaxEndComment : 0;
     qsizetype end = -1;
     for (qsizetype at = searchFrom; at >= searchTo && end < 0; --at) {
@@ -59,16 +64,23 @@ bool zipBoundsValid(QByteArrayView package, qint64 maxEntryBytes) {
             end = at;
     }
     if (end < 0)
-        return false;
-    const int entries = static_cast<int>(le(package, end + 10, 2));
+        return std::nullopt;
+    const int count = static_cast<int>(le(package, end + 10, 2));
     qint64 at = le(package, end + 16, 4);
-    for (int i = 0; i < entries; ++i) {
+    QList<ZipEntry> entries;
+    for (int i = 0; i < count; ++i) {
         qint64 next = 0;
-        if (!entryValid(package, at, maxEntryBytes, next))
-            return false;
+        std::optional<ZipEntry> entry = entryAt(package, at, maxEntryBytes, next);
+        if (!entry)
+            return std::nullopt;
+        entries.append(*std::move(entry));
         at = next;
     }
-    return true;
+    return entries;
+}
+
+bool zipBoundsValid(QByteArrayView package, qint64 maxEntryBytes) {
+    return zipEntries(package, maxEntryBytes).has_value();
 }
 
 } // namespace orsa

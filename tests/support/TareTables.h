@@ -20,6 +20,14 @@ inline TareTable tableOf(const QStringList &items) {
     return TareTable::fromRows(rows);
 }
 
+// The rows of a table as "volume:value" items, the inverse of tableOf().
+inline QStringList itemsOf(const TareTable &table) {
+    QStringList items;
+    for (const TareRow &row : table.rows())
+        items << row.volume + u':' + row.value;
+    return items;
+}
+
 // A table from (volume, value) pairs, as the sensor holds its rows.
 inline TareTable tableOfNumbers(const QList<QPair<int, int>> &pairs) {
     QList<TareRow> rows;

@@ -4,6 +4,7 @@
 #include "SheetFixture.h"
 #include "tare/Ole2File.h"
 #include "tare/Ole2Stream.h"
+#include "tare/PackageSheet.h"
 #include "tare/TareCsv.h"
 #include "tare/TareFile.h"
 #include "tare/TareImport.h"
@@ -20,18 +21,12 @@
 #include <freexl.h>
 
 using namespace orsa;
+using orsa::testing::itemsOf;
 using orsa::testing::tableOf;
 
 Q_DECLARE_METATYPE(orsa::TareTable)
 
 namespace {
-
-QStringList itemsOf(const TareTable &table) {
-    QStringList items;
-    for (const TareRow &row : table.rows())
-        items << row.volume + u':' + row.value;
-    return items;
-}
 
 TareTable risingTable(int rows) {
     QStringList items;
@@ -195,6 +190,33 @@ class TareFilesTest : public QObject {
         QVERIFY2(result.error.contains(error), qPrintable(result.error));
         QVERIFY(result.contentFault);
         QCOMPARE(result.table, TareTable::cleared());
+    }
+
+    // The table of a workbook file as the programs read it. An .xlsx or .ods file is read by the
+    // program's own readers (PackageSheet.h) too, the path of a build without liborcus: they must
+    // give the same table, or the same refusal (liborcus may add words of its own to one).
+    static TareFileResult readWorkbookFile(const QString &file) {
+        const TareFileResult result = readTareFile(file);
+        const TareFileFormat format = tareFileFormat(file);
+        if (format == TareFileFormat::Xlsx || format == TareFileFormat::Ods)
+            compareWithOwnReaders(file, format, result);
+        return result;
+    }
+
+    static void compareWithOwnReaders(const QString &file, TareFileFormat format,
+                                      const TareFileResult &result) {
+        const TareFileResult own = named(readPackageTable(file, format), QFileInfo(file).fileName());
+        // The own readers show the formula results as the file stores them: gnumeric's error constant
+        // "=#N/A", which liborcus calculates anew to #NAME?, stays the #N/A the spreadsheet shows.
+        QString ownError = own.error;
+        if (format == TareFileFormat::Ods)
+            ownError.replace(QStringLiteral("«#N/A»"), QStringLiteral("«#NAME?»"));
+        QVERIFY2(own.ok ? result.error.isEmpty() : result.error.startsWith(ownError),
+                 qPrintable(result.error + QStringLiteral(" / ") + own.error));
+        QCOMPARE(own.ok, result.ok);
+        QCOMPARE(own.contentFault, result.contentFault);
+        QCOMPARE(own.table, result.table);
+        QCOMPARE(own.fileRows, result.fileRows);
     }
 
     QString exportTable(const QString &name, const TareTable &table) {
@@ -477,7 +499,7 @@ private slots:
             file = xls.chopped(3) + format;
             QVERIFY(ssconvert(xls, file));
         }
-        const TareFileResult result = readTareFile(file);
+        const TareFileResult result = readWorkbookFile(file);
         checkRead(result, expected, error);
     }
 
@@ -554,8 +576,6 @@ private slots:
         QFETCH(QString, row3);
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
-        if (!toolAvailable(QStringLiteral("python3")))
-            QSKIP("python3 is not installed");
         const bool errorAbove = QByteArray(QTest::currentDataTag()).contains("above");
         const QString rows =
             errorAbove
@@ -580,7 +600,7 @@ private slots:
             file = base + u'.' + format;
             QVERIFY(ssconvert(xlsx, file));
         }
-        checkRead(readTareFile(file), expected, error);
+        checkRead(readWorkbookFile(file), expected, error);
     }
 
     // The sheet rule itself, on cells as a reader gives them: an error value or a cell the library
@@ -676,8 +696,6 @@ private slots:
         QFETCH(QString, cells);
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
-        if (!toolAvailable(QStringLiteral("python3")))
-            QSKIP("python3 is not installed");
         const auto numbers = [](int volume, int value) {
             return QStringLiteral(
                        "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"%1\"/>"
@@ -696,7 +714,7 @@ private slots:
         QVERIFY(writeFixtureOds(file, numbers(10, 20) +
                                           QStringLiteral("<table:table-row>%1</table:table-row>").arg(row2) +
                                           numbers(50, 60)));
-        checkRead(readTareFile(file), expected, error);
+        checkRead(readWorkbookFile(file), expected, error);
     }
 
     // The layouts a table file comes in, read the same in every format: the program's own export
@@ -762,7 +780,7 @@ private slots:
                 QVERIFY(ssconvert(base + QStringLiteral(".xls"), file));
             }
         }
-        const TareFileResult result = readTareFile(file);
+        const TareFileResult result = readWorkbookFile(file);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.table, table);
         // Rows are named as the file numbers them: below the header when there is one.
