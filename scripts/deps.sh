@@ -44,11 +44,12 @@ ORSA_PACKAGES=("${ORSA_BUILD_TOOLS[@]}" "${ORSA_LIBRARIES[@]}" "${ORSA_RUNTIME[@
 # The Windows build (scripts/windows-toolchain, scripts/windows-package) only, so not part of
 # ORSA_PACKAGES: the MinGW-w64 cross compilers (the -posix ones: std::thread and std::mutex), the
 # Windows zlib that the cross-built Qt links, dpkg-source, which unpacks Debian's sources with their
-# patches, tclsh, with which SQLite's source tree makes its one-file amalgamation, and Qt's
-# translations (the Russian one goes into the Windows toolchain).
+# patches, tclsh, with which SQLite's source tree makes its one-file amalgamation, Qt's
+# translations (the Russian one goes into the Windows toolchain) and the autotools, which make
+# libgensio's configure script (its source package has none).
 ORSA_WINDOWS_BUILD_TOOLS=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  libz-mingw-w64-dev dpkg-dev xz-utils tcl make qt6-translations-l10n
+  libz-mingw-w64-dev dpkg-dev xz-utils tcl make qt6-translations-l10n autoconf automake libtool
 )
 # Running the Windows test targets (scripts/windows-test): Debian's wine runs 64-bit programs;
 # the offscreen windows draw their text with DejaVu, as on Linux.
@@ -56,8 +57,9 @@ ORSA_WINDOWS_TEST_TOOLS=(wine wine64 fonts-dejavu-core)
 # Packing the Windows programs (scripts/windows-package): the installer's compiler.
 ORSA_WINDOWS_PACKAGE_TOOLS=(nsis)
 # Proving the Windows programs under Wine (scripts/windows-check): a virtual display, keys typed
-# into it and a picture taken of it.
-ORSA_WINDOWS_CHECK_TOOLS=(xvfb xauth xdotool x11-apps imagemagick python3)
+# into it and a picture taken of it; a serial device server in front of the simulator for the
+# network ports.
+ORSA_WINDOWS_CHECK_TOOLS=(xvfb xauth xdotool x11-apps imagemagick python3 ser2net)
 
 # Needed only by scripts/fresh-check, on the machine that runs it: a user's scripts/test does not
 # install it.
