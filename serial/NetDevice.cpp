@@ -10,10 +10,13 @@
 #include <QSet>
 
 #include <algorithm>
-#include <csignal>
 #include <mutex>
-#include <pthread.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <pthread.h>
+#endif
 
 namespace orsa {
 
@@ -32,32 +35,40 @@ gensio_time timeOf(int ms) {
     return gensio_time{ms / 1000, (ms % 1000) * 1000000};
 }
 
+#ifndef _WIN32
 void wakeHandler(int) {}
+#endif
 
-// The library's OS layer, one for the process. Several workers wait in it at once, so it wakes them
-// with a signal: that gets an empty handler once, and is blocked in every worker that uses the
-// library (the library unblocks it while it waits). SIGPIPE of a dropped connection is blocked there
-// too: the write fails instead.
+// The library's OS layer, one for the process. Several workers wait in it at once; on a POSIX
+// system it wakes them with a signal, which gets an empty handler once and is blocked in every
+// worker that uses the library (the library unblocks it while it waits). Windows has no such
+// signal: there the layer wakes its waiters through events of its own (the signal number is 0).
 gensio_os_funcs *osFuncs() {
     static gensio_os_funcs *funcs = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
+#ifndef _WIN32
         struct sigaction action = {};
         action.sa_handler = wakeHandler;
         sigemptyset(&action.sa_mask);
         sigaction(GENSIO_DEF_WAKE_SIG, &action, nullptr);
+#endif
         if (gensio_default_os_hnd(GENSIO_DEF_WAKE_SIG, &funcs) != 0)
             funcs = nullptr;
     });
     return funcs;
 }
 
+// The wake signal and SIGPIPE of a dropped connection (the write fails instead) are blocked in the
+// worker. Windows has neither: a send on a dropped connection fails with an error there.
 void blockSignalsOfThisThread() {
+#ifndef _WIN32
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, GENSIO_DEF_WAKE_SIG);
     sigaddset(&set, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
 }
 
 int onEvent(struct gensio *, void *, int, int, unsigned char *, gensiods *, const char *const *) {
