@@ -1,11 +1,9 @@
 // The local serial port behind a port name, through Qt SerialPort.
 
 #include "LineDevice.h"
+#include "NetDevice.h"
 #include "NetPortName.h"
 #include "URS232.h"
-#ifdef ORSA_HAVE_GENSIO
-#include "NetDevice.h"
-#endif
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -120,11 +118,7 @@ std::unique_ptr<LineDevice> MakeLineDevice(const QString &portName) {
     NetPortAddress address;
     if (!ParseNetPortName(portName, address))
         return std::make_unique<RefusedDevice>(PortFault::BadNetAddress);
-#ifdef ORSA_HAVE_GENSIO
     return MakeNetDevice(address);
-#else
-    return std::make_unique<RefusedDevice>(PortFault::NetNotBuilt);
-#endif
 }
 
 } // namespace orsa

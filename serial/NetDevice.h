@@ -2,7 +2,7 @@
 
 // Internal to the serial link: a serial device server on the network as the device of a link,
 // through libgensio (the stream library of ser2net): raw TCP, or Telnet with the COM port option
-// (RFC 2217) for the line settings. Built only where the library is found (ORSA_HAVE_GENSIO).
+// (RFC 2217) for the line settings.
 
 #include "LineDevice.h"
 #include "NetPortName.h"

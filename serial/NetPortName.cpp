@@ -34,12 +34,4 @@ bool PortSpeedIsFixed(const QString &portName) {
     return NetPortKindOf(portName) == NetPortKind::Raw;
 }
 
-bool NetPortsBuiltIn() {
-#ifdef ORSA_HAVE_GENSIO
-    return true;
-#else
-    return false;
-#endif
-}
-
 } // namespace orsa

@@ -27,7 +27,5 @@ bool ParseNetPortName(const QString &portName, NetPortAddress &address);
 // True when the line speed of the port is not set from here (a raw network port): a search asks only
 // the speed given, and a speed change of the sensor must be made on the server too.
 bool PortSpeedIsFixed(const QString &portName);
-// Whether this build can open network ports at all.
-bool NetPortsBuiltIn();
 
 } // namespace orsa

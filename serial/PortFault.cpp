@@ -101,10 +101,6 @@ QString PortFaultText(PortFault fault, const QString &portName) {
         return QCoreApplication::translate(
                    "PortFault", "%1: сетевой порт задаётся как tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ")
             .arg(portName);
-    case PortFault::NetNotBuilt:
-        return QCoreApplication::translate("PortFault",
-                                           "Порт %1: сетевые порты в этой сборке программы не поддерживаются")
-            .arg(portName);
     case PortFault::Other:
         break;
     }

@@ -15,7 +15,6 @@ enum class PortFault {
     NotSerialPort,  // it exists, but is no serial port (a file, a directory)
     NetUnreachable, // a network port: no connection to the server
     BadNetAddress,  // a network port name that is no tcp://HOST:PORT or rfc2217://HOST:PORT
-    NetNotBuilt,    // a network port name in a build without network ports
     Other,
 };
 
