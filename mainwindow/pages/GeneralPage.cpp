@@ -14,6 +14,7 @@
 #include "protocol/ChangeSink.h"
 #include "protocol/TDUT.h"
 #include "prototext/ProtocolTexts.h"
+#include "serial/NetPortName.h"
 #include "service/ProfileApply.h"
 #include "ui/ErrorMark.h"
 #include "ui/Look.h"
@@ -474,9 +475,20 @@ void TGeneralPage::MBtnParamSaveClick() {
     }
     if (steps.empty())
         host().StatMsg(StatInfo, msg(msg_mfsc_savesett_noch));
+    else if (speedMustChangeOnServer(steps, wanted))
+        host().StatMsg(StatInfo, msg(msg_net_speed_on_server).arg(wanted.speed));
     else
         host().StatMsg(StatSuccess, msg(msg_mfsc_savesett_ok));
     host().SetPollEnabled(true);
+}
+
+// A raw network port's server sends and listens at its own speed: the sensor at its new speed is
+// heard again only once the server's speed is changed too, which the user must be told (the
+// settings themselves were written).
+bool TGeneralPage::speedMustChangeOnServer(const std::vector<SettingsStep> &steps,
+                                           const SettingsEdit &wanted) const {
+    const bool speedWritten = std::find(steps.begin(), steps.end(), SettingsStep::Speed) != steps.end();
+    return speedWritten && wanted.speed != 0 && PortSpeedIsFixed(dut().PortName);
 }
 
 bool TGeneralPage::writeSettingsStep(SettingsStep step, const SettingsEdit &wanted) {

@@ -79,6 +79,7 @@ private:
     void showCurrentAddress(MsgId prefix);
     void showReadingsAgain();
     bool writeSettingsStep(SettingsStep step, const SettingsEdit &wanted);
+    bool speedMustChangeOnServer(const std::vector<SettingsStep> &steps, const SettingsEdit &wanted) const;
     void chooseSensorWithDialog();
     void ChBPwdHideClick();
     void EdDUTPwdKeyPress();

@@ -576,6 +576,43 @@ private slots:
         QCOMPARE(f.statusKind(), int(StatInfo));
     }
 
+    // Over a raw network port the server keeps its own line speed: a new sensor speed is heard only
+    // once the server's is changed too, and the page says so in place of the plain success. An
+    // RFC 2217 server takes the speed from here, a local port follows it. (The sensor is reached
+    // through the simulated bus; what the page decides by is the port's name.)
+    void speedChangeOverANetworkServer_data() {
+        QTest::addColumn<QString>("portName");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("kind");
+        const QString saved = QStringLiteral("Параметры сохранены");
+        QTest::newRow("local port, new speed") << QString() << 57600 << saved << int(StatSuccess);
+        QTest::newRow("raw TCP, new speed")
+            << QStringLiteral("tcp://192.0.2.10:4001") << 57600
+            << QStringLiteral("Скорость датчика теперь 57600: измените на ту же скорость и сетевой сервер")
+            << int(StatInfo);
+        QTest::newRow("raw TCP, speed kept")
+            << QStringLiteral("tcp://192.0.2.10:4001") << int(kSpeed) << saved << int(StatSuccess);
+        QTest::newRow("RFC 2217, new speed")
+            << QStringLiteral("rfc2217://192.0.2.10:4002") << 57600 << saved << int(StatSuccess);
+    }
+
+    void speedChangeOverANetworkServer() {
+        QFETCH(QString, portName);
+        QFETCH(int, speed);
+        QFETCH(QString, status);
+        QFETCH(int, kind);
+        startAndSelect();
+        if (!portName.isEmpty())
+            f.dut.PortName = portName;
+        f.child<QComboBox>("ComboComPortSpeed")->setCurrentIndex(SpeedIndex(uint32_t(speed)));
+        f.child<QSpinBox>("BCTBOutInterval")->setValue(f.child<QSpinBox>("BCTBOutInterval")->value() + 1);
+        click("MBtnParamSave");
+        QCOMPARE(f.statusText(), status);
+        QCOMPARE(f.statusKind(), kind);
+        QCOMPARE(f.sensor(kAddress).baud, uint32_t(speed));
+    }
+
     // A sensor value outside an editor's range is shown as it is, marked, and not written back until
     // the user corrects it; one step towards the range lands on its end.
     void settingOutsideRangeIsShownAndNotWritten_data() {
