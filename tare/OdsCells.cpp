@@ -46,27 +46,9 @@ std::optional<SheetCell> droppedCell(const QXmlStreamAttributes &attributes, con
 }
 
 std::optional<SheetCellOverrides> tableCells(const QByteArray &content) {
-    SheetCellOverrides cells;
     bool found = false;
-    bool tooMany = false;
-    const bool wellFormed = sheetxml::readOdsRows(
-        content, &found, [&](int row, int rows, const QList<sheetxml::OdsCell> &rowCells) {
-            QList<QPair<int, SheetCell>> dropped; // column -> cell, for each of the repeated rows
-            for (const sheetxml::OdsCell &cell : rowCells)
-                if (const std::optional<SheetCell> one = droppedCell(cell.attributes, cell.shown))
-                    for (int c = cell.column; c < cell.column + cell.columns; ++c)
-                        dropped.append({c, *one});
-            tooMany = qint64{dropped.size()} * rows + cells.size() > kMaxCells;
-            if (tooMany)
-                return false;
-            for (int r = row; r < row + rows; ++r)
-                for (const auto &[c, one] : dropped)
-                    cells.insert({r, c}, one);
-            return true;
-        });
-    if (!wellFormed || tooMany)
-        return std::nullopt;
-    return cells;
+    bool damaged = false;
+    return sheetxml::odsTableCells(content, kMaxCells, &found, &damaged, droppedCell);
 }
 
 } // namespace

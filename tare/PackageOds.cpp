@@ -77,26 +77,7 @@ std::optional<SheetCell> shownCell(const QXmlStreamAttributes &attributes, const
 // The cells of the first table in content.xml (found set when there is one); nothing when it holds
 // more than a tare table's sheet could, or (damaged set) is no well-formed XML.
 std::optional<SheetCellOverrides> tableCells(const QByteArray &content, bool *found, bool *damaged) {
-    SheetCellOverrides cells;
-    bool tooMany = false;
-    *damaged = !sheetxml::readOdsRows(
-        content, found, [&](int row, int rows, const QList<sheetxml::OdsCell> &rowCells) {
-            QList<QPair<int, SheetCell>> shown; // column -> cell, for each of the repeated rows
-            for (const sheetxml::OdsCell &cell : rowCells)
-                if (const std::optional<SheetCell> one = shownCell(cell.attributes, cell.shown))
-                    for (int c = cell.column; c < cell.column + cell.columns; ++c)
-                        shown.append({c, *one});
-            tooMany = qint64{shown.size()} * rows + cells.size() > kMaxCells;
-            if (tooMany)
-                return false;
-            for (int r = row; r < row + rows; ++r)
-                for (const auto &[c, one] : shown)
-                    cells.insert({r, c}, one);
-            return true;
-        });
-    if (*damaged || tooMany)
-        return std::nullopt;
-    return cells;
+    return sheetxml::odsTableCells(content, kMaxCells, found, damaged, shownCell);
 }
 
 } // namespace

@@ -203,4 +203,27 @@ bool readOdsRows(const QByteArray &content, bool *found,
     return !xml.hasError();
 }
 
+std::optional<SheetCellOverrides> odsTableCells(const QByteArray &content, qint64 maxCells, bool *found,
+                                                bool *damaged, const OdsCellShown &shownOf) {
+    SheetCellOverrides cells;
+    bool tooMany = false;
+    *damaged = !readOdsRows(content, found, [&](int row, int rows, const QList<OdsCell> &rowCells) {
+        QList<QPair<int, SheetCell>> shown; // column -> cell, for each of the repeated rows
+        for (const OdsCell &cell : rowCells)
+            if (const std::optional<SheetCell> one = shownOf(cell.attributes, cell.shown))
+                for (int c = cell.column; c < cell.column + cell.columns; ++c)
+                    shown.append({c, *one});
+        tooMany = qint64{shown.size()} * rows + cells.size() > maxCells;
+        if (tooMany)
+            return false;
+        for (int r = row; r < row + rows; ++r)
+            for (const auto &[c, one] : shown)
+                cells.insert({r, c}, one);
+        return true;
+    });
+    if (*damaged || tooMany)
+        return std::nullopt;
+    return cells;
+}
+
 } // namespace orsa::sheetxml

@@ -4,6 +4,8 @@
 // path, for the cells it drops (XlsxCells.h, OdsCells.h), and the program's own readers
 // (PackageSheet.h). Each decides what a cell shows; here the cells are found, with their place.
 
+#include "TareImport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -59,5 +61,14 @@ struct OdsCell {
 // no well-formed XML.
 bool readOdsRows(const QByteArray &content, bool *found,
                  const std::function<bool(int, int, const QList<OdsCell> &)> &take);
+
+// What an .ods cell shows, by its attributes and its shown text; nothing leaves it out.
+using OdsCellShown = std::function<std::optional<SheetCell>(const QXmlStreamAttributes &, const QString &)>;
+
+// The cells of the first table (readOdsRows), each repeated cell and row spelled out, as shownOf
+// decides them. Nothing when they would be more than maxCells, or (damaged set) when content.xml is
+// no well-formed XML; found as readOdsRows gives it.
+std::optional<SheetCellOverrides> odsTableCells(const QByteArray &content, qint64 maxCells, bool *found,
+                                                bool *damaged, const OdsCellShown &shownOf);
 
 } // namespace orsa::sheetxml
